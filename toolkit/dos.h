@@ -1,0 +1,165 @@
+// DOS services over POSIX.
+//
+// Drives come from FVX_DRIVES ("C=/;D=/mnt/data"; unset means C=/). Paths
+// are DOS paths: a drive letter and ":", "\" as separator ("/" accepted),
+// upper case, relative to the drive's current directory when not absolute;
+// "." and ".." are resolved and no path ever leaves its drive's host
+// directory. Every host file is seen under an 8.3 name (aliases for the
+// others, see dos_names.h). Errors are DOS error numbers.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/types.h"
+
+namespace fvx {
+
+// DOS error numbers the viewer names.
+namespace doserr {
+inline constexpr DosError kOk = 0;
+inline constexpr DosError kFileNotFound = 2;
+inline constexpr DosError kPathNotFound = 3;
+inline constexpr DosError kTooManyOpenFiles = 4;
+inline constexpr DosError kAccessDenied = 5;
+inline constexpr DosError kInvalidHandle = 6;
+inline constexpr DosError kCurrentDirectory = 16;
+inline constexpr DosError kNoMoreFiles = 18;
+inline constexpr DosError kWriteProtected = 19;
+inline constexpr DosError kWriteFault = 29;
+inline constexpr DosError kReadFault = 30;
+inline constexpr DosError kGeneralFailure = 31;
+inline constexpr DosError kDiskFull = 101;
+inline constexpr DosError kNotReady = 152;
+}  // namespace doserr
+
+// DOS file attributes.
+namespace dosattr {
+inline constexpr std::uint8_t kReadOnly = 0x01;
+inline constexpr std::uint8_t kHidden = 0x02;
+inline constexpr std::uint8_t kSystem = 0x04;
+inline constexpr std::uint8_t kVolume = 0x08;
+inline constexpr std::uint8_t kDirectory = 0x10;
+inline constexpr std::uint8_t kArchive = 0x20;
+inline constexpr std::uint8_t kAny = 0x3F;
+}  // namespace dosattr
+
+class DosState;  // drives, current directories, alias tables, open files
+
+// Brings the DOS layer up: drives from FVX_DRIVES (or `drives` when given,
+// in the same syntax), the current drive and directory from the working
+// directory, the heap budget from FVX_HEAP (or `heap_bytes` when not 0).
+// One session at a time; the functions below act on it.
+class DosSession {
+ public:
+  explicit DosSession(const std::string& drives = "", std::int64_t heap_bytes = 0);
+  ~DosSession();
+  DosSession(const DosSession&) = delete;
+  DosSession& operator=(const DosSession&) = delete;
+  static DosSession& Current();
+  DosState& State();
+
+ private:
+  std::unique_ptr<DosState> state_;
+};
+
+// ---- Drives and directories.
+char CurrentDriveLetter();
+bool DriveValid(char letter);
+// Change the current directory ("D:" alone makes D current; an empty path
+// changes nothing and succeeds).
+DosError ChangeDirectory(const std::string& path);
+// The current directory of a drive as a full DOS path: "C:\DOCS" or "C:\".
+// drive 0 = the current drive.
+std::string CurrentDirectory(char drive = 0);
+bool PathIsDirectory(const std::string& path);
+// The attribute query: true for any existing entry.
+bool FileExists(const std::string& path);
+// The full DOS form of a path ("C:\DOCS\README.TXT"), resolved against the
+// current drive and directory; empty when the drive is not valid.
+std::string FullDosPath(const std::string& path);
+// The host path behind a DOS path (for the helper programs); empty when the
+// drive is not valid. Names that exist resolve case-insensitively through
+// their 8.3 view; a last component that does not exist is kept as given.
+std::string HostPath(const std::string& dos_path);
+
+// DirPrefix(d): d followed by a backslash unless d is empty or already ends
+// in a backslash or a colon.
+std::string DirPrefix(const std::string& dir);
+
+// ---- Directory search.
+struct SearchRec {
+  std::uint8_t attr = 0;
+  std::uint32_t time_date = 0;   // packed time in the low 16 bits, date high
+  std::int32_t size = 0;         // clamped to 2147483647
+  std::string name;              // the 8.3 name
+  // The search in progress.
+  std::shared_ptr<void> cursor;
+};
+DosError FindFirst(const std::string& mask, std::uint8_t attr, SearchRec& rec);
+DosError FindNext(SearchRec& rec);
+
+// ---- Files.
+class DosFile {
+ public:
+  DosFile() = default;
+  ~DosFile();
+  DosFile(const DosFile&) = delete;
+  DosFile& operator=(const DosFile&) = delete;
+
+  // Open a regular file for reading (record size 1).
+  DosError OpenRead(const std::string& path);
+  // Create or truncate for writing; devices NUL, CON, PRN, LPT1-3 by name.
+  DosError Create(const std::string& path);
+  DosError Read(void* buffer, std::uint32_t count, std::uint32_t& got);
+  DosError Write(const void* buffer, std::uint32_t count, std::uint32_t& written);
+  DosError Seek(std::int64_t position);
+  DosError Size(std::int64_t& size);
+  DosError Close();
+  bool IsOpen() const { return fd_ >= 0 || device_ != Device::kNone; }
+  // The handle is the console device (CON).
+  bool IsConsoleHandle() const { return device_ == Device::kConsole; }
+  const std::string& Name() const { return name_; }
+
+ private:
+  enum class Device { kNone, kNull, kConsole, kPrinter };
+  int fd_ = -1;
+  int pid_ = -1;   // a printer pipe's child (lpr)
+  Device device_ = Device::kNone;
+  std::string name_;
+};
+
+DosError DeleteFile(const std::string& path);
+DosError MakeDirectory(const std::string& path);
+DosError RemoveDirectory(const std::string& path);
+
+// ---- The command line, as the viewer's start-up reads it: an argument that
+// names an existing host file or directory in its DOS form, anything else as
+// typed with "/" turned into "\".
+std::vector<std::string> DosArguments(int argc, const char* const* argv);
+
+// ---- Memory: a budget like conventional memory (655360 bytes, or
+// FVX_HEAP). AllocChecked gives nullptr when the budget cannot hold the
+// block; FreeAndClear gives it back and clears the pointer.
+void* AllocChecked(std::size_t bytes);
+void FreeAndClear(void*& block, std::size_t bytes);
+template <typename T>
+void FreeAndClear(T*& block, std::size_t bytes) {
+  void* p = block;
+  FreeAndClear(p, bytes);
+  block = nullptr;
+}
+std::int32_t LargestFreeBlock();
+
+// ---- Text: a-z to A-Z and bytes 128-255 through the code page 437 case map.
+std::uint8_t UpcaseChar(std::uint8_t ch);
+std::string UpcaseString(std::string text);
+
+// ---- Child programs: run $COMSPEC (or fvx-command beside the running fvx)
+// as [interpreter, "/C", line], no shell, stdin from /dev/null, stderr to
+// /dev/null. 0 when the interpreter ran, else the DOS error of the start.
+DosError RunCommand(const std::string& line, bool through_interpreter = true);
+
+}  // namespace fvx

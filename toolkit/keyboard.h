@@ -1,0 +1,28 @@
+// Keys and mouse clicks as the program reads them. The console's events are
+// queued here; mouse motion only moves the toolkit's idea of the pointer.
+#pragma once
+
+#include "toolkit/types.h"
+
+namespace fvx {
+
+// A key or a mouse button (pseudo key 0xEF00, 0xEE00, 0xED00) with the cell
+// the click was made on (0 for keys).
+struct KeyPress {
+  KeyCode key = 0;
+  ScreenRow row = 0;
+  ScreenCol col = 0;
+};
+
+// True when a key or click is waiting (takes in what the device has sent).
+bool KeyWaiting();
+// Wait for and read one key word (clicks included, as their pseudo keys).
+KeyCode ReadKeyCode();
+KeyPress ReadKeyPress();
+// DOS ReadKey: the character; for an extended key 0 first and the scan code
+// at the next call.
+char ReadKeyChar();
+// Put a key back at the front of the queue.
+void UnreadKey(KeyPress press);
+
+}  // namespace fvx

@@ -1,0 +1,42 @@
+// The one-line editor and the yes/no question on a screen row.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "toolkit/types.h"
+
+namespace fvx {
+
+class LineEditor {
+ public:
+  static constexpr std::uint16_t kUpperCase = 0x0001;  // typed letters become upper case
+  static constexpr std::uint16_t kTrim = 0x0002;       // blanks around the result are removed
+
+  explicit LineEditor(const ColorSet& colors);
+
+  void OptionsOn(std::uint16_t bits) { options_ |= bits; }
+  void OptionsOff(std::uint16_t bits) { options_ &= static_cast<std::uint16_t>(~bits); }
+  std::uint16_t Options() const { return options_; }
+
+  // Edit `text` after `prompt` at (row, col): at most `max_length`
+  // characters in a field that ends `width` columns after `col` (prompt
+  // included). The default text is shown and can be edited: Left, Right,
+  // Home, End, Backspace, Del, Ins (insert/overtype), Ctrl-Y (clear).
+  // Enter accepts (LastCommand 3), Esc gives 4 and leaves `text` unchanged.
+  void ReadLine(const std::string& prompt, ScreenRow row, ScreenCol col,
+                int max_length, int width, std::string& text);
+  CommandCode LastCommand() const { return last_command_; }
+
+  // Ask prompt + " [" + default + "] " and read Y or N (Enter takes the
+  // default). True only for a yes not ended by Esc.
+  bool AskYesNo(const std::string& prompt, char default_letter, ScreenRow row,
+                ScreenCol col);
+
+ private:
+  ColorSet colors_;
+  std::uint16_t options_ = 0;
+  CommandCode last_command_ = 0;
+};
+
+}  // namespace fvx

@@ -1,0 +1,75 @@
+// The virtual text screen: ScreenRows x 80 cells of code page 437 bytes and
+// DOS attributes, the video memory of the PC. Everything draws here; the
+// console pushes it to the terminal before every wait.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "toolkit/console.h"
+#include "toolkit/types.h"
+
+namespace fvx {
+
+int ScreenRows();
+// The shell raises the row count to at least 25. Rows beyond the device's
+// height are kept in the virtual screen and not shown.
+void SetScreenRows(int rows);
+inline constexpr int kScreenCols = 80;
+inline int ScreenCols() { return kScreenCols; }
+
+bool MonochromeDisplay();
+
+// Write text (code page 437 bytes) from (row, col) on in one attribute;
+// characters beyond column 80 are dropped, a row outside the screen is
+// ignored.
+void WriteAt(std::string_view text, ScreenRow row, ScreenCol col, Attr attr);
+// Write text centred on a row (the whole 80 columns).
+void WriteCentred(std::string_view text, ScreenRow row, Attr attr);
+void WriteCell(ScreenRow row, ScreenCol col, Cell cell);
+Cell ReadCell(ScreenRow row, ScreenCol col);
+
+// The colour or the monochrome half of a pair, by display type.
+Attr AttrFor(ColorPair pair);
+
+// The current text attribute and text area, as the run-time kept them.
+Attr CurrentAttr();
+void SetCurrentAttr(Attr attr);
+void SetTextArea(ScreenCol x1, ScreenRow y1, ScreenCol x2, ScreenRow y2);
+Rect TextArea();
+// Blank the text area in the current attribute.
+void ClearTextArea();
+
+void HideCursor();
+void ShowNormalCursor();
+void PlaceCursor(ScreenRow row, ScreenCol col);
+
+// Move the cells of a rectangle up (or down) by `lines`; the rows that come
+// free are blanked in `attr`.
+void ScrollAreaUp(Rect area, int lines, Attr attr);
+void ScrollAreaDown(Rect area, int lines, Attr attr);
+
+// Save and restore a rectangle of cells (windows over the saved screen).
+std::vector<Cell> SaveRect(Rect area);
+void RestoreRect(Rect area, const std::vector<Cell>& cells);
+
+// The video settings of a DOS program (shadow buffer, BIOS scrolling, snow
+// avoidance) have nothing to do on a terminal; they are accepted.
+struct VideoSettings {
+  bool use_shadow_buffer = true;
+  bool bios_scroll = false;
+  bool wait_for_retrace = false;
+};
+void SetVideoSettings(const VideoSettings& settings);
+// Whether output goes to the real screen (not a virtual screen of the
+// toolkit); always true here.
+bool WritingToRealScreen();
+
+// Push the screen to the device now (done anyway before every wait).
+void FlushScreen();
+
+// Tests: the screen as text decoded to Unicode, one string per row.
+std::u8string RowText(ScreenRow row);
+Attr AttrAt(ScreenRow row, ScreenCol col);
+
+}  // namespace fvx
