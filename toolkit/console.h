@@ -8,6 +8,7 @@
 #include <ctime>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "toolkit/types.h"
@@ -69,6 +70,11 @@ class Console {
   // take it again.
   virtual void Suspend() = 0;
   virtual void Resume() = 0;
+
+  // After the terminal was given back at the end of the program: repeat a
+  // line of the last screen (its row 1) where the user reads it. The
+  // terminal writes it to standard output; the scripted console logs it.
+  virtual void EchoAfterRestore(const std::u8string& text) { (void)text; }
 };
 
 }  // namespace fvx

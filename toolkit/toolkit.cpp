@@ -1,0 +1,125 @@
+// Bringing the toolkit up and down; the state of the one session.
+//
+// The session installs the toolkit's own exit routine first, so it sits at
+// the tail of the chain: every routine the program installs later runs
+// before it, and it gives the terminal back last. What the program left on
+// row 1 (its start-up failure messages) is handed to the device to repeat
+// once the terminal is restored, so the user reads it under the prompt.
+#include "toolkit/toolkit.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "toolkit/glyphs.h"
+#include "toolkit/toolkit_state.h"
+
+namespace fvx {
+
+namespace {
+ToolkitSession* g_current = nullptr;  // the one session; see toolkit.h
+
+// Row 1 as UTF-8 without its trailing blanks.
+std::u8string FirstRowText(ToolkitState& state) {
+  std::string bytes;
+  for (ScreenCol col = 1; col <= kScreenCols; ++col) {
+    bytes.push_back(static_cast<char>(state.At(1, col).ch));
+  }
+  while (!bytes.empty() && (bytes.back() == ' ' || bytes.back() == '\0')) {
+    bytes.pop_back();
+  }
+  return Cp437ToUtf8(bytes);
+}
+}  // namespace
+
+ToolkitState::ToolkitState(std::unique_ptr<Console> console)
+    : console_(std::move(console)) {
+  ConsoleCaps caps = console_->Caps();
+  monochrome = caps.monochrome;
+  mouse.installed = caps.mouse;
+  Resize(caps.rows < 1 ? 25 : caps.rows);
+}
+
+void ToolkitState::Resize(int new_rows) {
+  if (new_rows < 1) return;
+  std::vector<Cell> next(static_cast<std::size_t>(new_rows * kScreenCols));
+  int keep = std::min(rows, new_rows);
+  if (!cells.empty()) {
+    std::copy(cells.begin(), cells.begin() + keep * kScreenCols, next.begin());
+  }
+  cells = std::move(next);
+  rows = new_rows;
+  text_area = Rect{1, 1, kScreenCols, rows};
+  mouse.confine = Rect{1, 1, kScreenCols, rows};
+  if (cursor.row > rows) cursor.row = rows;
+  ClampPointer();
+}
+
+void ToolkitState::Present() {
+  console_->Present(cells, rows, kScreenCols, cursor.row, cursor.col,
+                    cursor.visible);
+}
+
+void ToolkitState::Accept(const InputEvent& event) {
+  switch (event.kind) {
+    case InputEvent::Kind::kKey:
+      keys.push_back(KeyPress{event.key, 0, 0});
+      break;
+    case InputEvent::Kind::kMouseButton:
+      mouse.row = event.row;
+      mouse.col = event.col;
+      ClampPointer();
+      if (!mouse.events_stopped && mouse.installed) {
+        keys.push_back(KeyPress{event.key, event.row, event.col});
+      }
+      break;
+    case InputEvent::Kind::kMouseMove:
+      mouse.row = event.row;
+      mouse.col = event.col;
+      ClampPointer();
+      break;
+  }
+}
+
+void ToolkitState::TakeInInput() {
+  while (std::optional<InputEvent> event = console_->Poll()) Accept(*event);
+}
+
+void ToolkitState::ClampPointer() {
+  mouse.row = std::clamp(mouse.row, mouse.confine.y1, mouse.confine.y2);
+  mouse.col = std::clamp(mouse.col, mouse.confine.x1, mouse.confine.x2);
+}
+
+ToolkitSession::ToolkitSession(std::unique_ptr<Console> console) {
+  if (g_current != nullptr) {
+    throw std::logic_error("a ToolkitSession is already active");
+  }
+  if (!console) throw std::invalid_argument("ToolkitSession needs a console");
+  state_ = std::make_unique<ToolkitState>(std::move(console));
+  g_current = this;
+  // The tail of the chain: give the terminal back and repeat row 1.
+  state_->exit_routine = [](int&) {
+    if (!ToolkitSession::Active()) return;
+    ToolkitState& state = ToolkitSession::Current().State();
+    state.Present();
+    state.Device().Suspend();
+    std::u8string text = FirstRowText(state);
+    if (!text.empty()) state.Device().EchoAfterRestore(text);
+  };
+}
+
+ToolkitSession::~ToolkitSession() {
+  if (g_current == this) g_current = nullptr;
+}
+
+Console& ToolkitSession::Device() { return state_->Device(); }
+
+ToolkitSession& ToolkitSession::Current() {
+  if (g_current == nullptr) throw std::logic_error("no ToolkitSession is active");
+  return *g_current;
+}
+
+bool ToolkitSession::Active() { return g_current != nullptr; }
+
+ToolkitState& ToolkitSession::State() { return *state_; }
+
+}  // namespace fvx

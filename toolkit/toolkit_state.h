@@ -1,0 +1,89 @@
+// The state of the PC that the DOS-era free functions reach: the virtual
+// screen, the text attribute and area, the cursor, the key queue, the mouse,
+// the start-up status and the exit-routine slot.
+//
+// One ToolkitState lives inside the one ToolkitSession. The free functions of
+// screen.h, keyboard.h, mouse.h, sound_time.h, status.h and exit.h find it
+// through ToolkitSession::Current(); keeping it in one object (rather than
+// file-scope variables) lets every test start from a clean PC.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "toolkit/console.h"
+#include "toolkit/exit.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/screen.h"
+#include "toolkit/types.h"
+
+namespace fvx {
+
+struct MouseState {
+  bool installed = false;
+  ScreenRow row = 1;
+  ScreenCol col = 1;
+  Rect confine{1, 1, kScreenCols, 25};
+  bool events_stopped = false;
+  bool hidden = false;
+  std::vector<bool> saved_hidden;   // HideMouseSaving pushes, RestoreMouse pops
+  std::uint16_t screen_mask = 0xFFFF;
+  std::uint16_t cursor_mask = 0x7700;
+};
+
+struct CursorState {
+  ScreenRow row = 1;
+  ScreenCol col = 1;
+  bool visible = true;
+};
+
+class ToolkitState {
+ public:
+  explicit ToolkitState(std::unique_ptr<Console> console);
+
+  Console& Device() { return *console_; }
+
+  // ---- Screen. Invariant: cells.size() == rows * kScreenCols.
+  int rows = 25;
+  std::vector<Cell> cells;
+  Attr current_attr = 0x07;
+  Rect text_area{1, 1, kScreenCols, 25};
+  CursorState cursor;
+  VideoSettings video;
+  bool monochrome = false;
+
+  bool OnScreen(ScreenRow row, ScreenCol col) const {
+    return row >= 1 && row <= rows && col >= 1 && col <= kScreenCols;
+  }
+  // Pre: OnScreen(row, col).
+  Cell& At(ScreenRow row, ScreenCol col) {
+    return cells[static_cast<std::size_t>((row - 1) * kScreenCols + (col - 1))];
+  }
+  void Resize(int new_rows);
+  // Push the screen to the device (only changed cells go out; the device
+  // keeps what it last showed).
+  void Present();
+
+  // ---- Keys. Clicks are queued with their cell; motion moves the pointer.
+  std::deque<KeyPress> keys;
+  int pending_scan = -1;   // ReadKeyChar: the scan code still to give, or -1
+  // Take in every event the device has waiting (no blocking).
+  void TakeInInput();
+  // Queue one event from the device.
+  void Accept(const InputEvent& event);
+
+  // ---- Mouse.
+  MouseState mouse;
+  void ClampPointer();
+
+  // ---- Status and exit.
+  StatusCode startup_status = 0;
+  ExitRoutine exit_routine;   // the head of the chain (DOS ExitProc)
+
+ private:
+  std::unique_ptr<Console> console_;
+};
+
+}  // namespace fvx
