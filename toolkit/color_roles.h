@@ -1,6 +1,12 @@
 // The roles of the 31 pairs of a colour set, in the order the window
 // constructors read them. A colour set is plain data (see shell/colors.cpp);
 // the toolkit looks a role up by its index here.
+//
+// The pick-list roles are chosen so that the program's pick-list colours read
+// well on both displays: items white on blue (mono normal), directories
+// yellow (mono bright), the highlight white on magenta or, for a directory,
+// white on red (mono reverse), marked files yellow (mono bright underline)
+// besides their mark characters.
 #pragma once
 
 namespace fvx::color_role {
@@ -26,13 +32,13 @@ inline constexpr int kSelDelim = 18;
 inline constexpr int kProtDelim = 19;
 inline constexpr int kSelItem = 20;      // the highlighted pick-list item
 inline constexpr int kProtItem = 21;
-inline constexpr int kAltItem = 22;      // an item of class 1 (directories)
-inline constexpr int kAltSelItem = 23;   // a highlighted item of class 1
+inline constexpr int kAltSelItem = 22;   // a highlighted item of class 1
+inline constexpr int kAltItem = 23;      // an item of class 1 (directories)
 inline constexpr int kFlexHelpA = 24;    // help text emphasis
 inline constexpr int kFlexHelpB = 25;
 inline constexpr int kFlexHelpC = 26;
 inline constexpr int kUnselXref = 27;
-inline constexpr int kSelXref = 28;
-inline constexpr int kMarkedItem = 29;   // a marked pick-list item
+inline constexpr int kMarkedItem = 28;   // a marked pick-list item, not highlighted
+inline constexpr int kSelXref = 29;
 inline constexpr int kMouse = 30;        // the text-mode mouse pointer
 }  // namespace fvx::color_role

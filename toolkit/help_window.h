@@ -38,6 +38,9 @@ class HelpWindow : public Window {
 
  private:
   void UpdateHeaders();
+  void ScrollTo(int first_line);
+  // The first line shown when the view is at the end of the topic.
+  int LastFirstLine() const;
   const std::vector<HelpTopic>* topics_;
   int topic_ = 0;
   int first_line_ = 0;   // 0-based index of the top line shown

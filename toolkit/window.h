@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "toolkit/command_processor.h"
@@ -75,6 +76,8 @@ class Window : public StatusHolder {
   // Colours.
   const ColorSet& Colors() const { return colors_; }
   ColorPair TextColors() const { return colors_[0]; }
+  // The attribute of a colour role (color_roles.h) for this display.
+  Attr ColorAttr(int role) const;
   std::uint32_t Options() const { return options_; }
   void SetOptions(std::uint32_t options) { options_ = options; }
 
@@ -95,14 +98,25 @@ class Window : public StatusHolder {
   int AddMoreHeader(const std::string& text, HeaderPos pos, MorePiece back,
                     MorePiece forward, MorePiece both);
   void SetMoreState(int header, bool more_back, bool more_forward);
+  // A header's text as it is drawn (a "more" header with its pieces shown or
+  // blanked). Headers at the same position are drawn side by side, in the
+  // order they were added; left positions start right after the left corner,
+  // right positions end right before the right corner.
+  std::string HeaderShown(int header) const;
 
   // Scroll bars on the frame: value range, slider and track characters,
   // arrows at the ends (code page 437 arrows).
   void AddFrameScrollBar(BarSide side, std::int32_t low, std::int32_t high,
                          std::uint8_t slider_char = 0xB2,
                          std::uint8_t track_char = 0xB0);
-  // Where the vertical bar starts and ends on its side, as offsets from the
-  // frame's ends (defaults 0 and 0: the whole side between the corners).
+  // Where a bar starts and ends on its side, as offsets from the cells next
+  // to the corners (defaults 0 and 0: the whole side between the corners). A
+  // positive offset shortens the bar at that end; -1 takes in the corner
+  // itself. The Browser's vertical bar, from one cell below the frame's top
+  // corner down onto its bottom corner, is SetScrollBarSpan(kRight, 0, -1).
+  // The bar's first and last cells hold its arrows; the cells between are
+  // the track, whose first cell stands for the low value and last cell for
+  // the high value.
   void SetScrollBarSpan(BarSide side, int start_offset, int end_offset);
   void SetScrollBarRange(BarSide side, std::int32_t low, std::int32_t high);
   void SetSlider(BarSide side, std::int32_t value);
@@ -168,6 +182,17 @@ class Window : public StatusHolder {
   const ScrollBar& Bar(BarSide side) const { return bars_[static_cast<int>(side)]; }
   void DrawHeaders();
   void DrawScrollBars();
+  void DrawScrollBar(BarSide side);
+  // A bar's cells: `fixed` is its column (vertical) or row (horizontal);
+  // first..last run along it, arrows included.
+  struct BarCells {
+    int fixed = 0;
+    int first = 0;
+    int last = 0;
+  };
+  BarCells CellsOf(BarSide side) const;
+  int SliderCell(BarSide side) const;     // 0 when the track is empty
+  std::int32_t ValueAtCell(BarSide side, int cell) const;
 
   Rect text_;
   Rect frame_;
@@ -178,6 +203,7 @@ class Window : public StatusHolder {
   std::vector<Header> headers_;
   ScrollBar bars_[4];
   bool shown_ = false;
+  Rect saved_rect_;
   std::vector<Cell> saved_;
   CommandCode last_command_ = 0;
   int help_index_ = 0;

@@ -1,0 +1,495 @@
+// Pick lists: one item per row, a highlight, marks and type-ahead.
+//
+// The list redraws every visible row after each command instead of
+// scrolling cells: the screen module sends only the cells that changed, and
+// a full redraw cannot leave a stale highlight behind.
+//
+// Its vertical scroll bar (when the owner added one on the left or right
+// side) is driven in item numbers: the list sets the bar's range to
+// 1..count whenever it draws, so the slider stands for the highlighted item
+// and a click on the track gives an item number directly. The range the
+// owner gave is only a placeholder until then.
+//
+// Left and Right (commands 10, 11) move like Up and Down: the list has one
+// column, and moving sideways through a one-column list is moving through
+// its items.
+#include "toolkit/pick_list.h"
+
+#include <algorithm>
+
+#include "toolkit/color_roles.h"
+#include "toolkit/dos.h"
+#include "toolkit/screen.h"
+
+namespace fvx {
+namespace {
+
+struct Binding {
+  KeyCode first;
+  KeyCode second;   // 0: a single key
+  CommandCode command;
+};
+
+// The toolkit's pick-list key table, in table order.
+constexpr Binding kPickListBindings[] = {
+    {keys::kUp, 0, pk::kUp},                  // Up
+    {0x1205, 0, pk::kUp},                     // Ctrl-E
+    {0x1117, 0, pk::kUp},                     // Ctrl-W
+    {keys::kDown, 0, pk::kDown},              // Down
+    {0x2D18, 0, pk::kDown},                   // Ctrl-X
+    {0x2C1A, 0, pk::kDown},                   // Ctrl-Z
+    {keys::kPgUp, 0, pk::kPageUp},            // PgUp
+    {0x1312, 0, pk::kPageUp},                 // Ctrl-R
+    {keys::kPgDn, 0, pk::kPageDown},          // PgDn
+    {0x2E03, 0, pk::kPageDown},               // Ctrl-C
+    {keys::kLeft, 0, pk::kLeft},              // Left
+    {0x1F13, 0, pk::kLeft},                   // Ctrl-S
+    {keys::kRight, 0, pk::kRight},            // Right
+    {0x2004, 0, pk::kRight},                  // Ctrl-D
+    {keys::kHome, 0, pk::kFirst},             // Home
+    {0x1011, 0x1312, pk::kFirst},             // Ctrl-Q Ctrl-R
+    {keys::kEnd, 0, pk::kLast},               // End
+    {0x1011, 0x2E03, pk::kLast},              // Ctrl-Q Ctrl-C
+    {keys::kEnter, 0, pk::kSelect},           // Enter
+    {keys::kEsc, 0, pk::kQuit},               // Esc
+    {keys::kMouseLeft, 0, pk::kMouseSelect},  // left mouse button
+    {keys::kMouseRight, 0, pk::kQuit},        // right mouse button
+    {keys::kMouseBoth, 0, pk::kHelp},         // both mouse buttons
+    {keys::F(1), 0, pk::kHelp},               // F1
+    {keys::kIns, 0, pk::kMark},               // Ins
+    {keys::kDel, 0, pk::kUnmark},             // Del
+    {0x0C2D, 0, pk::kUnmark},                 // "-"
+    {keys::kSpace, 0, pk::kToggleMark},       // Space
+    {0x0D2B, 0, pk::kToggleMark},             // "+"
+    {keys::kCtrlEnter, 0, pk::kMarkAllOrNone},  // Ctrl-Enter
+    {keys::F(7), 0, pk::kBlockBegin},         // F7
+    {0x250B, 0x3002, pk::kBlockBegin},        // Ctrl-K Ctrl-B
+    {keys::F(8), 0, pk::kBlockEnd},           // F8
+    {0x250B, 0x250B, pk::kBlockEnd},          // Ctrl-K Ctrl-K
+    {0x250B, 0x2308, pk::kUnmarkAll},         // Ctrl-K Ctrl-H
+};
+
+std::string Fit(std::string text, int width) {
+  if (width <= 0) return {};
+  text.resize(static_cast<std::size_t>(width), ' ');
+  return text;
+}
+
+bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (UpcaseChar(static_cast<std::uint8_t>(text[i])) !=
+        UpcaseChar(static_cast<std::uint8_t>(prefix[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> DefaultPickListKeyTable() {
+  std::vector<std::uint8_t> table;
+  for (const Binding& b : kPickListBindings) {
+    std::vector<std::uint8_t> keys = EncodeKey(b.first);
+    if (b.second != 0) {
+      std::vector<std::uint8_t> second = EncodeKey(b.second);
+      keys.insert(keys.end(), second.begin(), second.end());
+    }
+    table.push_back(static_cast<std::uint8_t>(keys.size() + 1));
+    table.insert(table.end(), keys.begin(), keys.end());
+    table.push_back(b.command);
+  }
+  table.push_back(0);
+  return table;
+}
+
+CommandProcessor& PickListCommands() {
+  static CommandProcessor processor(DefaultPickListKeyTable(),
+                                    kPickListKeyTableCapacity,
+                                    CommandProcessor::kOptCtrlLetters);
+  return processor;
+}
+
+PickList::PickList(Rect text_area, const ColorSet& colors, std::uint32_t options,
+                   int item_width, int item_count, ItemTextRoutine item_text,
+                   CommandProcessor* processor, int unit)
+    : Window(text_area, colors, options,
+             processor != nullptr ? processor : &PickListCommands(), unit),
+      item_width_(std::max(item_width, 0)),
+      count_(std::max(item_count, 0)),
+      item_text_(std::move(item_text)),
+      current_(count_ > 0 ? 1 : 0) {}
+
+// ---- Items.
+
+void PickList::SetItemCount(int count) {
+  count_ = std::max(count, 0);
+  for (std::size_t i = static_cast<std::size_t>(count_) + 1; i < marks_.size(); ++i) marks_[i] = false;
+  current_ = std::clamp(current_, count_ > 0 ? 1 : 0, count_);
+  top_ = std::clamp(top_, 1, std::max(count_, 1));
+  if (block_start_ > count_) block_start_ = 0;
+  UpdateContents();
+}
+
+void PickList::SetItemWidth(int width) {
+  item_width_ = std::max(width, 0);
+  UpdateContents();
+}
+
+void PickList::SetCurrentItem(int item) {
+  if (item <= 0 || count_ == 0) return;
+  MoveTo(item);
+}
+
+void PickList::SetTopItem(int item) {
+  top_ = std::clamp(item, 1, std::max(count_, 1));
+  UpdateContents();
+}
+
+std::string PickList::ItemText(int item) const {
+  if (item < 1 || item > count_ || !item_text_) return {};
+  std::uint8_t item_class = 0;
+  std::string text;
+  item_text_(item, kModePlain, item_class, text);
+  return text;
+}
+
+std::uint8_t PickList::ItemClass(int item) const {
+  if (item < 1 || item > count_ || !item_text_) return 0;
+  std::uint8_t item_class = 0;
+  std::string text;
+  item_text_(item, kModeClass, item_class, text);
+  return item_class;
+}
+
+void PickList::SetItemFill(int left, int right) {
+  fill_left_ = std::max(left, 0);
+  fill_right_ = std::max(right, 0);
+  UpdateContents();
+}
+
+// ---- Moving and drawing.
+
+void PickList::MoveTo(int item) {
+  if (count_ == 0) return;
+  current_ = std::clamp(item, 1, count_);
+  UpdateContents();
+}
+
+void PickList::UpdateContents() {
+  if (!IsShown()) return;
+  const int page = PageSize();
+  if (count_ > 0 && page > 0) {
+    if (current_ < top_) top_ = current_;
+    if (current_ >= top_ + page) top_ = current_ - page + 1;
+  }
+  for (int row = 0; row < page; ++row) DrawItem(top_ + row);
+  UpdateSlider();
+}
+
+void PickList::DrawItem(int item) {
+  const Rect area = TextRect();
+  const ScreenRow row = area.y1 + (item - top_);
+  if (row < area.y1 || row > area.y2) return;
+  const int width = area.Width();
+  if (item < 1 || item > count_) {
+    WriteAt(std::string(static_cast<std::size_t>(std::max(width, 0)), ' '), row, area.x1,
+            ColorAttr(color_role::kText));
+    return;
+  }
+  std::uint8_t item_class = 0;
+  std::string text;
+  if (item_text_) item_text_(item, kModeDisplay, item_class, text);
+  const bool marked = IsMarked(item);
+  const int text_width = item_width_ - fill_left_ - fill_right_ -
+                         static_cast<int>(mark_prefix_.size() + mark_suffix_.size());
+  std::string line = marked ? mark_prefix_ : std::string(mark_prefix_.size(), ' ');
+  line += std::string(static_cast<std::size_t>(fill_left_), ' ');
+  line += Fit(std::move(text), text_width);
+  line += std::string(static_cast<std::size_t>(fill_right_), ' ');
+  line += marked ? mark_suffix_ : std::string(mark_suffix_.size(), ' ');
+  line = Fit(std::move(line), std::min(item_width_, width));
+
+  int role = item_class == 1 ? color_role::kAltItem : color_role::kText;
+  if (item == current_) {
+    role = item_class == 1 ? color_role::kAltSelItem : color_role::kSelItem;
+  } else if (marked) {
+    role = color_role::kMarkedItem;
+  }
+  WriteAt(line, row, area.x1, ColorAttr(role));
+  const int rest = width - static_cast<int>(line.size());
+  if (rest > 0) {
+    WriteAt(std::string(static_cast<std::size_t>(rest), ' '), row,
+            area.x1 + static_cast<int>(line.size()), ColorAttr(color_role::kText));
+  }
+}
+
+void PickList::UpdateSlider() {
+  for (BarSide side : {BarSide::kLeft, BarSide::kRight}) {
+    if (!HasScrollBar(side)) continue;
+    SetScrollBarRange(side, 1, std::max(count_, 1));
+    SetSlider(side, std::max(current_, 1));
+  }
+}
+
+// ---- Type-ahead search.
+
+void PickList::SetTypeAhead(bool on) {
+  if (on) {
+    search_ = &PickList::TypeAheadSearch;
+  } else {
+    search_ = nullptr;
+  }
+  ClearSearch();
+}
+
+int PickList::AddSearchHeader(int width, HeaderPos pos) {
+  search_width_ = std::max(width, 0);
+  search_header_ = AddFrameHeader(std::string(static_cast<std::size_t>(search_width_), ' '), pos);
+  return search_header_;
+}
+
+void PickList::UpdateSearchHeader() {
+  if (search_header_ < 0) return;
+  std::string shown = search_text_;
+  const auto width = static_cast<std::size_t>(search_width_);
+  if (shown.size() > width) shown = shown.substr(shown.size() - width);
+  shown.resize(width, ' ');
+  SetHeaderText(search_header_, shown);
+}
+
+void PickList::ClearSearch() {
+  if (search_text_.empty()) return;
+  search_text_.clear();
+  UpdateSearchHeader();
+}
+
+void PickList::TypeAheadSearch(PickList& list, KeyPress key) {
+  const auto ch = static_cast<std::uint8_t>(key.key & 0xFF);
+  std::string wanted = list.search_text_;
+  if (ch == 0x08) {   // Backspace
+    if (wanted.empty()) return;
+    wanted.pop_back();
+  } else if (ch >= 0x20) {
+    wanted.push_back(static_cast<char>(ch));
+  } else {
+    return;
+  }
+  if (!wanted.empty()) {
+    int found = 0;
+    for (int i = 1; i <= list.count_ && found == 0; ++i) {
+      if (StartsWithNoCase(list.ItemText(i), wanted)) found = i;
+    }
+    if (found == 0) return;   // a character that matches nothing is not taken
+    list.MoveTo(found);
+  }
+  list.search_text_ = wanted;
+  list.UpdateSearchHeader();
+}
+
+// ---- Marking.
+
+void PickList::SetMarkTexts(const std::string& prefix, const std::string& suffix) {
+  mark_prefix_ = prefix;
+  mark_suffix_ = suffix;
+  UpdateContents();
+}
+
+bool PickList::EnableMarking(int count) {
+  if (count <= 0) return false;
+  const auto size = static_cast<std::size_t>(count) + 1;
+  if (marks_.size() < size) marks_.resize(size, false);
+  return true;
+}
+
+void PickList::MarkItem(int n) {
+  if (n < 1 || n > count_ || static_cast<std::size_t>(n) >= marks_.size()) return;
+  marks_[static_cast<std::size_t>(n)] = true;
+  UpdateContents();
+}
+
+void PickList::UnmarkItem(int n) {
+  if (n < 1 || static_cast<std::size_t>(n) >= marks_.size()) return;
+  marks_[static_cast<std::size_t>(n)] = false;
+  UpdateContents();
+}
+
+bool PickList::IsMarked(int n) const {
+  return n >= 1 && n <= count_ && static_cast<std::size_t>(n) < marks_.size() &&
+         marks_[static_cast<std::size_t>(n)];
+}
+
+int PickList::MarkedCount() const {
+  int marked = 0;
+  for (int i = 1; i <= count_; ++i) marked += IsMarked(i) ? 1 : 0;
+  return marked;
+}
+
+void PickList::ClearAllMarks() {
+  std::fill(marks_.begin(), marks_.end(), false);
+  UpdateContents();
+}
+
+void PickList::FirstMarked(int& position) const {
+  if (MarkedCount() > 0) {
+    position = 0;
+    NextMarked(position);
+  } else {
+    position = count_ + 1;
+  }
+}
+
+void PickList::NextMarked(int& position) const {
+  if (position > count_) return;
+  do {
+    ++position;
+  } while (position <= count_ && !IsMarked(position));
+}
+
+void PickList::SwapMarks(int i, int j) {
+  const auto a = static_cast<std::size_t>(i);
+  const auto b = static_cast<std::size_t>(j);
+  if (i < 1 || j < 1 || a >= marks_.size() || b >= marks_.size()) return;
+  bool t = marks_[a];
+  marks_[a] = marks_[b];
+  marks_[b] = t;
+}
+
+void PickList::MoveMarksDown(int n) {
+  if (n < 1 || marks_.empty()) return;
+  const int last = std::min(count_, static_cast<int>(marks_.size()) - 1);
+  for (int k = n; k < last; ++k) {
+    marks_[static_cast<std::size_t>(k)] = marks_[static_cast<std::size_t>(k) + 1];
+  }
+  if (last >= n) marks_[static_cast<std::size_t>(last)] = false;
+}
+
+// ---- Running.
+
+bool PickList::MouseSelect() {
+  const KeyPress click = Processor()->LastKey();
+  const MouseHit hit = EvaluateMouse(click.row, click.col);
+  if (hit.part != MouseHit::BarPart::kNone &&
+      (hit.side == BarSide::kLeft || hit.side == BarSide::kRight)) {
+    ClearSearch();
+    if (hit.part == MouseHit::BarPart::kArrowBack) {
+      MoveTo(current_ - 1);
+    } else if (hit.part == MouseHit::BarPart::kArrowForward) {
+      MoveTo(current_ + 1);
+    } else {
+      MoveTo(hit.value);
+    }
+    return true;
+  }
+  if (hit.where == MouseHit::Where::kTextArea) {
+    const int item = top_ + (click.row - Y1());
+    if (item < 1 || item > count_) return true;
+    if (item == current_) {
+      SetLastCommand(pk::kSelect);
+      return false;
+    }
+    ClearSearch();
+    MoveTo(item);
+    return true;
+  }
+  return (Options() & wopt::kMouseLeaves) == 0;
+}
+
+bool PickList::HandleCommand(CommandCode command) {
+  const bool marking = MarkingEnabled();
+  switch (command) {
+    case cmds::kNone:
+    case cmds::kChar:
+      if (search_) search_(*this, Processor()->LastKey());
+      return true;
+    case pk::kUp:
+    case pk::kLeft:
+      ClearSearch();
+      MoveTo(current_ - 1);
+      return true;
+    case pk::kDown:
+    case pk::kRight:
+      ClearSearch();
+      MoveTo(current_ + 1);
+      return true;
+    case pk::kPageUp:
+      ClearSearch();
+      top_ = std::max(1, top_ - PageSize());
+      MoveTo(current_ - PageSize());
+      return true;
+    case pk::kPageDown:
+      ClearSearch();
+      top_ = std::max(1, std::min(top_ + PageSize(), count_ - PageSize() + 1));
+      MoveTo(current_ + PageSize());
+      return true;
+    case pk::kFirst:
+      ClearSearch();
+      MoveTo(1);
+      return true;
+    case pk::kLast:
+      ClearSearch();
+      MoveTo(count_);
+      return true;
+    case pk::kMouseSelect:
+      return MouseSelect();
+    case pk::kHelp:
+      if (Processor()->Help()) Processor()->Help()(HelpIndex());
+      return true;
+    case pk::kMark:
+    case pk::kUnmark:
+    case pk::kToggleMark:
+      if (!marking) return true;
+      if (command == pk::kMark || (command == pk::kToggleMark && !IsMarked(current_))) {
+        MarkItem(current_);
+      } else {
+        UnmarkItem(current_);
+      }
+      ClearSearch();
+      MoveTo(current_ + 1);
+      return true;
+    case pk::kMarkAllOrNone:
+      if (!marking) return true;
+      if (MarkedCount() == 0) {
+        for (int i = 1; i <= count_; ++i) MarkItem(i);
+      } else {
+        ClearAllMarks();
+      }
+      return true;
+    case pk::kBlockBegin:
+      if (marking) block_start_ = current_;
+      return true;
+    case pk::kBlockEnd:
+      if (marking && block_start_ > 0 && block_start_ <= current_) {
+        for (int i = block_start_; i <= current_; ++i) MarkItem(i);
+      }
+      block_start_ = 0;
+      return true;
+    case pk::kUnmarkAll:
+      if (marking) ClearAllMarks();
+      return true;
+    default:
+      return false;   // select, quit and every command of the owner's
+  }
+}
+
+void PickList::Run() {
+  if (count_ == 0) {
+    ReportError(kStatusNoItems, "No items to pick");
+    return;   // LastCommand keeps the 5 that RunWindow set
+  }
+  if (current_ == 0) current_ = 1;
+  UpdateContents();
+  for (;;) {
+    const CommandCode command = Processor()->GetCommand();
+    SetLastCommand(command);
+    if (!HandleCommand(command)) break;
+    if (Status() != 0) {
+      SetLastCommand(cmds::kError);
+      break;
+    }
+  }
+  SaveCursorState();
+}
+
+}  // namespace fvx
