@@ -1,0 +1,22 @@
+// The page cache's ties to the DOS layer: budget memory and the browsed file.
+// Kept apart from page_cache.cpp so the cache itself needs nothing but memory.
+#include "browser/page_cache.h"
+#include "toolkit/dos.h"
+
+namespace fvx {
+
+namespace {
+void* BudgetAlloc(std::size_t bytes) { return AllocChecked(bytes); }
+void BudgetFree(void* block, std::size_t bytes) { FreeAndClear(block, bytes); }
+}  // namespace
+
+PageCache::Allocator PageCache::BudgetAllocator() { return {BudgetAlloc, BudgetFree}; }
+
+DosError DosFilePageSource::ReadAt(std::int64_t offset, std::uint8_t* buffer,
+                                   std::uint32_t count, std::uint32_t& got) {
+  got = 0;
+  if (DosError error = file_.Seek(offset); error != 0) return error;
+  return file_.Read(buffer, count, got);
+}
+
+}  // namespace fvx

@@ -1,0 +1,106 @@
+// The page cache: a fixed number of 4096-byte page buffers, filled from the
+// browsed file on demand and replaced least recently used first.
+//
+// Each entry remembers which page of the file it holds, how many bytes the
+// read gave and the use clock at its last use. Lookup walks the table from
+// entry 0; the replacement candidate is the first entry with the lowest
+// stamp, so ties go to the lower index and an empty cache fills in table
+// order. The use clock is 16 bits wide: the use that would bring it to 0xFFFF
+// restarts it at 0 and sets every stamp to 0 (the cached pages stay).
+//
+// Page numbers are 32 bits wide. A file holds at most 2^31 - 1 bytes, so
+// its page numbers stay below 2^19, no two pages of one file share a number,
+// and kNoPage can never be a real page.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "toolkit/types.h"
+
+namespace fvx {
+
+inline constexpr std::int32_t kPageSize = 4096;
+// What one page costs of the memory budget: its buffer and its table entry
+// as the program has always counted them.
+inline constexpr std::int32_t kPageCost = 4096 + 10;
+
+using PageNumber = std::uint32_t;
+inline constexpr PageNumber kNoPage = 0xFFFFFFFF;
+
+struct PageEntry {
+  PageNumber page = kNoPage;
+  std::uint16_t byte_count = 0;
+  std::uint16_t stamp = 0;
+  std::uint8_t* buffer = nullptr;
+};
+
+// Where the page bytes come from: the browsed file in the program, memory in
+// tests.
+class PageSource {
+ public:
+  virtual ~PageSource() = default;
+  // Read up to `count` bytes at `offset` into `buffer`; `got` is what was
+  // read. A DOS error number, 0 on success.
+  virtual DosError ReadAt(std::int64_t offset, std::uint8_t* buffer,
+                          std::uint32_t count, std::uint32_t& got) = 0;
+};
+
+class PageCache {
+ public:
+  // Memory for the table and the buffers; the program's budget allocator by
+  // default (AllocChecked and FreeAndClear), plain heap memory in tests.
+  struct Allocator {
+    void* (*alloc)(std::size_t bytes);
+    void (*free)(void* block, std::size_t bytes);
+  };
+  static Allocator BudgetAllocator();
+  static Allocator HeapAllocator();
+
+  explicit PageCache(Allocator allocator = BudgetAllocator());
+  ~PageCache();
+  PageCache(const PageCache&) = delete;
+  PageCache& operator=(const PageCache&) = delete;
+
+  // Allocate the table, then one buffer per entry in order. False when any
+  // allocation fails; what was allocated is freed again.
+  bool Allocate(int pages);
+  // Free the buffers from the last entry down, then the table.
+  void Release();
+
+  int Pages() const { return pages_; }
+  PageEntry& Entry(int index) { return table_[index]; }
+  const PageEntry& Entry(int index) const { return table_[index]; }
+
+  // Mark every entry empty and restart the clock.
+  void Clear();
+
+  // The entry holding `page`, or nullptr; on a miss `victim` is the entry to
+  // replace.
+  PageEntry* Lookup(PageNumber page, PageEntry*& victim);
+  // Count one use of the entry, now holding `page`.
+  void Use(PageEntry& entry, PageNumber page);
+
+  std::uint16_t Clock() const { return clock_; }
+  void SetClock(std::uint16_t clock) { clock_ = clock; }  // tests
+
+ private:
+  Allocator allocator_;
+  PageEntry* table_ = nullptr;
+  int pages_ = 0;
+  std::uint16_t clock_ = 0;
+};
+
+// The browsed file as a page source.
+class DosFile;
+class DosFilePageSource : public PageSource {
+ public:
+  explicit DosFilePageSource(DosFile& file) : file_(file) {}
+  DosError ReadAt(std::int64_t offset, std::uint8_t* buffer,
+                  std::uint32_t count, std::uint32_t& got) override;
+
+ private:
+  DosFile& file_;
+};
+
+}  // namespace fvx

@@ -1,0 +1,26 @@
+// Turning the bytes from the scan position on into the text of one screen
+// row, in text display or in hex display. Pure apart from the scan: the
+// browser chooses the attribute and writes the row (browser_draw.cpp).
+#pragma once
+
+#include <string>
+
+#include "browser/scanner.h"
+
+namespace fvx {
+
+// Text display: the row of `view_width` columns that shows the line from the
+// scan position on, `col_offset` columns hidden at the left. Stops at the
+// line's carriage return (not consumed) or after the last visible column, in
+// the middle of a wide line; the caller then walks to the next line. Tabs go
+// to the next stop of 8 when `expand_tabs`; byte 26 (the end-of-file mark)
+// shows as a blank.
+std::string RenderTextRow(Scanner& scan, int col_offset, int view_width,
+                          bool expand_tabs);
+
+// Hex display: offset, byte pairs and characters of the row at the scan
+// position (row size 8: narrow, 40 columns; 16: wide, 75 columns), then the
+// horizontal scroll. Consumes the row. An empty row past the end.
+std::string RenderHexRow(Scanner& scan, int col_offset, int view_width);
+
+}  // namespace fvx

@@ -1,0 +1,213 @@
+// The scan cursor's steps. Every loop here works on the bytes of the current
+// page through a pointer and goes back to Fetch only at a page edge; the
+// window of valid bytes is also cut at the file's last byte, so the fast
+// scans never look past the end even when a read gave more.
+#include "browser/scanner.h"
+
+#include <algorithm>
+
+namespace fvx {
+
+void Scanner::SetLayout(const Layout& layout) {
+  layout_ = layout;
+  ends_ = LineEnds(layout.mask);
+}
+
+void Scanner::Reset(FilePos pos) {
+  pos_ = pos;
+  buffer_ = nullptr;
+  base_ = 0;
+  length_ = 0;
+}
+
+std::uint8_t Scanner::Fetch() {
+  if (!InPage()) {
+    if (pos_ > layout_.last_pos || pos_ < 0) {
+      ch_ = 0;  // the past-end byte
+      return ch_;
+    }
+    LoadPage();
+  }
+  ch_ = static_cast<std::uint8_t>(*Here() & layout_.mask);
+  return ch_;
+}
+
+std::uint8_t Scanner::RawByte() {
+  Fetch();
+  return InPage() ? *Here() : 0;
+}
+
+void Scanner::LoadPage() {
+  const auto page = static_cast<PageNumber>(pos_ / kPageSize);
+  const std::int64_t start = std::int64_t{page} * kPageSize;
+  PageEntry* victim = nullptr;
+  PageEntry* entry = cache_.Lookup(page, victim);
+  if (entry == nullptr) {
+    host_.DiskRead();
+    const auto want = static_cast<std::uint32_t>(
+        std::min<std::int64_t>(kPageSize, std::int64_t{layout_.last_pos} + 1 - start));
+    std::uint32_t got = 0;
+    DosError error = source_.ReadAt(start, victim->buffer, want, got);
+    // Fewer bytes than the file's length promised: the file shrank, and the
+    // buffer's tail would be some other page's bytes.
+    if (error == 0 && got < want) error = 30;
+    if (error != 0) {
+      victim->page = kNoPage;
+      victim->byte_count = 0;
+      victim->stamp = 0;
+      buffer_ = nullptr;
+      length_ = 0;
+      host_.ReadFailed(error);
+      throw PageReadFailure{error};
+    }
+    victim->byte_count = static_cast<std::uint16_t>(std::min<std::uint32_t>(got, want));
+    host_.PageRead(victim->buffer, victim->byte_count);
+    entry = victim;
+  }
+  cache_.Use(*entry, page);
+  buffer_ = entry->buffer;
+  base_ = start;
+  length_ = entry->byte_count;
+}
+
+const std::uint8_t* Scanner::PageEnd() const {
+  const std::int64_t valid = std::min<std::int64_t>(
+      length_, std::int64_t{layout_.last_pos} + 1 - base_);
+  return buffer_ + valid;
+}
+
+void Scanner::NextLine() {
+  if (!layout_.hex) {
+    NextTextLine();
+    return;
+  }
+  pos_ = static_cast<FilePos>(std::min<std::int64_t>(
+      std::int64_t{pos_} + layout_.row_size, std::int64_t{layout_.last_pos} + 1));
+  Fetch();
+}
+
+void Scanner::NextTextLine() {
+  for (;;) {
+    if (pos_ > layout_.last_pos) return;
+    if (!InPage()) Fetch();
+    const std::uint8_t* here = Here();
+    const std::uint8_t* end = PageEnd();
+    const std::uint8_t* hit = ends_.FindEnd(here, end);
+    if (hit == nullptr) {
+      pos_ += static_cast<FilePos>(end - here);
+      continue;
+    }
+    pos_ += static_cast<FilePos>(hit - here) + 1;
+    Fetch();
+    if (LineEnds::IsFeed(ch_)) Advance();
+    return;
+  }
+}
+
+void Scanner::PrevLine() {
+  if (!layout_.hex) {
+    PrevTextLine();
+    return;
+  }
+  pos_ = std::max(pos_ - layout_.row_size, 0);
+  Fetch();
+}
+
+void Scanner::PrevTextLine() {
+  if (pos_ <= 0) return;
+  // Step over the line end just before Pos: LF, CR or CR LF.
+  StepBack();
+  Fetch();
+  if (LineEnds::IsFeed(ch_)) {
+    if (pos_ == 0) return;
+    StepBack();
+    Fetch();
+  }
+  if (pos_ == 0) return;
+  if (LineEnds::EndsLine(ch_)) {
+    StepBack();
+    Fetch();
+  }
+  // Back through the pages to the byte after the previous stop.
+  for (;;) {
+    const auto offset = static_cast<std::size_t>(pos_ - base_);
+    const std::ptrdiff_t stop = ends_.FindLastBackwardStop(buffer_, offset + 1);
+    if (stop >= 0) {
+      pos_ = static_cast<FilePos>(base_ + stop + 1);
+      return;
+    }
+    if (base_ == 0) {
+      pos_ = 0;
+      return;
+    }
+    pos_ = static_cast<FilePos>(base_ - 1);
+    Fetch();
+  }
+}
+
+int Scanner::LineWidth(bool expand_tabs) {
+  if (layout_.hex) return layout_.row_size == 8 ? 40 : 75;
+  int width = 0;
+  for (;;) {
+    Fetch();
+    if (pos_ > layout_.last_pos) return width;
+    const std::uint8_t* here = Here();
+    const std::uint8_t* end = PageEnd();
+    const std::uint8_t* p = here;
+    for (; p < end; ++p) {
+      const auto ch = static_cast<std::uint8_t>(*p & layout_.mask);
+      if (ch == 9) {
+        width = expand_tabs ? (width / 8 + 1) * 8 : width + 1;
+      } else if (LineEnds::EndsLine(ch)) {
+        pos_ += static_cast<FilePos>(p - here);
+        ch_ = ch;
+        return width;
+      } else {
+        ++width;
+      }
+    }
+    pos_ += static_cast<FilePos>(end - here);
+  }
+}
+
+LineNumber Scanner::CountLines() {
+  const FilePos last = layout_.last_pos;
+  if (last <= 0) {
+    Reset(0);
+    return 1;
+  }
+  // Walking from 0, every line end at a position below last - 2 starts a
+  // line below last and so counts one step; one at last - 2 counts unless a
+  // line feed follows it (the step then ends at last); later ones end the
+  // walk at or after last. The first step, from 0, always counts.
+  std::uint64_t ends = 0;
+  const FilePos limit = last - 2;
+  pos_ = 0;
+  buffer_ = nullptr;
+  while (pos_ < limit) {
+    Fetch();
+    const std::uint8_t* here = Here();
+    const auto count = static_cast<std::size_t>(
+        std::min<std::int64_t>(PageEnd() - here, limit - pos_));
+    ends += ends_.CountEnds(here, count);
+    pos_ += static_cast<FilePos>(count);
+  }
+  if (last >= 2) {
+    pos_ = last - 2;
+    const bool end = LineEnds::EndsLine(Fetch());
+    pos_ = last - 1;
+    if (end && !LineEnds::IsFeed(Fetch())) ++ends;
+  }
+  Reset(0);
+  return static_cast<LineNumber>(2 + ends);
+}
+
+FilePos Scanner::RowStart(FilePos pos) const {
+  return pos - pos % layout_.row_size;
+}
+
+LineNumber Scanner::RowNumber(FilePos pos) const {
+  return static_cast<LineNumber>(pos / layout_.row_size + 1);
+}
+
+}  // namespace fvx

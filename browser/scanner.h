@@ -1,0 +1,117 @@
+// The scan cursor: one position in the browsed file and the page that holds
+// it, with the steps every walk of the engine is made of.
+//
+// Bytes are read through a pointer into the current page; the page loader
+// runs only when the position leaves that page, so walking a line inside a
+// page costs a memchr-class scan, never a call per byte. One position past
+// the last byte reads as 0 without touching the file (the past-end byte).
+//
+// A page that cannot be read (a DOS error, or fewer bytes than the file's
+// length promised, as when the file shrank under the viewer) is marked empty,
+// reported through the host and thrown as PageReadFailure; the browser's
+// recovery scopes catch it. The scan never reads outside a page buffer.
+//
+// Text display: lines end as line_ends.h says. Hex display: rows of a fixed
+// size starting at multiples of it.
+#pragma once
+
+#include <cstdint>
+
+#include "browser/line_ends.h"
+#include "browser/page_cache.h"
+#include "toolkit/types.h"
+
+namespace fvx {
+
+// A page read failed; the error has been reported already.
+struct PageReadFailure {
+  DosError error = 0;
+};
+
+// What the scanner tells its owner.
+class ScanHost {
+ public:
+  virtual ~ScanHost() = default;
+  // A page is about to be read from the file (NoteDiskRead, not forced).
+  virtual void DiskRead() = 0;
+  // A page was read; the owner may transform its bytes.
+  virtual void PageRead(std::uint8_t* buffer, std::uint16_t count) = 0;
+  // A page read failed with this DOS error (report "Error reading file").
+  virtual void ReadFailed(DosError error) = 0;
+};
+
+class Scanner {
+ public:
+  Scanner(PageCache& cache, PageSource& source, ScanHost& host)
+      : cache_(cache), source_(source), host_(host) {}
+
+  // What the walks depend on; set before a walk (ResetScan does).
+  struct Layout {
+    FilePos last_pos = -1;     // position of the last byte
+    std::uint8_t mask = 0xFF;  // CharMask
+    bool hex = false;          // rows instead of lines
+    int row_size = 16;         // bytes per hex row
+  };
+  void SetLayout(const Layout& layout);
+  const Layout& GetLayout() const { return layout_; }
+
+  // Start at `pos` with no page, so the next Fetch loads one.
+  void Reset(FilePos pos);
+
+  // Ch := the byte at Pos, masked (0 past the end). Loads a page when Pos
+  // has left the current one. Pre: Pos >= 0.
+  std::uint8_t Fetch();
+  void Advance() { ++pos_; }
+  void StepBack() { --pos_; }
+
+  FilePos Pos() const { return pos_; }
+  std::uint8_t Ch() const { return ch_; }
+  // The raw byte at Pos, unmasked (hex digits show it). Pre: Pos <= last.
+  std::uint8_t RawByte();
+  // The line counter walks keep (GoToLine, GoToPosition, block marks).
+  std::uint16_t line_counter = 0;
+
+  // Move to the start of the next line or row; ends at last_pos + 1 at most.
+  void NextLine();
+  // Move to the start of the previous line or row (the start of the current
+  // line from its middle); nothing at 0.
+  void PrevLine();
+  // The display width of the line starting at Pos (text), or the row width
+  // (hex: 40 or 75). Leaves Pos at the line's carriage return in text.
+  int LineWidth(bool expand_tabs);
+
+  // The number of the last line, as walking NextLine from 0 while Pos is
+  // below last_pos counts it (text display), wrapped to 16 bits. Reads each
+  // page once and counts its line ends in bulk. Leaves the scan unpositioned.
+  LineNumber CountLines();
+
+  FilePos RowStart(FilePos pos) const;
+  LineNumber RowNumber(FilePos pos) const;
+
+ private:
+  bool InPage() const {
+    const std::int64_t offset = std::int64_t{pos_} - base_;
+    return buffer_ != nullptr && offset >= 0 && offset < length_;
+  }
+  // Load the page holding Pos (Pre: 0 <= Pos <= last_pos).
+  void LoadPage();
+  // The valid bytes of the current page from Pos on, bounded by last_pos.
+  const std::uint8_t* Here() const { return buffer_ + (pos_ - base_); }
+  const std::uint8_t* PageEnd() const;
+  void NextTextLine();
+  void PrevTextLine();
+
+  PageCache& cache_;
+  PageSource& source_;
+  ScanHost& host_;
+  Layout layout_;
+  LineEnds ends_;
+
+  FilePos pos_ = 0;
+  const std::uint8_t* buffer_ = nullptr;  // current page, or none
+  std::int64_t base_ = 0;                 // file position of its first byte
+  std::int32_t length_ = 0;               // its valid bytes
+  std::uint8_t ch_ = 0;
+};
+
+}  // namespace fvx

@@ -1,0 +1,180 @@
+// The page cache through the scanner: replacement order, the use clock, the
+// past-end byte, wide page numbers and what a failed read leaves behind.
+#include <gtest/gtest.h>
+
+#include "scan_fixture.h"
+
+namespace fvx {
+namespace {
+
+using testing_scan::MemorySource;
+using testing_scan::RecordingHost;
+using testing_scan::ScanFixture;
+
+// Bytes whose value names their page: page k is filled with 'A' + k.
+std::string Pages(int count) {
+  std::string text;
+  for (int k = 0; k < count; ++k) text.append(kPageSize, static_cast<char>('A' + k));
+  return text;
+}
+
+std::uint8_t ByteAt(ScanFixture& f, FilePos pos) {
+  f.scan.Reset(pos);
+  return f.scan.Fetch();
+}
+
+TEST(PageCache, TwoPagesAndThreeAlternatingEvictTheLeastRecentlyUsed) {
+  ScanFixture f(Pages(3), /*pages=*/2);
+  struct Step {
+    int page;         // page read
+    bool miss;        // it had to come from the file
+    int entry;        // the entry that holds it afterwards
+  };
+  const Step steps[] = {
+      {0, true, 0},  // an empty cache fills in table order
+      {1, true, 1},
+      {2, true, 0},  // page 0 is the older
+      {1, false, 1},
+      {0, true, 0},  // page 2 (entry 0) is older than page 1's hit
+      {2, true, 1},
+      {0, false, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE("page " + std::to_string(step.page));
+    const int reads_before = f.source.reads;
+    EXPECT_EQ(ByteAt(f, step.page * kPageSize + 7), 'A' + step.page);
+    EXPECT_EQ(f.source.reads - reads_before, step.miss ? 1 : 0);
+    EXPECT_EQ(f.cache.Entry(step.entry).page, static_cast<PageNumber>(step.page));
+  }
+  EXPECT_EQ(f.host.disk_reads, 5);
+  EXPECT_EQ(f.host.pages_read, 5);
+}
+
+TEST(PageCache, EqualStampsGoToTheLowestIndex) {
+  ScanFixture f(Pages(4), 3);
+  for (int page : {0, 1, 2}) ByteAt(f, page * kPageSize);
+  // Give entries 1 and 2 the same, lowest stamp; entry 0 a later one.
+  f.cache.Entry(0).stamp = 9;
+  f.cache.Entry(1).stamp = 4;
+  f.cache.Entry(2).stamp = 4;
+  ByteAt(f, 3 * kPageSize);
+  EXPECT_EQ(f.cache.Entry(1).page, 3u);
+  EXPECT_EQ(f.cache.Entry(2).page, 2u);
+}
+
+TEST(PageCache, ClockWrapResetsEveryStampAndKeepsThePages) {
+  ScanFixture f(Pages(3), 3);
+  for (int page : {0, 1, 2}) ByteAt(f, page * kPageSize);
+  f.cache.SetClock(0xFFFD);
+  ByteAt(f, 0);  // clock 0xFFFE
+  EXPECT_EQ(f.cache.Clock(), 0xFFFE);
+  EXPECT_EQ(f.cache.Entry(0).stamp, 0xFFFE);
+  const int reads = f.source.reads;
+  ByteAt(f, kPageSize);  // would be 0xFFFF: restarts at 0
+  EXPECT_EQ(f.cache.Clock(), 0);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(f.cache.Entry(i).stamp, 0) << "entry " << i;
+  for (int page : {0, 1, 2}) EXPECT_EQ(ByteAt(f, page * kPageSize), 'A' + page);
+  EXPECT_EQ(f.source.reads, reads);
+}
+
+TEST(PageCache, TheBytePastTheEndIsZeroAndReadsNothing) {
+  ScanFixture f("abc");
+  EXPECT_EQ(ByteAt(f, 3), 0);
+  EXPECT_EQ(f.source.reads, 0);
+  EXPECT_EQ(ByteAt(f, 2), 'c');
+  EXPECT_EQ(ByteAt(f, 3), 0);
+  EXPECT_EQ(f.source.reads, 1);
+}
+
+// A file too large to hold in memory: byte k is 1 below 256 MiB and 2 from
+// there on.
+class LargeSource : public PageSource {
+ public:
+  static constexpr std::int64_t kSplit = std::int64_t{1} << 28;
+  int reads = 0;
+  DosError ReadAt(std::int64_t offset, std::uint8_t* buffer, std::uint32_t count,
+                  std::uint32_t& got) override {
+    ++reads;
+    for (std::uint32_t i = 0; i < count; ++i) buffer[i] = offset + i < kSplit ? 1 : 2;
+    got = count;
+    return 0;
+  }
+};
+
+TEST(PageCache, PagesTwoHundredFiftySixMebibytesApartAreDistinct) {
+  PageCache cache(PageCache::HeapAllocator());
+  ASSERT_TRUE(cache.Allocate(4));
+  cache.Clear();
+  LargeSource source;
+  RecordingHost host;
+  Scanner scan(cache, source, host);
+  Scanner::Layout layout;
+  layout.last_pos = static_cast<FilePos>(LargeSource::kSplit + 5 * kPageSize);
+  scan.SetLayout(layout);
+  scan.Reset(10);
+  EXPECT_EQ(scan.Fetch(), 1);
+  scan.Reset(static_cast<FilePos>(LargeSource::kSplit + 10));
+  EXPECT_EQ(scan.Fetch(), 2);
+  EXPECT_EQ(source.reads, 2);
+  EXPECT_EQ(cache.Entry(1).page, 65536u);
+}
+
+TEST(PageCache, AFailedReadIsReportedThrownAndLeavesItsEntryEmpty) {
+  ScanFixture f(Pages(3), 2);
+  ByteAt(f, 0);
+  ByteAt(f, kPageSize);
+  f.source.fail_with = 5;
+  EXPECT_THROW(ByteAt(f, 2 * kPageSize), PageReadFailure);
+  EXPECT_EQ(f.host.errors, std::vector<DosError>{5});
+  EXPECT_EQ(f.cache.Entry(0).page, kNoPage);  // page 0's buffer was the target
+  f.source.fail_with = 0;
+  const int reads = f.source.reads;
+  EXPECT_EQ(ByteAt(f, 0), 'A');
+  EXPECT_EQ(f.source.reads, reads + 1);
+}
+
+TEST(PageCache, AFileThatShrankGivesReadFaultNotStaleBytes) {
+  ScanFixture f(Pages(2), 2);
+  ByteAt(f, 0);
+  f.source.size_limit = kPageSize + 100;  // page 1 now holds 100 of its 4096
+  try {
+    ByteAt(f, kPageSize + 50);
+    FAIL() << "the short read was accepted";
+  } catch (const PageReadFailure& failure) {
+    EXPECT_EQ(failure.error, 30);
+  }
+  EXPECT_EQ(f.host.errors, std::vector<DosError>{30});
+  EXPECT_EQ(f.cache.Entry(1).page, kNoPage);
+}
+
+TEST(PageCache, AllocationFailureFreesWhatWasTaken) {
+  static int live = 0;
+  static int budget = 0;
+  PageCache::Allocator counting{
+      [](std::size_t bytes) -> void* {
+        if (budget-- <= 0) return nullptr;
+        ++live;
+        return std::malloc(bytes);
+      },
+      [](void* block, std::size_t) {
+        --live;
+        std::free(block);
+      }};
+  budget = 3;  // the table and two of three buffers
+  {
+    PageCache cache(counting);
+    EXPECT_FALSE(cache.Allocate(3));
+    EXPECT_EQ(live, 0);
+    EXPECT_EQ(cache.Pages(), 0);
+  }
+  budget = 4;
+  {
+    PageCache cache(counting);
+    EXPECT_TRUE(cache.Allocate(3));
+    EXPECT_EQ(live, 4);
+  }
+  EXPECT_EQ(live, 0);
+}
+
+}  // namespace
+}  // namespace fvx
