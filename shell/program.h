@@ -1,0 +1,41 @@
+// The program from start to end: screen set-up, the exit hook, the
+// long-lived objects, the banner, the command line, the browse loop.
+//
+// RunProgram runs on the toolkit and DOS sessions its caller brought up
+// (main's terminal, or a test's scripted console) and returns once the
+// chain of exit routines has run. Every way out is a halt: the normal end
+// halts with 0, no file to view with 119, a failed start-up with 153.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace fvx::shell {
+
+class Shell;
+
+inline constexpr char kNoFileMessage[] = "No file selected for browsing.";
+inline constexpr char kNoMemoryMessage[] =
+    "Error initializing FVX - insufficient memory.";
+
+// `args` are the command-line arguments in their DOS form (DosArguments),
+// without the program's name. Returns the halt code that ended the run (the
+// process exit status is 0 whatever it is). A failure that escapes the
+// program's code (an exception) ends it through the exit chain like a
+// halt, with kHaltRunTimeError.
+inline constexpr int kHaltRunTimeError = 255;
+int RunProgram(const std::vector<std::string>& args);
+
+// The start-up steps after the toolkit's own, up to the end of the program;
+// leaves by a halt. Tests call RunProgram.
+[[noreturn]] void StartProgram(Shell& shell, const std::vector<std::string>& args);
+
+// Build the long-lived objects in their order; false at the first that
+// cannot be built.
+bool SetupAll(Shell& shell);
+
+// Decide the first file (CurrentFile, CurrentFileSize, FileMask) from the
+// arguments; halts with 119 when there is none.
+void ReadCommandLine(Shell& shell, const std::vector<std::string>& args);
+
+}  // namespace fvx::shell

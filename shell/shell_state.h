@@ -1,0 +1,69 @@
+// The shell's state: what the program keeps for the whole run, in one
+// object. The start-up code builds it, the shell loop and the hooks the
+// Browser calls read and change it, and the file-selection and ZIP code reach
+// it through ShellServices (shell_services.h).
+//
+// Names and paths are held in upper case; a PathName field holds at most 79
+// characters (SetPath cuts longer text, as the fixed strings did).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "browser/browser.h"
+#include "toolkit/exit.h"
+#include "toolkit/help_window.h"
+#include "toolkit/types.h"
+
+namespace fvx::shell {
+
+class MessageWindow;
+
+inline constexpr std::size_t kMemberNameMax = 12;
+
+struct ShellState {
+  ShellState();
+  ~ShellState();
+  ShellState(const ShellState&) = delete;
+  ShellState& operator=(const ShellState&) = delete;
+
+  // ---- The program's globals.
+  std::string CurrentFile;          // the file the shell loop opens next
+  std::string CurrentDir;           // where files are picked; marked files live here
+  std::string StartDir;             // the current directory after the banner
+  char CurrentDrive = 'C';          // shown on the status line
+  std::string FileMask = "*.*";     // the file picker's mask
+  std::uint16_t FilesToBrowse = 0;  // marked files still to be viewed
+  std::int32_t CurrentFileSize = 0; // shown after "Size:"
+  std::string WorkName;             // scratch for chooser results and prompts
+  bool MouseEnabled = false;        // a mouse is installed
+  bool HexSearchMode = false;       // a hexadecimal-byte search is asking
+  std::int16_t AutoScrollDelay = 200;  // ms per line; the absolute value is used
+  bool AutoScrollStop = false;      // set by Esc during auto-scroll
+  bool MemberShown = false;         // a ZIP member is being viewed
+  std::string ArchiveName;          // the archive of that member
+  std::string MemberName;           // the member (at most 12 characters)
+  int PickerItem = 0;               // the file picker's item to start on
+
+  // ---- The attributes the shell draws in.
+  ColorPair StatusColors{0x0F, 0x0F};  // both status lines
+  Attr StartupAttr = 0x07;             // the text attribute found at start
+
+  // ---- The long-lived objects.
+  std::unique_ptr<Browser> browser;
+  std::unique_ptr<HelpWindow> help;
+  std::unique_ptr<MessageWindow> message_window;  // only while shown
+
+  // ---- The exit chain: the routine the shell's exit hook displaced, and
+  // whether the hook has run (it puts the displaced routine back).
+  ExitRoutine displaced_exit;
+  bool exit_hook_installed = false;
+};
+
+// Assign to a PathName field: at most 79 characters.
+inline void SetPath(std::string& field, const std::string& text) {
+  field = Cut(text, kPathNameMax);
+}
+
+}  // namespace fvx::shell

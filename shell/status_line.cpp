@@ -1,0 +1,94 @@
+// Status lines: pure formatting of the values, then DrawStatus, which reads
+// the values from the Browser and the shell state and writes both rows in the
+// status colours.
+#include "shell/status_line.h"
+
+#include "browser/browser.h"
+#include "shell/auto_scroll.h"
+#include "shell/messages.h"
+#include "shell/shell_state.h"
+#include "toolkit/mouse.h"
+#include "toolkit/screen.h"
+#include "toolkit/sound_time.h"
+
+namespace fvx::shell {
+
+namespace {
+
+constexpr std::size_t kLineWidth = 80;
+constexpr std::size_t kMaskField = 12;
+
+}  // namespace
+
+void PlaceAt(std::string& line, ScreenCol col, const std::string& text) {
+  const std::size_t from = static_cast<std::size_t>(col - 1);
+  if (line.size() < kLineWidth) line.resize(kLineWidth, ' ');
+  for (std::size_t i = 0; i < text.size() && from + i < kLineWidth; ++i) {
+    line[from + i] = text[i];
+  }
+}
+
+std::string TopStatusLine(const TopLineValues& values) {
+  std::string line = kTopLineTemplate;
+  PlaceAt(line, 8, std::to_string(static_cast<unsigned>(values.top_line)));
+  PlaceAt(line, 21, std::to_string(static_cast<int>(values.col_offset) + 1));
+  line[77] = values.drive;
+  PlaceAt(line, 34, std::to_string(values.size));
+  PlaceAt(line, 52, values.date_time);
+  return line;
+}
+
+std::string BottomStatusLine(const BottomLineValues& values) {
+  std::string line(kLineWidth, ' ');
+  PlaceAt(line, 2,
+          values.member_shown
+              ? values.member_name + " => " + values.archive_name
+              : values.file_name);
+  std::string mask = values.file_mask;
+  if (mask.size() < kMaskField) mask.insert(0, kMaskField - mask.size(), ' ');
+  PlaceAt(line, 67, mask);
+  if (values.files_to_browse > 0) {
+    PlaceAt(line, 50, std::to_string(values.files_to_browse) + " files to browse");
+  }
+  return line;
+}
+
+std::string StatusDateTime() {
+  return TodayText("mm-dd-yy") + "  " + FormatTime("hh:mmt", NowSeconds());
+}
+
+void DrawStatus(ShellState& state, Browser& browser) {
+  const Attr attr = AttrFor(state.StatusColors);
+  if (state.MouseEnabled) ConfineMouse(1, 2, 80, ScreenRows() - 1);
+  if (browser.Busy() != 0) {
+    ClearRow(kStatusRow);
+    WriteAt(kBusyText, kStatusRow, 1, attr);
+    return;
+  }
+  TopLineValues top;
+  top.top_line = browser.TopLine();
+  top.col_offset = browser.ColOffset();
+  top.drive = state.CurrentDrive;
+  HideMouseSaving();
+  top.size = state.CurrentFileSize;
+  top.date_time = StatusDateTime();
+  WriteAt(TopStatusLine(top), kStatusRow, 1, attr);
+
+  BottomLineValues bottom;
+  bottom.member_shown = state.MemberShown;
+  bottom.member_name = state.MemberName;
+  bottom.archive_name = state.ArchiveName;
+  bottom.file_name = browser.FileName();
+  bottom.file_mask = state.FileMask;
+  bottom.files_to_browse = state.FilesToBrowse;
+  const std::string line = BottomStatusLine(bottom);
+  if (state.MouseEnabled && browser.LastCommand() == cmds::kMouseSelect) {
+    MouseAutoScroll(state, browser);
+  }
+  // The pointer was hidden above whether or not a mouse is in use; the
+  // restore pairs with it on every path.
+  RestoreMouse();
+  WriteAt(line, ScreenRows(), 1, attr);
+}
+
+}  // namespace fvx::shell

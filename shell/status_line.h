@@ -1,0 +1,64 @@
+// The two status lines around the Browser: row 1 shows line, column, size,
+// date and time and the drive; the bottom row the file's name (or the ZIP
+// member and its archive), the file mask and the count of marked files still
+// to be viewed.
+//
+// Each line is built from a fixed template by placing values at fixed
+// columns; a value replaces the template from its column on and is cut at
+// column 80. The bottom line's values are placed name first, then mask, then
+// count, so a long name loses its tail to the count from column 50 and the
+// count text wins over the mask where they meet.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "toolkit/types.h"
+
+namespace fvx {
+class Browser;
+}  // namespace fvx
+
+namespace fvx::shell {
+
+struct ShellState;
+
+inline constexpr char kTopLineTemplate[] =
+    " Line:         Col:        Size:             Date:                     Drive C: ";
+inline constexpr char kBusyText[] = "Working...please wait...";
+inline constexpr char kAutoScrollLabel[] = "Auto Scroll";
+inline constexpr ScreenRow kStatusRow = 1;
+
+// Replace line's characters from column `col` (from 1) on with `text`;
+// characters beyond column 80 are dropped.
+void PlaceAt(std::string& line, ScreenCol col, const std::string& text);
+
+struct TopLineValues {
+  LineNumber top_line = 1;
+  std::int16_t col_offset = 0;
+  char drive = 'C';
+  std::int32_t size = 0;
+  std::string date_time;  // "mm-dd-yy  hh:mmt"
+};
+std::string TopStatusLine(const TopLineValues& values);
+
+struct BottomLineValues {
+  bool member_shown = false;
+  std::string member_name;
+  std::string archive_name;
+  std::string file_name;
+  std::string file_mask;
+  std::uint16_t files_to_browse = 0;
+};
+std::string BottomStatusLine(const BottomLineValues& values);
+
+// The date and time as the top line shows them, now.
+std::string StatusDateTime();
+
+// The Browser's status hook: repaint both rows (only row 1, with the busy
+// text, while the Browser is busy). After a left click it runs the mouse
+// auto-scroll while the pointer rests in one of the zones near the ends of
+// the text area.
+void DrawStatus(ShellState& state, Browser& browser);
+
+}  // namespace fvx::shell
