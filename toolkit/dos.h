@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ inline constexpr DosError kPathNotFound = 3;
 inline constexpr DosError kTooManyOpenFiles = 4;
 inline constexpr DosError kAccessDenied = 5;
 inline constexpr DosError kInvalidHandle = 6;
+inline constexpr DosError kInsufficientMemory = 8;
+inline constexpr DosError kBadEnvironment = 10;
+inline constexpr DosError kBadFormat = 11;
+inline constexpr DosError kInvalidDrive = 15;
 inline constexpr DosError kCurrentDirectory = 16;
 inline constexpr DosError kNoMoreFiles = 18;
 inline constexpr DosError kWriteProtected = 19;
@@ -58,7 +63,8 @@ class DosSession {
   ~DosSession();
   DosSession(const DosSession&) = delete;
   DosSession& operator=(const DosSession&) = delete;
-  static DosSession& Current();
+  static DosSession& Current();  // throws std::logic_error when none is active
+  static bool Active();
   DosState& State();
 
  private:
@@ -160,6 +166,12 @@ std::string UpcaseString(std::string text);
 // ---- Child programs: run $COMSPEC (or fvx-command beside the running fvx)
 // as [interpreter, "/C", line], no shell, stdin from /dev/null, stderr to
 // /dev/null. 0 when the interpreter ran, else the DOS error of the start.
+// Without the interpreter the line's first word is the program (a DOS path,
+// or a name looked up beside fvx and on PATH) and the other words its
+// arguments.
 DosError RunCommand(const std::string& line, bool through_interpreter = true);
+// What RunCommand does around the child: the toolkit session hands the
+// terminal over (`before`) and takes it back and repaints (`after`).
+void SetChildProgramHooks(std::function<void()> before, std::function<void()> after);
 
 }  // namespace fvx

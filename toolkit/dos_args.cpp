@@ -1,0 +1,112 @@
+// The command line as the viewer's start-up reads it.
+//
+// The user types host names in a Linux shell; the viewer's start-up rules
+// expect DOS names. An argument that names an existing host entry becomes
+// its DOS form: relative stays relative (the working directory is the
+// current DOS directory at start-up) so "readme.txt" is README.TXT and
+// "sub/x.c" SUB\X.C, matched against the file list as DOS would; an
+// absolute one, or one with "." or "..", becomes the full DOS path of where
+// it really is. Anything else (masks, missing names, entries outside every
+// drive) passes as typed with "/" turned into "\", for the start-up's own
+// rules to judge.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+#include "toolkit/dos_state.h"
+
+namespace fvx {
+
+namespace {
+
+std::vector<std::string> SplitHost(const std::string& path) {
+  std::vector<std::string> parts;
+  std::string name;
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    if (i == path.size() || path[i] == '/') {
+      if (!name.empty()) parts.push_back(name);
+      name.clear();
+    } else {
+      name += path[i];
+    }
+  }
+  return parts;
+}
+
+std::string AsTyped(std::string text) {
+  std::replace(text.begin(), text.end(), '/', '\\');
+  return text;
+}
+
+// The real location of an existing entry, its last name kept as it is (a
+// symlink given by name stays that name).
+std::string RealLocation(const std::string& arg) {
+  const auto parts = SplitHost(arg);
+  char real[PATH_MAX];
+  if (parts.empty() || parts.back() == "." || parts.back() == "..") {
+    return realpath(arg.c_str(), real) != nullptr ? std::string(real) : std::string{};
+  }
+  const auto slash = arg.find_last_of('/', arg.find_last_not_of('/'));
+  const std::string parent = slash == std::string::npos ? "." : (slash == 0 ? "/" : arg.substr(0, slash));
+  if (realpath(parent.c_str(), real) == nullptr) return {};
+  return JoinHost(real, parts.back());
+}
+
+// A relative argument through the 8.3 view, name by name from the working
+// directory; empty when a name on the way is not a plain directory.
+std::string RelativeDosForm(const std::vector<std::string>& parts) {
+  char cwd[PATH_MAX];
+  if (getcwd(cwd, sizeof cwd) == nullptr) return {};
+  std::string dir = cwd;
+  std::string out;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i + 1 < parts.size()) {
+      struct stat st {};
+      if (lstat(JoinHost(dir, parts[i]).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    }
+    if (!out.empty()) out += '\\';
+    out += DosNameOfHostEntry(dir, parts[i]);
+    dir = JoinHost(dir, parts[i]);
+  }
+  return out;
+}
+
+std::string DosForm(const DosState& state, const std::string& arg) {
+  const auto parts = SplitHost(arg);
+  const bool relative = !arg.starts_with('/');
+  const bool dotted = std::any_of(parts.begin(), parts.end(), [](const auto& p) { return p == "." || p == ".."; });
+  // Relative stays relative only while the working directory is where the
+  // current DOS directory points.
+  const bool at_start = state.start_location && state.current_drive == state.start_location->drive &&
+                        state.drives.at(state.current_drive).current == state.start_location->parts;
+  if (relative && !dotted && at_start && !parts.empty()) {
+    std::string form = RelativeDosForm(parts);
+    if (!form.empty()) return form;
+  }
+  const std::string real = RealLocation(arg);
+  if (real.empty()) return AsTyped(arg);
+  const auto location = state.LocateHostPath(real);
+  return location ? location->Text() : AsTyped(arg);
+}
+
+}  // namespace
+
+std::vector<std::string> DosArguments(int argc, const char* const* argv) {
+  const DosState& state = CurrentDosState();
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    struct stat st {};
+    if (arg.empty() || lstat(arg.c_str(), &st) != 0) {
+      args.push_back(AsTyped(arg));
+    } else {
+      args.push_back(DosForm(state, arg));
+    }
+  }
+  return args;
+}
+
+}  // namespace fvx

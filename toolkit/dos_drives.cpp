@@ -1,0 +1,225 @@
+// Drives, DOS paths and their host targets; the drive and directory calls.
+//
+// See dos_state.h for the two steps of every path: the lexical Parse, which
+// keeps a path on its drive, and the host walk of Resolve, which keeps
+// symlinks from leading out of it.
+#include <unistd.h>
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+
+#include "toolkit/dos_errors.h"
+#include "toolkit/dos_state.h"
+
+namespace fvx {
+
+namespace {
+
+using dosnames::AsciiUpper;
+using dosnames::DeviceName;
+
+// A host entry found for a DOS name, with its 8.3 name.
+struct FoundName {
+  std::string host;
+  std::string dos;
+};
+
+// Looks a DOS name up in a host directory. The fast path: an existing host
+// name spelt exactly as the legal upper-case name is always the owner of
+// that 8.3 name (it is the byte-smallest of its case twins), so no listing
+// is needed for the names the viewer mostly uses.
+std::optional<FoundName> FindHostName(const std::string& dir, const std::string& dos_name, int& error) {
+  error = 0;
+  struct stat st {};
+  if (dosnames::IsLegalShortName(dos_name) && dosnames::DeviceOf(dos_name) == DeviceName::kNone) {
+    if (lstat(JoinHost(dir, dos_name).c_str(), &st) == 0) return FoundName{dos_name, dos_name};
+    if (errno == EACCES) {
+      error = EACCES;
+      return std::nullopt;
+    }
+  }
+  const auto table = dosnames::BuildNameTable(ListHostDirectory(dir, &error));
+  if (const auto* e = dosnames::FindByDosName(table, dos_name)) return FoundName{e->host, e->dos};
+  return std::nullopt;
+}
+
+// DOS drops trailing dots of a name: "README." is README.
+std::string TrimTrailingDots(std::string name) {
+  while (name.size() > 1 && name.back() == '.') name.pop_back();
+  return name;
+}
+
+}  // namespace
+
+std::string DosPath::Text() const {
+  std::string text{drive, ':'};
+  if (parts.empty()) return text + "\\";
+  for (const auto& p : parts) text += "\\" + p;
+  return text;
+}
+
+std::optional<DosPath> DosState::Parse(std::string_view path) const {
+  DosPath out;
+  out.drive = current_drive;
+  if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
+    out.drive = static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
+    path.remove_prefix(2);
+  }
+  const auto drive = drives.find(out.drive);
+  if (drive == drives.end()) return std::nullopt;
+  if (path.empty() || (path[0] != '\\' && path[0] != '/')) out.parts = drive->second.current;
+
+  std::string name;
+  const auto take = [&out, &name] {
+    if (name == "..") {
+      if (!out.parts.empty()) out.parts.pop_back();  // ".." at a root stays there
+    } else if (!name.empty() && name.find_first_not_of('.') != std::string::npos) {
+      out.parts.push_back(AsciiUpper(TrimTrailingDots(name)));
+    }
+    name.clear();
+  };
+  for (char c : path) {
+    if (c == '\\' || c == '/') {
+      take();
+    } else {
+      name += c;
+    }
+  }
+  take();
+  return out;
+}
+
+HostTarget DosState::Resolve(std::string_view path) const {
+  const auto parsed = Parse(path);
+  if (!parsed) {
+    HostTarget t;
+    t.error = doserr::kInvalidDrive;
+    return t;
+  }
+  return Resolve(*parsed);
+}
+
+HostTarget DosState::Resolve(const DosPath& path) const {
+  HostTarget t;
+  t.dos.drive = path.drive;
+  const std::string& root = drives.at(path.drive).root;
+  std::string dir = root;
+
+  for (std::size_t i = 0; i + 1 < path.parts.size(); ++i) {
+    int error = 0;
+    const auto found = FindHostName(dir, path.parts[i], error);
+    std::string next = found ? JoinHost(dir, found->host) : std::string{};
+    struct stat st {};
+    bool ok = found && lstat(next.c_str(), &st) == 0;
+    if (ok && S_ISLNK(st.st_mode)) {
+      char real[PATH_MAX];
+      ok = realpath(next.c_str(), real) != nullptr && InsideRoot(root, real) && stat(real, &st) == 0;
+      if (ok) next = real;
+    }
+    if (!ok || !S_ISDIR(st.st_mode)) {
+      t.error = error == EACCES ? doserr::kAccessDenied : doserr::kPathNotFound;
+      if (!found) {  // the rest as given, for HostPath
+        t.host = dir;
+        for (std::size_t j = i; j < path.parts.size(); ++j) t.host = JoinHost(t.host, path.parts[j]);
+      }
+      return t;
+    }
+    t.dos.parts.push_back(found->dos);
+    dir = next;
+  }
+
+  t.dir = dir;
+  if (path.parts.empty()) {
+    t.host = root;
+    t.exists = stat(root.c_str(), &t.st) == 0;
+    return t;
+  }
+  const std::string& last = path.parts.back();
+  t.device = dosnames::DeviceOf(last);
+  if (t.device != DeviceName::kNone) {
+    t.dos.parts.push_back(last);
+    t.host = t.device == DeviceName::kNul ? "/dev/null" : JoinHost(dir, last);
+    t.exists = true;
+    return t;
+  }
+  int error = 0;
+  const auto found = FindHostName(dir, last, error);
+  if (!found) {
+    t.dos.parts.push_back(last);
+    t.host = JoinHost(dir, last);  // created exactly as given
+    return t;
+  }
+  t.dos.parts.push_back(found->dos);
+  t.host = JoinHost(dir, found->host);
+  t.exists = true;
+  if (lstat(t.host.c_str(), &t.st) == 0 && S_ISLNK(t.st.st_mode)) {
+    char real[PATH_MAX];
+    struct stat target {};
+    t.outside = realpath(t.host.c_str(), real) == nullptr || !InsideRoot(root, real) || stat(real, &target) != 0;
+    if (!t.outside) t.st = target;
+  }
+  return t;
+}
+
+char CurrentDriveLetter() { return CurrentDosState().current_drive; }
+
+bool DriveValid(char letter) {
+  const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  return CurrentDosState().drives.count(upper) != 0;
+}
+
+DosError ChangeDirectory(const std::string& path) {
+  if (path.empty()) return doserr::kOk;
+  DosState& state = CurrentDosState();
+  const auto parsed = state.Parse(path);
+  if (!parsed) return doserr::kInvalidDrive;
+  if (path.size() == 2 && path[1] == ':') {  // "D:" alone: make D current
+    state.current_drive = parsed->drive;
+    return doserr::kOk;
+  }
+  const HostTarget t = state.Resolve(*parsed);
+  if (t.error != 0) return t.error;
+  if (!t.IsDirectory()) return doserr::kPathNotFound;
+  if (access(t.host.c_str(), X_OK) != 0) return DosErrorFromErrno(errno, DosOperation::kChangeDirectory);
+  state.drives[t.dos.drive].current = t.dos.parts;
+  state.current_drive = t.dos.drive;
+  return doserr::kOk;
+}
+
+std::string CurrentDirectory(char drive) {
+  const DosState& state = CurrentDosState();
+  const char letter = drive == 0 ? state.current_drive
+                                 : static_cast<char>(std::toupper(static_cast<unsigned char>(drive)));
+  const auto it = state.drives.find(letter);
+  if (it == state.drives.end()) return {};
+  return DosPath{letter, it->second.current}.Text();
+}
+
+bool PathIsDirectory(const std::string& path) {
+  return !path.empty() && CurrentDosState().Resolve(path).IsDirectory();
+}
+
+bool FileExists(const std::string& path) {
+  if (path.empty()) return false;
+  const HostTarget t = CurrentDosState().Resolve(path);
+  return t.error == 0 && t.exists;
+}
+
+std::string FullDosPath(const std::string& path) {
+  const auto parsed = CurrentDosState().Parse(path);
+  return parsed ? parsed->Text() : std::string{};
+}
+
+std::string HostPath(const std::string& dos_path) {
+  const HostTarget t = CurrentDosState().Resolve(dos_path);
+  if (t.error == doserr::kInvalidDrive || t.outside) return {};
+  return t.host;  // for a missing directory on the way: the rest as given
+}
+
+std::string DirPrefix(const std::string& dir) {
+  if (dir.empty() || dir.back() == '\\' || dir.back() == ':') return dir;
+  return dir + "\\";
+}
+
+}  // namespace fvx

@@ -1,0 +1,112 @@
+// The state behind the DOS functions of dos.h, and the path resolution that
+// all of them share.
+//
+// A DOS path is first taken apart lexically (Parse): drive, then the names
+// from the drive's root with "." and ".." applied, so ".." at a root stays
+// at the root and no text can climb out of a drive. It is then walked on
+// the host one name at a time (Resolve): each name is looked up through the
+// 8.3 view of the directory it is in, and each symlink on the way is
+// resolved to its real path and accepted only when that path lies inside
+// the drive's host directory. The drive roots are real paths themselves, so
+// "inside" is a plain prefix test.
+//
+// Known weakness: the walk and the system call that follows it are separate
+// steps; a symlink swapped in between is followed. The viewer works on
+// files the user owns, where nobody races it.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/dos.h"
+#include "toolkit/dos_names.h"
+
+namespace fvx {
+
+struct DosDrive {
+  std::string root;                  // the host directory, a real path
+  std::vector<std::string> current;  // the current directory: 8.3 names from the root
+};
+
+// A DOS path taken apart.
+struct DosPath {
+  char drive = 0;
+  std::vector<std::string> parts;  // upper case, from the root
+  // "C:\DOCS\README.TXT", or "C:\" for a root.
+  std::string Text() const;
+};
+
+// Where a DOS path leads on the host.
+struct HostTarget {
+  // 0, or 15 (drive not valid), 3 (a directory on the way is missing, not
+  // a directory, or leaves the drive) or 5 (a directory on the way may not
+  // be searched). The fields below hold only when it is 0, except `host`,
+  // which for 3 holds the path as given from the first missing name on.
+  DosError error = doserr::kOk;
+  DosPath dos;       // existing names as the 8.3 view gives them, the rest as given
+  std::string dir;   // the host directory that holds the last name
+  std::string host;  // the host path of the entry; the root itself for no names
+  bool exists = false;   // the last name is an entry (of any kind), or a device
+  bool outside = false;  // it is a symlink that leads out of the drive or nowhere
+  struct stat st {};     // the entry (followed) when it exists and is not outside
+  dosnames::DeviceName device = dosnames::DeviceName::kNone;
+
+  bool IsRoot() const { return dos.parts.empty(); }
+  bool IsDirectory() const {
+    return error == 0 && exists && !outside && device == dosnames::DeviceName::kNone && S_ISDIR(st.st_mode);
+  }
+};
+
+class DosState {
+ public:
+  // `drives` in FVX_DRIVES syntax; empty takes FVX_DRIVES, then "C=/".
+  // `heap_bytes` 0 takes FVX_HEAP, then 655360.
+  DosState(const std::string& drives, std::int64_t heap_bytes);
+
+  std::map<char, DosDrive> drives;
+  char current_drive = 'C';
+  // The working directory at start-up lay on a drive, and where.
+  std::optional<DosPath> start_location;
+
+  std::int64_t heap_budget = 655360;
+  std::int64_t heap_used = 0;
+
+  std::function<void()> before_child;
+  std::function<void()> after_child;
+
+  // The drive table in FVX_DRIVES syntax, for child programs.
+  std::string DrivesText() const;
+  // nullopt when the path names a drive that is not mounted.
+  std::optional<DosPath> Parse(std::string_view path) const;
+  HostTarget Resolve(std::string_view path) const;
+  HostTarget Resolve(const DosPath& path) const;
+  // The drive whose root holds a real host path (longest root first) and
+  // the DOS path of that location, or nullopt.
+  std::optional<DosPath> LocateHostPath(const std::string& real_path) const;
+};
+
+// ---- Host helpers shared by the DOS files.
+// The names in a host directory without "." and ".."; empty when it cannot
+// be read (`error` gets errno then).
+std::vector<std::string> ListHostDirectory(const std::string& dir, int* error = nullptr);
+std::string JoinHost(const std::string& dir, const std::string& name);
+// `path` is `root` or lies below it (both real paths).
+bool InsideRoot(const std::string& root, const std::string& path);
+// The 8.3 name of a host entry in `dir`.
+std::string DosNameOfHostEntry(const std::string& dir, const std::string& host_name);
+// DOS attributes of a host entry (see DESIGN: directory, hidden dot-names,
+// read-only when not writable, system for anything else or a symlink that
+// leaves the drive). Fills `st` with what the attributes were taken from.
+std::uint8_t HostAttributes(const std::string& root, const std::string& dir, const std::string& name,
+                            struct stat& st);
+
+DosState& CurrentDosState();
+
+}  // namespace fvx

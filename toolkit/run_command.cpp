@@ -1,0 +1,120 @@
+// Running a child program the way the viewer's DOS did: through the
+// command interpreter with "/C", or directly.
+//
+// The interpreter is $COMSPEC, else fvx-command beside the running program.
+// It gets [interpreter, "/C", line]: the whole line as one argument, so no
+// shell ever parses it. It runs in the host directory of the current DOS
+// directory, with FVX_DRIVES set to this session's drive table so that it
+// sees the same drives, standard input and error on /dev/null, and the
+// terminal handed over through the child-program hooks. Like system(3),
+// the viewer ignores SIGINT and SIGQUIT while it waits: a Ctrl-C in the
+// terminal stops the child, not the viewer.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <csignal>
+#include <cstdlib>
+
+#include "toolkit/dos_errors.h"
+#include "toolkit/dos_spawn.h"
+#include "toolkit/dos_state.h"
+
+namespace fvx {
+
+namespace {
+
+std::vector<std::string> SplitBlanks(const std::string& line) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : line + " ") {
+    if (c == ' ' || c == '\t') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  return words;
+}
+
+// A program named by the caller: a host path, a DOS path, or a name looked
+// up beside the viewer and then on PATH.
+std::string LocateProgram(const std::string& name) {
+  if (name.find('/') != std::string::npos) return name;
+  if (name.find('\\') != std::string::npos || (name.size() >= 2 && name[1] == ':')) return HostPath(name);
+  const std::string beside = ProgramDirectory() + "/" + name;
+  if (access(beside.c_str(), X_OK) == 0) return beside;
+  return FindOnPath(name);
+}
+
+class ScopedIgnoreInterrupts {
+ public:
+  ScopedIgnoreInterrupts() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &old_int_);
+    sigaction(SIGQUIT, &ignore, &old_quit_);
+  }
+  ~ScopedIgnoreInterrupts() {
+    sigaction(SIGINT, &old_int_, nullptr);
+    sigaction(SIGQUIT, &old_quit_, nullptr);
+  }
+  ScopedIgnoreInterrupts(const ScopedIgnoreInterrupts&) = delete;
+  ScopedIgnoreInterrupts& operator=(const ScopedIgnoreInterrupts&) = delete;
+
+ private:
+  struct sigaction old_int_ {};
+  struct sigaction old_quit_ {};
+};
+
+}  // namespace
+
+void SetChildProgramHooks(std::function<void()> before, std::function<void()> after) {
+  DosState& state = CurrentDosState();
+  state.before_child = std::move(before);
+  state.after_child = std::move(after);
+}
+
+DosError RunCommand(const std::string& line, bool through_interpreter) {
+  DosState& state = CurrentDosState();
+  ChildSpec spec;
+  if (through_interpreter) {
+    const char* comspec = std::getenv("COMSPEC");
+    const std::string interpreter =
+        comspec != nullptr && *comspec != '\0' ? std::string(comspec) : ProgramDirectory() + "/fvx-command";
+    spec.program = LocateProgram(interpreter);
+    spec.argv = {interpreter, "/C", line};
+  } else {
+    spec.argv = SplitBlanks(line);
+    if (spec.argv.empty()) return doserr::kFileNotFound;
+    // A plain program name in lower case, as the host spells its programs.
+    std::string& name = spec.argv[0];
+    if (name.find_first_of("/\\:") == std::string::npos) {
+      for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    spec.program = LocateProgram(name);
+  }
+  if (spec.program.empty()) return doserr::kFileNotFound;
+  spec.env = ChildEnvironment({}, {"FVX_DRIVES=" + state.DrivesText()});
+  const HostTarget here = state.Resolve(CurrentDirectory());
+  if (here.IsDirectory()) spec.cwd = here.host;
+  const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+  spec.stdin_fd = null;
+  spec.stderr_fd = null;
+
+  if (state.before_child) state.before_child();
+  int error = 0;
+  {
+    ScopedIgnoreInterrupts quiet;
+    int pid = -1;
+    error = SpawnChild(spec, pid);
+    if (error == 0) WaitChild(pid);
+  }
+  if (null >= 0) close(null);
+  if (state.after_child) state.after_child();
+  return error == 0 ? doserr::kOk : DosErrorFromExecErrno(error);
+}
+
+}  // namespace fvx
