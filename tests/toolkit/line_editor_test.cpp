@@ -1,0 +1,138 @@
+// The one-line editor and the yes/no question.
+#include "toolkit/line_editor.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/scripted_session.h"
+#include "tests/toolkit/test_colors.h"
+#include "toolkit/screen.h"
+
+namespace fvx {
+namespace {
+
+using test::ScriptedSession;
+
+constexpr KeyCode kCtrlY = 0x1519;
+
+// Keys as the script gives them: text typed, or single key words.
+struct Input {
+  std::string text;
+  KeyCode key = 0;
+};
+Input T(std::string text) { return {std::move(text), 0}; }
+Input K(KeyCode key) { return {"", key}; }
+
+class LineEditorTest : public ::testing::Test {
+ protected:
+  void Script(const std::vector<Input>& inputs) {
+    for (const Input& in : inputs) {
+      if (in.key != 0) {
+        s_.Console().PushKey(in.key);
+      } else {
+        s_.Console().PushText(in.text);
+      }
+    }
+  }
+  ScriptedSession s_;
+  ColorSet colors_ = test::BrowseColorsForTest();
+};
+
+TEST_F(LineEditorTest, EditingKeysAndOptions) {
+  struct Case {
+    const char* what;
+    std::string start;
+    std::uint16_t options;
+    int max_length;
+    std::vector<Input> keys;
+    std::string result;
+    CommandCode last;
+  };
+  const Case cases[] = {
+      {"typing adds after the default", "ab", 0, 20, {T("cd"), K(keys::kEnter)}, "abcd", 3},
+      {"Home then typing inserts in front", "ab", 0, 20,
+       {K(keys::kHome), T("x"), K(keys::kEnter)}, "xab", 3},
+      {"Left and Backspace", "abc", 0, 20,
+       {K(keys::kLeft), K(keys::kBackspace), K(keys::kEnter)}, "ac", 3},
+      {"Del takes the character under the cursor", "abc", 0, 20,
+       {K(keys::kHome), K(keys::kRight), K(keys::kDel), K(keys::kEnter)}, "ac", 3},
+      {"Ins switches to overtype", "abc", 0, 20,
+       {K(keys::kHome), K(keys::kIns), T("XY"), K(keys::kEnd), T("d"), K(keys::kEnter)},
+       "XYcd", 3},
+      {"Ctrl-Y clears", "abc", 0, 20, {K(kCtrlY), T("z"), K(keys::kEnter)}, "z", 3},
+      {"the maximum length holds", "", 0, 3, {T("abcdef"), K(keys::kEnter)}, "abc", 3},
+      {"upper case: typed letters and the default", "a:", LineEditor::kUpperCase, 20,
+       {T("x.txt"), K(keys::kEnter)}, "A:X.TXT", 3},
+      {"trim removes blanks around, not inside", "", LineEditor::kTrim, 20,
+       {T("  two words  "), K(keys::kEnter)}, "two words", 3},
+      {"without trim the blanks stay", "", 0, 20, {T(" x "), K(keys::kEnter)}, " x ", 3},
+      {"Esc keeps the text as it came", "old", LineEditor::kUpperCase, 20,
+       {K(kCtrlY), T("new"), K(keys::kEsc)}, "old", 4},
+      {"function keys and clicks are ignored", "a", 0, 20,
+       {K(keys::F(3)), K(keys::kMouseLeft), K(keys::kEnter)}, "a", 3},
+  };
+  for (const Case& c : cases) {
+    LineEditor editor(colors_);
+    editor.OptionsOn(c.options);
+    Script(c.keys);
+    std::string text = c.start;
+    auto end = s_.Run([&] { editor.ReadLine(" Prompt: ", 25, 1, c.max_length, 80, text); });
+    EXPECT_EQ(end.how, ScriptedSession::Ended::kReturned) << c.what;
+    EXPECT_EQ(text, c.result) << c.what;
+    EXPECT_EQ(editor.LastCommand(), c.last) << c.what;
+  }
+}
+
+TEST_F(LineEditorTest, PromptAndFieldFillTheRow) {
+  LineEditor editor(colors_);
+  std::string text = "README.TXT";
+  s_.Console().PushKey(keys::kLeft);
+  s_.Run([&] { editor.ReadLine(" New file: ", 25, 1, 79, 80, text); });
+  EXPECT_EQ(s_.Row(25), " New file: README.TXT" + std::string(59, ' '));
+  EXPECT_EQ(s_.AttrAt(25, 2), 0x1E) << "prompt colour";
+  EXPECT_EQ(s_.AttrAt(25, 12), 0x1F) << "field colour";
+  EXPECT_EQ(s_.AttrAt(25, 80), 0x1F) << "the field reaches the row's end";
+  EXPECT_EQ(s_.Console().CursorCol(), 21) << "the cursor on the last character";
+
+  // A text longer than the field scrolls to keep the cursor in view.
+  std::string long_text(100, 'x');
+  long_text += "END";
+  s_.Run([&] { editor.ReadLine(" F: ", 25, 1, 200, 80, long_text); });
+  EXPECT_EQ(s_.RowTrimmed(25).substr(s_.RowTrimmed(25).size() - 3), "END");
+}
+
+TEST_F(LineEditorTest, AskYesNoIsYesOnlyForAYes) {
+  struct Case {
+    const char* what;
+    char default_letter;
+    std::vector<Input> keys;
+    bool yes;
+    CommandCode last;
+  };
+  const Case cases[] = {
+      {"y", 'N', {T("y")}, true, 3},
+      {"N", 'Y', {T("N")}, false, 3},
+      {"Enter takes the default N", 'N', {K(keys::kEnter)}, false, 3},
+      {"Enter takes the default Y", 'Y', {K(keys::kEnter)}, true, 3},
+      {"other keys wait for an answer", 'N', {T("q"), K(keys::kDown), T("Y")}, true, 3},
+      {"Esc is no, whatever the default", 'Y', {K(keys::kEsc)}, false, 4},
+  };
+  for (const Case& c : cases) {
+    LineEditor editor(colors_);
+    WriteAt(std::string(80, ' '), 25, 1, 0x07);   // the caller's blank row
+    Script(c.keys);
+    bool yes = !c.yes;
+    auto end = s_.Run([&] { yes = editor.AskYesNo("File exists. Overwrite it?", c.default_letter, 25, 1); });
+    EXPECT_EQ(end.how, ScriptedSession::Ended::kReturned) << c.what;
+    EXPECT_EQ(yes, c.yes) << c.what;
+    EXPECT_EQ(editor.LastCommand(), c.last) << c.what;
+    if (c.last == cmds::kSelect) {
+      EXPECT_EQ(s_.RowTrimmed(25), std::string("File exists. Overwrite it? [") +
+                                       c.default_letter + "] " + (c.yes ? "Y" : "N"))
+          << c.what << ": the answer is shown";
+    }
+  }
+  EXPECT_EQ(s_.RowTrimmed(25), "File exists. Overwrite it? [Y]") << "no answer after Esc";
+}
+
+}  // namespace
+}  // namespace fvx
