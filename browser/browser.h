@@ -2,10 +2,16 @@
 // dump, through a cache of 4096-byte pages sized from a memory budget.
 //
 // The file is never held whole. Every operation reads bytes through one scan
-// cursor (ScanState) that points into the current cached page and calls the
+// cursor (scanner.h) that points into the current cached page and calls the
 // page loader only at page edges. A page-read failure abandons the running
-// command: it is a PageReadFailure exception caught at the two recovery
-// scopes, BrowseLoop and GoToPosition.
+// command: it is a PageReadFailure exception caught at the recovery scopes,
+// BrowseLoop (the run ends with cmdError) and GoToPosition (the walk ends
+// quietly). The operations the shell may call outside a run (auto-scroll,
+// ToggleHex, ...) arm a scope of their own when none is armed, so a failure
+// there ends that operation quietly and its status stays for the shell.
+//
+// The engine's fields live in BrowserState (browser_state.h), which the
+// engine's own files include; the shell sees only what is below.
 #pragma once
 
 #include <array>
@@ -13,8 +19,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "toolkit/dos.h"
+#include "browser/scanner.h"
 #include "toolkit/window.h"
 
 namespace fvx {
@@ -37,12 +44,58 @@ inline constexpr std::uint16_t kNewFile = 39004;
 inline constexpr std::uint16_t kSearchFor = 39010;
 }  // namespace prompt_id
 
+// The Browser's command codes (the shell's, 200 and up, are its own).
+namespace bcmd {
+inline constexpr CommandCode cmdQuit = 4;
+inline constexpr CommandCode cmdError = 5;
+inline constexpr CommandCode cmdMouseSelect = 6;
+inline constexpr CommandCode cmdLeftEdge = 8;
+inline constexpr CommandCode cmdRightEdge = 9;
+inline constexpr CommandCode cmdLeft = 10;
+inline constexpr CommandCode cmdRight = 11;
+inline constexpr CommandCode cmdUp = 12;
+inline constexpr CommandCode cmdDown = 13;
+inline constexpr CommandCode cmdLeftTen = 16;
+inline constexpr CommandCode cmdRightTen = 17;
+inline constexpr CommandCode cmdPageUp = 18;
+inline constexpr CommandCode cmdPageDown = 19;
+inline constexpr CommandCode cmdTopOfFile = 22;
+inline constexpr CommandCode cmdEndOfFile = 23;
+inline constexpr CommandCode cmdContextHelp = 31;
+inline constexpr CommandCode cmdSetMarker0 = 60;   // .. 69
+inline constexpr CommandCode cmdJumpMarker0 = 70;  // .. 79
+inline constexpr CommandCode cmdBlockBegin = 81;
+inline constexpr CommandCode cmdBlockEnd = 82;
+inline constexpr CommandCode cmdBlockEndScreen = 83;
+inline constexpr CommandCode cmdBlockToggle = 84;
+inline constexpr CommandCode cmdBlockWrite = 86;
+inline constexpr CommandCode cmdJumpBlockBegin = 98;
+inline constexpr CommandCode cmdJumpBlockEnd = 99;
+inline constexpr CommandCode cmdGotoLine = 100;
+inline constexpr CommandCode cmdFind = 103;
+inline constexpr CommandCode cmdFindNext = 105;
+inline constexpr CommandCode cmdHexToggle = 106;
+inline constexpr CommandCode cmdTabToggle = 107;
+inline constexpr CommandCode cmdHighBitToggle = 111;
+inline constexpr CommandCode cmdNewFile = 112;
+inline constexpr CommandCode cmdBlockPrint = 118;
+inline constexpr CommandCode cmdPickFileFromStart = 206;  // the shell's, in our table
+inline constexpr CommandCode cmdAutoScrollBack = 208;     // the shell's, in our table
+inline constexpr CommandCode kFirstShellCommand = 200;
+}  // namespace bcmd
+
+// Status codes of OpenFile besides DOS errors.
+inline constexpr StatusCode kStatusFileEmpty = 1000;
+inline constexpr StatusCode kStatusFileTooLarge = 1001;
+
 struct PositionMark {
   FilePos pos = -1;
   LineNumber line = 0;
+  friend bool operator==(const PositionMark&, const PositionMark&) = default;
 };
 
 class Browser;
+struct BrowserState;
 
 using StatusHook = std::function<void(Browser&)>;
 using PromptHook = std::function<bool(std::uint16_t id, const std::string& prompt,
@@ -56,14 +109,14 @@ using FileNameHook = std::function<bool(
 // The engine's one command processor with its default key table; every
 // Browser uses it. The shell adds its bindings to it.
 CommandProcessor& BrowserCommands();
-// The default key table, byte for byte (tests compare it).
+// The default key table, byte for byte, with its end byte.
 std::vector<std::uint8_t> DefaultBrowserKeyTable();
 inline constexpr std::size_t kBrowserKeyTableCapacity = 300;
 
-class Browser : public Window {
+class Browser : public Window, private ScanHost {
  public:
   static constexpr int kUnit = 9;
-  static constexpr FilePos kMaxFileSize = 0x7FFFFFFF;
+  static constexpr std::int16_t kMaxColumn = 999;
 
   // Gives the Browser, or nullptr with StartupStatus() = 8 when the budget
   // holds fewer than two pages or an allocation fails.
@@ -83,6 +136,8 @@ class Browser : public Window {
   void OptionsOn(std::uint16_t bits);
   void OptionsOff(std::uint16_t bits);
   void ToggleOption(std::uint16_t bits);
+  std::uint16_t BrowseOptions() const;
+  std::uint8_t CharMask() const;
 
   // ---- Hooks.
   void SetStatusHook(StatusHook hook);
@@ -102,29 +157,93 @@ class Browser : public Window {
   void RightEdge();
   void ToggleHex();
   void ToggleHighBit();
+
+  // ---- Positioning.
   void GoToLine(LineNumber line);
   void GoToPosition(FilePos pos);
   void CountLines();
   void SetTop(FilePos pos, LineNumber line);
 
-  // ---- Search, marks and blocks.
+  // ---- Search, markers, blocks, goto line, other file (search.cpp,
+  // marks*.cpp, block_writer.cpp).
   void Search(bool with_prompts);
+  void ToggleMarker(int n);
+  void JumpToMarker(int n);
+  void MarkBlockLine(PositionMark& mark, bool at_end);
+  void MarkBlockToScreenEnd(PositionMark& mark);
+  void JumpToBlockMark(const PositionMark& mark);
+  void ToggleBlock();
+  void AskLineNumber();
+  void OpenOtherFile();
+  // Copy the bytes from..to-1, masked with CharMask, into `buffer`; gives
+  // how many were copied.
+  int ReadRange(FilePos from, FilePos to, std::uint8_t* buffer, int capacity);
+
+  // ---- The Browser's own virtual operations, in their order.
+  virtual bool AskFileName(std::uint16_t id, const std::string& prompt,
+                           bool upper, bool trim, bool confirm_overwrite,
+                           bool must_exist, int max_length, std::string& name);
+  virtual bool AskString(std::uint16_t id, const std::string& prompt,
+                         bool upper, bool trim, int max_length,
+                         std::string& text);
+  virtual void UpdateStatus();
+  virtual void PageLoaded(std::uint8_t* buffer, std::uint16_t count);
+  virtual void WriteBlock(bool to_printer);
 
   // ---- State the shell reads.
   std::uint8_t Busy() const;
   LineNumber TopLine() const;
   std::int16_t ColOffset() const;
   FilePos TopPos() const;
+  FilePos BottomPos() const;
   FilePos LastPos() const;
+  LineNumber LineCount() const;
+  int PageCount() const;
 
-  // Window operations.
+  // ---- Window operations.
   void UpdateContents() override;
   void Run() override;  // BrowseLoop
 
- private:
+  // ---- Engine internals, for the engine's own files.
+  BrowserState& State() { return *st_; }
+  const BrowserState& State() const { return *st_; }
+  Scanner& Scan();
+  // Scan from the top row (the second form: from the bottom row).
+  void ResetScan();
+  void ResetScanAtBottom();
+  // Scan from any position (ReadRange, search).
+  void ResetScanAt(FilePos pos);
+  void NoteDiskRead(bool forced);
+  void ClearMarks();
+  void DrawRow(ScreenRow row);
+  void UpdateSliders();
+  bool NarrowHex() const;
+  int RowSize() const;
+  FilePos RowStart(FilePos pos) const;
+  LineNumber RowNumber(FilePos pos) const;
+  // Run `body`; when no recovery scope is armed, arm one so that a
+  // page-read failure ends `body` quietly (defined in browser_state.h).
+  template <typename Body>
+  void Guard(Body&& body);
+
+ protected:
   Browser(Rect text_area, const ColorSet& colors, std::uint32_t options);
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  // CreateBrowser's step of sizing and allocating the page cache.
+  bool AllocatePages(std::int32_t budget);
+
+ private:
+  // ScanHost.
+  void DiskRead() override;
+  void PageRead(std::uint8_t* buffer, std::uint16_t count) override;
+  void ReadFailed(DosError error) override;
+
+  bool Dispatch(CommandCode command);
+  bool MouseClick();
+  void SetBarRanges();
+  void SyncScan();
+  void RecomputeCharMask();
+
+  std::unique_ptr<BrowserState> st_;
 };
 
 }  // namespace fvx

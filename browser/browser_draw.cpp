@@ -1,0 +1,72 @@
+// Drawing the window: one row at the scan position (its attribute, marker
+// digit and text), the full redraw, and the scroll-bar sliders.
+//
+// Rows are drawn only while the window is shown. The shell chooses the
+// display mode of a file (ToggleHex) before the window is first shown; rows
+// drawn then would be saved under the frame as if they were the screen
+// beneath and come back when the window is hidden.
+#include "browser/browser_state.h"
+#include "browser/row_render.h"
+#include "toolkit/mouse.h"
+#include "toolkit/screen.h"
+
+namespace fvx {
+
+void Browser::DrawRow(ScreenRow row) {
+  const BrowserState& s = *st_;
+  const FilePos first = s.scan.Pos();
+  ColorPair pair = TextColors();
+  if (first == s.f.found_pos) {
+    pair = s.found_colors;
+  } else if (s.f.block_shown && s.f.block_begin.pos <= first && first < s.f.block_end.pos) {
+    pair = s.block_colors;
+  }
+  int marker = -1;
+  for (int n = 9; n >= 0; --n) {
+    if (s.f.markers[static_cast<std::size_t>(n)].pos == first) {
+      marker = n;
+      break;
+    }
+  }
+  const std::string text =
+      OptionIsOn(bopt::kHex)
+          ? RenderHexRow(st_->scan, s.f.col_offset, s.view_width)
+          : RenderTextRow(st_->scan, s.f.col_offset, s.view_width, OptionIsOn(bopt::kTabs));
+  const Attr attr = AttrFor(pair);
+  HideMouseSaving();
+  if (marker < 0) {
+    WriteAt(text, row, X1(), attr);
+  } else {
+    WriteAt(std::string(1, static_cast<char>('0' + marker)), row, X1(),
+            AttrFor(s.marker_colors));
+    if (text.size() > 1) WriteAt(std::string_view(text).substr(1), row, X1() + 1, attr);
+  }
+  RestoreMouse();
+}
+
+void Browser::UpdateContents() {
+  Guard([&] {
+    if (!IsShown()) return;
+    BrowserState& s = *st_;
+    s.view_width = static_cast<std::uint8_t>(X2() - X1() + 1);
+    HideMouseSaving();
+    ResetScan();
+    const bool hex = OptionIsOn(bopt::kHex);
+    for (ScreenRow row = Y1(); row <= Y2(); ++row) {
+      if (row == Y2()) s.f.bottom_pos = s.scan.Pos();
+      DrawRow(row);
+      if (!hex) s.scan.NextLine();
+    }
+    UpdateSliders();
+    RestoreMouse();
+  });
+}
+
+void Browser::UpdateSliders() {
+  const BrowserFileState& f = st_->f;
+  const FilePos vertical = f.top_line == f.line_count ? f.last_pos : f.top_pos;
+  for (BarSide side : {BarSide::kLeft, BarSide::kRight}) SetSlider(side, vertical);
+  for (BarSide side : {BarSide::kTop, BarSide::kBottom}) SetSlider(side, f.col_offset);
+}
+
+}  // namespace fvx

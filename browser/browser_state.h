@@ -1,0 +1,87 @@
+// The Browser's fields, for the files of browser/ only.
+//
+// The per-file part is one struct so that OpenFile can reset "everything from
+// LastPos on" in one assignment, while the search text and options, the
+// hooks, the colours and the page cache survive from one file to the next.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "browser/browser.h"
+#include "browser/page_cache.h"
+#include "browser/scanner.h"
+#include "toolkit/dos.h"
+
+namespace fvx {
+
+struct BrowserFileState {
+  FilePos last_pos = 0;     // file size - 1
+  FilePos top_pos = 0;      // first byte of the top row
+  FilePos bottom_pos = 0;   // first byte of the bottom row
+  FilePos found_pos = 0;    // start of the row of the last search hit; -1 none
+  LineNumber top_line = 0;
+  LineNumber line_count = 0;        // 0 = not yet counted
+  LineNumber other_line_count = 0;  // the count of the mode not shown
+  std::int16_t col_offset = 0;
+  std::array<PositionMark, 10> markers{};
+  PositionMark block_begin{0, 0};
+  PositionMark block_end{0, 0};
+  std::uint8_t busy = 0;    // 0 idle, 1 one page read, 255 busy shown
+  bool block_shown = false;
+  std::string file_name;    // as stored at OpenFile, upper case
+};
+
+struct BrowserState {
+  BrowserState(ScanHost& host) : source(file), scan(cache, source, host) {}
+
+  PageCache cache;
+  DosFile file;
+  DosFilePageSource source;
+  Scanner scan;
+  int recovery_depth = 0;   // armed recovery scopes
+
+  std::uint8_t view_width = 0;
+  std::uint16_t options = 0;
+  std::uint8_t char_mask = 0xFF;
+  std::uint8_t printer_port = 1;
+  std::string default_extension;
+  PromptHook prompt_hook;
+  FileNameHook file_name_hook;
+  StatusHook status_hook;
+  ColorPair block_colors;
+  ColorPair marker_colors;
+  ColorPair found_colors;
+  std::string search_text;     // up to 30
+  std::string search_options;  // up to 5
+
+  BrowserFileState f;
+};
+
+// Arms a recovery scope for its lifetime.
+class RecoveryScope {
+ public:
+  explicit RecoveryScope(BrowserState& state) : depth_(state.recovery_depth) { ++depth_; }
+  ~RecoveryScope() { --depth_; }
+  RecoveryScope(const RecoveryScope&) = delete;
+  RecoveryScope& operator=(const RecoveryScope&) = delete;
+
+ private:
+  int& depth_;
+};
+
+template <typename Body>
+void Browser::Guard(Body&& body) {
+  if (st_->recovery_depth > 0) {
+    body();
+    return;
+  }
+  RecoveryScope scope(*st_);
+  try {
+    body();
+  } catch (const PageReadFailure&) {
+    // Reported already; the status stays for the caller.
+  }
+}
+
+}  // namespace fvx

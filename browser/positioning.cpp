@@ -1,0 +1,109 @@
+// Placing a line at the top of the window: by number (GoToLine), by byte
+// position (GoToPosition), and counting the lines.
+//
+// Line numbers come only from walking: a line's number is the count of
+// NextLine steps from position 0, plus 1. GoToLine therefore walks from the
+// nearest of three points whose numbers are known (the start, the current
+// top, the end once the lines are counted). CountLines reads every page once
+// and counts line ends in bulk (Scanner::CountLines), giving the number the
+// walk would give.
+#include <algorithm>
+
+#include "browser/browser_state.h"
+
+namespace fvx {
+
+void Browser::SetTop(FilePos pos, LineNumber line) {
+  Guard([&] {
+    st_->f.top_pos = pos;
+    st_->f.top_line = line;
+    ResetScan();
+    if (IsCurrentWindow()) UpdateContents();
+  });
+}
+
+void Browser::CountLines() {
+  Guard([&] {
+    BrowserFileState& f = st_->f;
+    if (f.line_count != 0) return;
+    if (OptionIsOn(bopt::kHex)) {
+      f.line_count = RowNumber(f.last_pos);
+      return;
+    }
+    NoteDiskRead(true);
+    SyncScan();
+    f.line_count = st_->scan.CountLines();
+  });
+}
+
+void Browser::GoToLine(LineNumber line) {
+  Guard([&] {
+    BrowserFileState& f = st_->f;
+    Scanner& scan = st_->scan;
+    int n = std::max<int>(line, 1);
+    if (f.line_count != 0 && n > f.line_count) n = f.line_count;
+    if (OptionIsOn(bopt::kHex)) {
+      const std::int64_t pos = std::min<std::int64_t>(std::int64_t{n - 1} * RowSize(), f.last_pos);
+      const FilePos start = RowStart(static_cast<FilePos>(pos));
+      SetTop(start, RowNumber(start));
+      return;
+    }
+    NoteDiskRead(true);
+    const int t = f.top_line;
+    const int count = f.line_count;
+    if (n < t && t - n > n && t / 2 > n) {
+      f.top_pos = 0;
+      f.top_line = 1;
+    } else if (count != 0 && n > t && count - n < n && count / 2 < n) {
+      f.top_pos = f.last_pos;
+      f.top_line = f.line_count;
+    }
+    ResetScan();
+    scan.line_counter = f.top_line;
+    while (scan.line_counter < n && scan.Pos() < f.last_pos) {
+      scan.NextLine();
+      ++scan.line_counter;
+    }
+    while (scan.line_counter > n && scan.Pos() > 0) {
+      scan.PrevLine();
+      --scan.line_counter;
+    }
+    SetTop(scan.Pos(), scan.line_counter);
+  });
+}
+
+void Browser::GoToPosition(FilePos pos) {
+  BrowserState& s = *st_;
+  {
+    RecoveryScope scope(s);
+    try {
+      ResetScan();
+      pos = std::clamp(pos, 0, std::max(s.f.last_pos, 0));
+      if (OptionIsOn(bopt::kHex)) {
+        s.f.top_pos = RowStart(pos);
+        s.f.top_line = RowNumber(s.f.top_pos);
+      } else {
+        NoteDiskRead(true);
+        Scanner& scan = s.scan;
+        scan.line_counter = s.f.top_line;
+        while (scan.Pos() < pos) {
+          scan.NextLine();
+          ++scan.line_counter;
+        }
+        while (scan.Pos() > pos) {
+          scan.PrevLine();
+          --scan.line_counter;
+        }
+        s.f.top_pos = scan.Pos();
+        s.f.top_line = scan.line_counter;
+      }
+      ResetScan();
+    } catch (const PageReadFailure&) {
+      // The walk is lost; TopPos and TopLine are as they were.
+    }
+  }
+  s.f.busy = 0;
+  UpdateStatus();
+}
+
+}  // namespace fvx

@@ -1,0 +1,200 @@
+// Moving the view: a line, a page, the ends of the file, sideways; and the
+// switches between text and hex display and of bit 7 stripping.
+//
+// One-line scrolling moves the screen contents and draws a single row.
+// BottomPos is kept right for that, so the new bottom row is one NextLine
+// from the old one instead of a walk over the whole window. Paging redraws
+// everything.
+#include <algorithm>
+
+#include "browser/browser_state.h"
+#include "toolkit/mouse.h"
+#include "toolkit/screen.h"
+
+namespace fvx {
+
+void Browser::ScrollUpOne() {
+  Guard([&] {
+    BrowserFileState& f = st_->f;
+    Scanner& scan = st_->scan;
+    if (f.top_pos == 0) return;
+    ResetScan();
+    scan.PrevLine();
+    --f.top_line;
+    f.top_pos = scan.Pos();
+    if (IsShown()) {
+      HideMouseSaving();
+      ScrollAreaDown(TextRect(), 1, AttrFor(TextColors()));
+      DrawRow(Y1());
+      RestoreMouse();
+    }
+    if (f.bottom_pos >= f.last_pos) {
+      ResetScan();
+      for (int i = 1; i < TextRect().Height(); ++i) scan.NextLine();
+    } else {
+      ResetScanAtBottom();
+      scan.PrevLine();
+    }
+    f.bottom_pos = scan.Pos();
+  });
+}
+
+void Browser::ScrollDownOne() {
+  Guard([&] {
+    BrowserFileState& f = st_->f;
+    Scanner& scan = st_->scan;
+    if (OptionIsOn(bopt::kHex) && f.top_line == f.line_count) return;
+    if (f.top_pos < f.last_pos) {
+      ResetScan();
+      scan.NextLine();
+      ++f.top_line;
+      f.top_pos = scan.Pos();
+      ResetScanAtBottom();
+      scan.NextLine();
+      f.bottom_pos = scan.Pos();
+      if (IsShown()) {
+        HideMouseSaving();
+        ScrollAreaUp(TextRect(), 1, AttrFor(TextColors()));
+        DrawRow(Y2());
+        RestoreMouse();
+      }
+    } else if (f.line_count == 0) {
+      f.line_count = f.top_line;
+    }
+  });
+}
+
+void Browser::PageDown() {
+  Guard([&] {
+    BrowserFileState& f = st_->f;
+    Scanner& scan = st_->scan;
+    if (f.top_pos >= f.last_pos) return;
+    ResetScan();
+    for (int i = 1; i < TextRect().Height(); ++i) {
+      if (scan.Pos() < f.last_pos) {
+        scan.NextLine();
+        ++f.top_line;
+      } else if (f.line_count == 0) {
+        f.line_count = f.top_line;
+      }
+    }
+    if (OptionIsOn(bopt::kHex) && scan.Pos() > f.last_pos) {
+      f.top_line = RowNumber(f.last_pos);
+      f.top_pos = RowStart(f.last_pos);
+    } else {
+      f.top_pos = scan.Pos();
+    }
+    UpdateContents();
+  });
+}
+
+void Browser::PageUp() {
+  Guard([&] {
+    BrowserFileState& f = st_->f;
+    Scanner& scan = st_->scan;
+    if (f.top_pos == 0) return;
+    ResetScan();
+    for (int i = 1; i < TextRect().Height(); ++i) {
+      if (scan.Pos() > 0) {
+        scan.PrevLine();
+        --f.top_line;
+      }
+    }
+    f.top_pos = scan.Pos();
+    UpdateContents();
+  });
+}
+
+void Browser::TopOfFile() {
+  if (st_->f.top_pos > 0) SetTop(0, 1);
+}
+
+void Browser::EndOfFile(bool after_end) {
+  Guard([&] {
+    BrowserFileState& f = st_->f;
+    Scanner& scan = st_->scan;
+    if (f.top_pos >= f.last_pos) return;
+    CountLines();
+    f.top_pos = OptionIsOn(bopt::kHex) ? RowStart(f.last_pos) : f.last_pos;
+    f.top_line = f.line_count;
+    ResetScan();
+    if (!after_end) {
+      PageUp();
+      return;
+    }
+    scan.PrevLine();
+    scan.NextLine();
+    f.top_pos = scan.Pos();
+  });
+}
+
+void Browser::ScrollLeft(int n) {
+  std::int16_t& col = st_->f.col_offset;
+  if (col <= 0) return;
+  col = static_cast<std::int16_t>(std::max(col - n, 0));
+  UpdateContents();
+}
+
+void Browser::ScrollRight(int n) {
+  std::int16_t& col = st_->f.col_offset;
+  if (col >= kMaxColumn) return;
+  col = static_cast<std::int16_t>(std::min<int>(col + n, kMaxColumn));
+  UpdateContents();
+}
+
+void Browser::LeftEdge() { ScrollLeft(kMaxColumn); }
+
+void Browser::RightEdge() {
+  Guard([&] {
+    BrowserFileState& f = st_->f;
+    Scanner& scan = st_->scan;
+    if (f.top_pos >= f.last_pos) return;
+    ResetScan();
+    int widest = 0;
+    for (int i = 0; i < TextRect().Height(); ++i) {
+      if (scan.Pos() < f.last_pos) {
+        const int width = scan.LineWidth(OptionIsOn(bopt::kTabs));
+        scan.NextLine();
+        widest = std::max(widest, width);
+      }
+    }
+    const int d = widest - f.col_offset - st_->view_width;
+    if (d > 0) ScrollRight(d);
+  });
+}
+
+void Browser::ToggleHex() {
+  Guard([&] {
+    BrowserFileState& f = st_->f;
+    const FilePos p = f.top_pos;
+    if (OptionIsOn(bopt::kHex)) {
+      OptionsOff(bopt::kHex);
+    } else {
+      OptionsOn(bopt::kHex);
+    }
+    if (f.line_count != 0 && f.last_pos / 2 < p) {
+      f.top_pos = f.last_pos;
+      f.top_line = f.line_count;
+    } else {
+      f.top_pos = 0;
+      f.top_line = 1;
+    }
+    GoToPosition(p);
+    UpdateContents();
+  });
+}
+
+void Browser::ToggleHighBit() {
+  Guard([&] {
+    BrowserFileState& f = st_->f;
+    ToggleOption(bopt::kStripHigh);
+    // Line ends change when 0x8D counts as a carriage return: the text count
+    // is stale, whichever of the two counts holds it now.
+    f.line_count = 0;
+    if (OptionIsOn(bopt::kHex)) f.other_line_count = 0;
+    RecomputeCharMask();
+    SetTop(0, 1);
+  });
+}
+
+}  // namespace fvx
