@@ -1,2 +1,23 @@
-// Placeholder entry point until the shell lands: brings nothing up.
-int main() { return 0; }
+// The fvx program: bring up the terminal and the DOS layer, run the viewer
+// on the command line's arguments. Every way out ends with exit status 0.
+#include <exception>
+#include <iostream>
+#include <memory>
+
+#include "shell/program.h"
+#include "toolkit/dos.h"
+#include "toolkit/terminal_console.h"
+#include "toolkit/toolkit.h"
+
+int main(int argc, char** argv) {
+  try {
+    fvx::ToolkitSession session(std::make_unique<fvx::TerminalConsole>());
+    fvx::DosSession dos;
+    fvx::shell::RunProgram(fvx::DosArguments(argc, argv));
+  } catch (const std::exception& failure) {
+    // The terminal or the drives could not be brought up: there is no
+    // screen to say it on.
+    std::cerr << "fvx: " << failure.what() << '\n';
+  }
+  return 0;
+}

@@ -6,6 +6,7 @@
 // leaves its scan-code half behind for the next reader.
 #include "shell/messages.h"
 
+#include "browser/browser.h"
 #include "shell/colors.h"
 #include "shell/shell_state.h"
 #include "toolkit/color_roles.h"

@@ -17,8 +17,6 @@ namespace fvx::shell {
 struct ShellState;
 
 inline constexpr char kMessageSuffix[] = ".  Press any key to continue...";
-// The Browser's status for a file of no bytes: the program ends.
-inline constexpr StatusCode kStatusFileEmpty = 1000;
 // Halt codes the exit hook knows.
 inline constexpr int kHaltNoFile = 119;
 inline constexpr int kHaltNoMemory = 153;

@@ -1,0 +1,77 @@
+// The program-test fixture: see program_fixture.h.
+#include "tests/shell/program_fixture.h"
+
+#include <fstream>
+#include <random>
+
+#include "shell/program.h"
+#include "toolkit/screen.h"
+
+namespace fvx::shell::test {
+
+void ProgramTest::SetUp() {
+  std::random_device random;
+  dir_ = std::filesystem::temp_directory_path() /
+         ("fvx-shell-" + std::to_string(random()) + "-" + std::to_string(random()));
+  std::filesystem::create_directories(dir_);
+}
+
+void ProgramTest::TearDown() {
+  dos_.reset();
+  session_.reset();
+  std::error_code ignored;
+  std::filesystem::remove_all(dir_, ignored);
+}
+
+void ProgramTest::Start(int rows, std::int64_t heap_bytes) {
+  dos_.reset();
+  session_.reset();
+  session_.emplace(rows);
+  dos_ = std::make_unique<DosSession>("C=" + dir_.string(), heap_bytes);
+}
+
+void ProgramTest::WriteFile(const std::string& name, const std::string& bytes) {
+  std::ofstream out(dir_ / name, std::ios::binary);
+  out << bytes;
+}
+
+void ProgramTest::WriteNumberedLines(const std::string& name, int count) {
+  std::string text;
+  for (int i = 1; i <= count; ++i) text += "line " + std::to_string(i) + "\r\n";
+  WriteFile(name, text);
+}
+
+fvx::test::ScriptedSession& ProgramTest::DismissBanner() {
+  return S().Pause(Milliseconds(800)).Keys({keys::kEnter});
+}
+
+ProgramTest::RunEnd ProgramTest::RunFvx(const std::vector<std::string>& args) {
+  RunEnd end;
+  end.outcome = S().Run([&] { end.halt_code = RunProgram(args); });
+  return end;
+}
+
+std::string ProgramTest::Row(ScreenRow row) {
+  const std::u8string text = S().Console().RowText(row);
+  return std::string(text.begin(), text.end());
+}
+
+std::string ProgramTest::RowTrimmed(ScreenRow row) {
+  std::string text = Row(row);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+Attr ProgramTest::AttrAt(ScreenRow row, ScreenCol col) {
+  return S().Console().AttrAt(row, col);
+}
+
+std::string ProgramTest::Dump() {
+  std::string text;
+  for (ScreenRow row = 1; row <= ScreenRows(); ++row) {
+    text += std::to_string(row) + "|" + RowTrimmed(row) + "\n";
+  }
+  return text;
+}
+
+}  // namespace fvx::shell::test

@@ -1,0 +1,136 @@
+// The program from its command line to its end, through the scripted
+// console: the start-up paths, the banner, and the ways out.
+#include <gtest/gtest.h>
+
+#include "shell/program.h"
+#include "tests/shell/program_fixture.h"
+#include "toolkit/screen.h"
+
+namespace fvx::shell::test {
+namespace {
+
+using Ended = fvx::test::ScriptedSession::Ended;
+
+class StartUp : public ProgramTest {};
+
+TEST_F(StartUp, AFileShowsBetweenTheStatusLines) {
+  Start();
+  WriteFile("HELLO.TXT", "first line\r\nsecond line\r\n");
+  DismissBanner();
+  RunEnd end = RunFvx({"hello.txt"});
+  ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+  EXPECT_EQ(Row(1),
+            " Line: 1       Col: 1      Size: 25          Date: 03-07-92  09:05p    Drive C: ");
+  EXPECT_EQ(RowTrimmed(25), " C:\\HELLO.TXT                                                              *.*");
+  EXPECT_EQ(AttrAt(1, 1), 0x1E) << "status lines in the message colours";
+  EXPECT_EQ(AttrAt(25, 80), 0x1E);
+  EXPECT_TRUE(Row(3).starts_with("first line")) << Dump();
+  EXPECT_TRUE(Row(4).starts_with("second line")) << Dump();
+}
+
+TEST_F(StartUp, FewerThan25RowsAreTreatedAs25) {
+  Start(20);
+  WriteFile("A.TXT", "a\r\n");
+  DismissBanner();
+  RunEnd end = RunFvx({"A.TXT"});
+  ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+  EXPECT_EQ(ScreenRows(), 25);
+  EXPECT_TRUE(Row(25).starts_with(" C:\\A.TXT")) << Dump();
+}
+
+TEST_F(StartUp, AMissingFileIsReportedThenTheProgramEnds) {
+  Start();
+  DismissBanner();
+  RunEnd end = RunFvx({"NOPE.TXT"});
+  ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+  EXPECT_TRUE(RowTrimmed(25).ends_with(".  Press any key to continue...")) << Dump();
+  ASSERT_FALSE(S().Console().Tones().empty());
+  EXPECT_EQ(S().Console().Tones().back().hz, 1400);
+
+  // The key after the message ends the program quietly.
+  Start();
+  DismissBanner().Pause(Milliseconds(1000)).Keys({keys::kEnter});
+  end = RunFvx({"NOPE.TXT"});
+  ASSERT_EQ(end.outcome.how, Ended::kReturned) << Describe(end.outcome);
+  EXPECT_EQ(end.halt_code, 0);
+  EXPECT_EQ(RowTrimmed(1), "");
+  EXPECT_TRUE(S().Console().Echoed().empty());
+}
+
+struct FailureCase {
+  const char* what;
+  std::vector<std::string> args;
+  std::int64_t heap;
+  int halt_code;
+  const char* message;
+  int beep_hz;   // the tone the end sounds, 0 for none
+};
+
+TEST_F(StartUp, FailuresEndWithTheirMessageOnRow1) {
+  const FailureCase cases[] = {
+      {"an empty file", {"EMPTY.TXT"}, 0, 119, "No file selected for browsing.", 0},
+      {"no argument", {}, 0, 119, "No file selected for browsing.", 0},
+      {"a mask alone", {"*.TXT"}, 0, 119, "No file selected for browsing.", 0},
+      {"a heap below the Browser's reserve", {"A.TXT"}, 20000, 153,
+       "Error initializing FVX - insufficient memory.", 1200},
+      {"a heap too small for two pages", {"A.TXT"}, 30000, 153,
+       "Error initializing FVX - insufficient memory.", 1200},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start(25, c.heap);
+    WriteFile("EMPTY.TXT", "");
+    WriteFile("A.TXT", "a\r\n");
+    DismissBanner();
+    RunEnd end = RunFvx(c.args);
+    ASSERT_EQ(end.outcome.how, Ended::kReturned) << Describe(end.outcome) << Dump();
+    EXPECT_EQ(end.halt_code, c.halt_code);
+    EXPECT_EQ(RowTrimmed(1), c.message);
+    EXPECT_EQ(RowTrimmed(2), "");
+    // Repeated under the prompt once the terminal is given back.
+    ASSERT_EQ(S().Console().Echoed().size(), 1u);
+    EXPECT_EQ(std::string(S().Console().Echoed()[0].begin(),
+                          S().Console().Echoed()[0].end()),
+              c.message);
+    const auto& tones = S().Console().Tones();
+    if (c.beep_hz == 0) {
+      EXPECT_TRUE(tones.empty());
+    } else {
+      ASSERT_EQ(tones.size(), 1u);
+      EXPECT_EQ(tones[0].hz, 1200);
+      EXPECT_EQ(tones[0].duration, Milliseconds(400));
+    }
+  }
+}
+
+TEST_F(StartUp, BannerShowsCentredUntilAKey) {
+  Start();
+  WriteFile("A.TXT", "a\r\n");
+  RunEnd end = RunFvx({"A.TXT"});
+  ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+  EXPECT_EQ(RowTrimmed(11), "                FVX  -  a text-mode file viewer for the terminal");
+  EXPECT_EQ(RowTrimmed(13), "             Press any key to begin.  F1 shows the keys, F10 quits.");
+  EXPECT_EQ(RowTrimmed(1), "");
+  EXPECT_FALSE(S().Console().CursorVisible());
+}
+
+TEST_F(StartUp, KeysTypedInTheBannersFirst700MsAreDropped) {
+  Start();
+  WriteFile("A.TXT", "a\r\n");
+  // Typed at once: dropped, and the banner still waits.
+  S().Keys({keys::kEnter, keys::F(10)});
+  RunEnd end = RunFvx({"A.TXT"});
+  ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+  EXPECT_TRUE(Row(11).find("FVX") != std::string::npos) << Dump();
+
+  // A key typed after them answers the banner; F10 then ends the program.
+  Start();
+  WriteFile("A.TXT", "a\r\n");
+  S().Keys({keys::kEnter}).Pause(Milliseconds(800)).Keys({keys::kEnter, keys::F(10)});
+  end = RunFvx({"A.TXT"});
+  ASSERT_EQ(end.outcome.how, Ended::kReturned) << Describe(end.outcome) << Dump();
+  EXPECT_EQ(end.halt_code, 0);
+}
+
+}  // namespace
+}  // namespace fvx::shell::test

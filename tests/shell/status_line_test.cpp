@@ -1,0 +1,74 @@
+// Both status lines as text, column for column. The goldens are whole
+// 80-column lines so that a value placed one column off shows at once.
+#include "shell/status_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace fvx::shell {
+namespace {
+
+struct TopCase {
+  TopLineValues values;
+  const char* expected;
+  const char* what;
+};
+
+TEST(StatusLine, TopLine) {
+  const TopCase cases[] = {
+      {{1, 0, 'D', 512, "03-07-92  09:05p"},
+       " Line: 1       Col: 1      Size: 512         Date: 03-07-92  09:05p    Drive D: ",
+       "line 1, offset 0, 512 bytes on drive D"},
+      {{40000, 998, 'C', 2147483647, "12-31-99  12:00a"},
+       " Line: 40000   Col: 999    Size: 2147483647  Date: 12-31-99  12:00a    Drive C: ",
+       "a line above 32767 shows unsigned; the largest size"},
+      {{65535, -1, 'Z', 0, ""},
+       " Line: 65535   Col: 0      Size: 0           Date:                     Drive Z: ",
+       "offset -1 shows as column 0"},
+  };
+  for (const TopCase& c : cases) {
+    const std::string line = TopStatusLine(c.values);
+    EXPECT_EQ(line, c.expected) << c.what;
+    EXPECT_EQ(line.size(), 80u) << c.what;
+  }
+}
+
+struct BottomCase {
+  BottomLineValues values;
+  const char* expected;
+  const char* what;
+};
+
+TEST(StatusLine, BottomLine) {
+  const std::string x40(40, 'X');
+  const std::string y40(40, 'Y');
+  const BottomCase cases[] = {
+      {{false, "", "", "C:\\DOCS\\README.TXT", "*.*", 0},
+       " C:\\DOCS\\README.TXT                                                        *.*  ",
+       "the mask right-aligned in columns 67 to 78, no count"},
+      {{false, "", "", "C:\\A.TXT", "*.*", 3},
+       " C:\\A.TXT                                        3 files to browse         *.*  ",
+       "the count from column 50"},
+      {{true, "README.TXT", "C:\\ARC\\DOCS.ZIP", "C:\\!$!\\README.TXT", "*.TXT", 0},
+       " README.TXT => C:\\ARC\\DOCS.ZIP                                           *.TXT  ",
+       "a ZIP member and its archive instead of the file name"},
+      {{false, "", "", "C:\\" + x40 + "\\" + y40, "*.*", 0},
+       " C:\\XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX\\YYYYYYYYYYYYYYYYYYYYY         *.*YY",
+       "a long name under the mask field, cut at column 80"},
+      {{false, "", "", "C:\\" + x40 + std::string(20, 'X'), "*.*", 10000},
+       " C:\\XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX10000 files to browse     *.*  ",
+       "the count overwrites the name from column 50 and the mask field up to 70"},
+      {{false, "", "", "A", "ABCDEFGHIJKLM", 0},
+       " A                                                                ABCDEFGHIJKLM ",
+       "a mask longer than its field is placed unchanged"},
+  };
+  for (const BottomCase& c : cases) {
+    const std::string line = BottomStatusLine(c.values);
+    EXPECT_EQ(line, c.expected) << c.what;
+    EXPECT_EQ(line.size(), 80u) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace fvx::shell
