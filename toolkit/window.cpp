@@ -184,13 +184,19 @@ void Window::SetScrollBarRange(BarSide side, std::int32_t low, std::int32_t high
   ScrollBar& bar = Bar(side);
   bar.low = low;
   bar.high = high;
-  if (shown_ && bar.present) DrawScrollBar(side);
+  if (shown_ && bar.present) {
+    DrawScrollBar(side);
+    DrawHeaders();
+  }
 }
 
 void Window::SetSlider(BarSide side, std::int32_t value) {
   ScrollBar& bar = Bar(side);
   bar.value = value;
-  if (shown_ && bar.present) DrawScrollBar(side);
+  if (shown_ && bar.present) {
+    DrawScrollBar(side);
+    DrawHeaders();   // headers stay on top of a bar on the same side
+  }
 }
 
 bool Window::HasScrollBar(BarSide side) const { return Bar(side).present; }
