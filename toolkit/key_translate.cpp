@@ -253,27 +253,27 @@ void KeyDecoder::FeedIdle(const TermInput& input, std::vector<InputEvent>& out) 
 }
 
 // A press gives the button's pseudo key; a press while the other button is
-// held gives both. Releases only update what is held.
+// held, or both pressed in one report, gives both. ncurses reports a press
+// and release that came together as one "clicked" report: that is a press
+// (judged by what was held before) and then a release.
 void KeyDecoder::FeedMouse(const TermMouse& mouse, std::vector<InputEvent>& out) {
   constexpr int kLeft = 0, kMiddle = 1, kRight = 2;
   auto click = [&](KeyCode key) {
     out.push_back(InputEvent{InputEvent::Kind::kMouseButton, key, mouse.row, mouse.col});
   };
-  for (int b = 0; b < 3; ++b) {
-    if (mouse.released[b]) held_[b] = false;
-  }
-  if (mouse.pressed[kLeft]) {
+  const bool* pressed = mouse.pressed;
+  if (pressed[kLeft] && pressed[kRight]) {
+    click(keys::kMouseBoth);
+  } else if (pressed[kLeft]) {
     click(held_[kRight] ? keys::kMouseBoth : keys::kMouseLeft);
-    held_[kLeft] = true;
+  } else if (pressed[kRight]) {
+    click(held_[kLeft] ? keys::kMouseBoth : keys::kMouseRight);
   }
-  if (mouse.pressed[kRight]) {
-    click(held_[kLeft] && !mouse.pressed[kLeft] ? keys::kMouseBoth
-                                                 : keys::kMouseRight);
-    held_[kRight] = true;
+  if (pressed[kMiddle]) click(keys::kMouseBoth);
+  for (int b = 0; b < 3; ++b) {
+    held_[b] = (held_[b] || pressed[b]) && !mouse.released[b];
   }
-  if (mouse.pressed[kMiddle]) click(keys::kMouseBoth);
-  bool any_press = mouse.pressed[kLeft] || mouse.pressed[kMiddle] || mouse.pressed[kRight];
-  if (!any_press) {
+  if (!pressed[kLeft] && !pressed[kMiddle] && !pressed[kRight]) {
     out.push_back(InputEvent{InputEvent::Kind::kMouseMove, 0, mouse.row, mouse.col});
   }
 }
