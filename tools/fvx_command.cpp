@@ -1,0 +1,174 @@
+// fvx-command: the command interpreter the viewer runs as "/C LINE".
+//
+// It is deliberately not a shell. LINE is split at blanks; the words ">",
+// ">>" and "<", each followed by a file, are the only redirections (a name
+// such as "A>B" is an ordinary argument, and a second redirection of the
+// same stream refuses the line, so a name that happens to be ">" cannot
+// send output somewhere else unnoticed). Each argument that is a DOS path
+// (a drive letter and ":") becomes its host path through the drive table in
+// FVX_DRIVES and the 8.3 view; one that would leave its drive refuses the
+// line. The first word is the program, in lower case, found beside this
+// program or on PATH, and it replaces this process: its exit status is the
+// interpreter's. Nothing else in LINE means anything.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "toolkit/dos.h"
+#include "toolkit/dos_names.h"
+#include "toolkit/dos_spawn.h"
+
+namespace {
+
+constexpr int kRefused = 1;
+constexpr int kNotFound = 127;
+
+struct Redirection {
+  std::string target;  // empty: none
+  int flags = 0;
+};
+
+struct CommandLine {
+  std::vector<std::string> words;
+  Redirection in, out;
+};
+
+std::vector<std::string> SplitBlanks(const std::string& line) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : line + " ") {
+    if (c == ' ' || c == '\t') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  return words;
+}
+
+bool Fail(const std::string& message) {
+  std::fprintf(stderr, "fvx-command: %s\n", message.c_str());
+  return false;
+}
+
+bool Parse(const std::string& line, CommandLine& cmd) {
+  const auto words = SplitBlanks(line);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    if (w != ">" && w != ">>" && w != "<") {
+      cmd.words.push_back(w);
+      continue;
+    }
+    if (i + 1 >= words.size()) return Fail("redirection without a file");
+    Redirection& r = w == "<" ? cmd.in : cmd.out;
+    if (!r.target.empty()) return Fail("the same stream is redirected twice");
+    r.target = words[++i];
+    r.flags = w == "<" ? O_RDONLY : (O_WRONLY | O_CREAT | (w == ">>" ? O_APPEND : O_TRUNC));
+  }
+  return true;
+}
+
+bool IsDosPath(const std::string& word) {
+  return word.size() >= 2 && word[1] == ':' && std::isalpha(static_cast<unsigned char>(word[0]));
+}
+
+// Puts a redirection in place on descriptor `slot`. NUL is /dev/null and
+// CON the stream as it is; other files go through the drive table.
+bool Redirect(const Redirection& r, int slot) {
+  if (r.target.empty()) return true;
+  const std::string last = r.target.substr(r.target.find_last_of("\\/:") + 1);
+  const auto device = fvx::dosnames::DeviceOf(last);
+  if (device == fvx::dosnames::DeviceName::kCon) return true;
+  std::string host;
+  if (device == fvx::dosnames::DeviceName::kNul) {
+    host = "/dev/null";
+  } else if (device != fvx::dosnames::DeviceName::kNone) {
+    return Fail("cannot redirect to the printer: " + r.target);
+  } else {
+    host = fvx::HostPath(r.target);
+    if (host.empty()) return Fail("invalid drive or path: " + r.target);
+  }
+  const int fd = open(host.c_str(), r.flags | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return Fail("cannot open " + r.target);
+  const bool ok = dup2(fd, slot) == slot;
+  close(fd);
+  return ok || Fail("cannot redirect to " + r.target);
+}
+
+// The program of the first word: a DOS path through the drive table, else
+// the name in lower case beside this program, then on PATH; a name ending
+// in .EXE, .COM or .BAT is also tried without it.
+std::string FindProgram(const std::string& word) {
+  if (IsDosPath(word) || word.find('\\') != std::string::npos || word.find('/') != std::string::npos) {
+    return fvx::HostPath(word);
+  }
+  std::string name;
+  for (char c : word) name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::vector<std::string> candidates = {name};
+  for (const char* ext : {".exe", ".com", ".bat"}) {
+    if (name.size() > 4 && name.ends_with(ext)) candidates.push_back(name.substr(0, name.size() - 4));
+  }
+  for (const auto& candidate : candidates) {
+    const std::string beside = fvx::ProgramDirectory() + "/" + candidate;
+    if (access(beside.c_str(), X_OK) == 0) return beside;
+    const std::string found = fvx::FindOnPath(candidate);
+    if (!found.empty()) return found;
+  }
+  return {};
+}
+
+int Run(const std::string& line) {
+  CommandLine cmd;
+  if (!Parse(line, cmd)) return kRefused;
+  if (cmd.words.empty()) return 0;  // an empty line does nothing
+
+  fvx::DosSession session;  // drives from FVX_DRIVES, directory from the working directory
+  std::vector<std::string> argv = {cmd.words[0]};
+  for (std::size_t i = 1; i < cmd.words.size(); ++i) {
+    const std::string& w = cmd.words[i];
+    if (!IsDosPath(w)) {
+      argv.push_back(w);
+      continue;
+    }
+    std::string host = fvx::HostPath(w);
+    if (host.empty()) {
+      Fail("invalid drive or path: " + w);
+      return kRefused;
+    }
+    argv.push_back(std::move(host));
+  }
+  const std::string program = FindProgram(cmd.words[0]);
+  if (program.empty()) {
+    Fail("bad command or file name: " + cmd.words[0]);
+    return kNotFound;
+  }
+  if (!Redirect(cmd.in, STDIN_FILENO) || !Redirect(cmd.out, STDOUT_FILENO)) return kRefused;
+
+  std::vector<char*> cargv;
+  for (auto& a : argv) cargv.push_back(a.data());
+  cargv.push_back(nullptr);
+  execv(program.c_str(), cargv.data());
+  Fail("cannot run " + cmd.words[0]);
+  return kNotFound;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || (std::string(argv[1]) != "/C" && std::string(argv[1]) != "/c")) {
+    std::fprintf(stderr, "usage: fvx-command /C LINE\n");
+    return kRefused;
+  }
+  std::string line;
+  for (int i = 2; i < argc; ++i) {
+    if (i > 2) line += ' ';
+    line += argv[i];
+  }
+  return Run(line);
+}
