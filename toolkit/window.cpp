@@ -206,12 +206,12 @@ Window::BarCells Window::CellsOf(BarSide side) const {
   BarCells c;
   if (IsVertical(side)) {
     c.fixed = side == BarSide::kLeft ? frame_.x1 : frame_.x2;
-    c.first = frame_.y1 + 1 + bar.start_offset;
-    c.last = frame_.y2 - 1 - bar.end_offset;
+    c.first = frame_.y1 + bar.start_offset;
+    c.last = frame_.y2 - bar.end_offset;
   } else {
     c.fixed = side == BarSide::kTop ? frame_.y1 : frame_.y2;
-    c.first = frame_.x1 + 1 + bar.start_offset;
-    c.last = frame_.x2 - 1 - bar.end_offset;
+    c.first = frame_.x1 + bar.start_offset;
+    c.last = frame_.x2 - bar.end_offset;
   }
   return c;
 }

@@ -109,14 +109,13 @@ class Window : public StatusHolder {
   void AddFrameScrollBar(BarSide side, std::int32_t low, std::int32_t high,
                          std::uint8_t slider_char = 0xB2,
                          std::uint8_t track_char = 0xB0);
-  // Where a bar starts and ends on its side, as offsets from the cells next
-  // to the corners (defaults 0 and 0: the whole side between the corners). A
-  // positive offset shortens the bar at that end; -1 takes in the corner
-  // itself. The Browser's vertical bar, from one cell below the frame's top
-  // corner down onto its bottom corner, is SetScrollBarSpan(kRight, 0, -1).
-  // The bar's first and last cells hold its arrows; the cells between are
-  // the track, whose first cell stands for the low value and last cell for
-  // the high value.
+  // Where a bar starts and ends on its side, as offsets from the frame's end
+  // cells (its corners): (1, 1) is the whole side between the corners, which
+  // is what a bar covers until this is called. The Browser's vertical bar,
+  // from one cell below the frame's top end down onto its bottom end, is
+  // SetScrollBarSpan(kRight, 1, 0). The bar's first and last cells hold its
+  // arrows; the cells between are the track, whose first cell stands for the
+  // low value and last cell for the high value.
   void SetScrollBarSpan(BarSide side, int start_offset, int end_offset);
   void SetScrollBarRange(BarSide side, std::int32_t low, std::int32_t high);
   void SetSlider(BarSide side, std::int32_t value);
@@ -175,8 +174,8 @@ class Window : public StatusHolder {
     std::int32_t value = 0;
     std::uint8_t slider_char = 0xB2;
     std::uint8_t track_char = 0xB0;
-    int start_offset = 0;
-    int end_offset = 0;
+    int start_offset = 1;   // from the corner cells; see SetScrollBarSpan
+    int end_offset = 1;
   };
   ScrollBar& Bar(BarSide side) { return bars_[static_cast<int>(side)]; }
   const ScrollBar& Bar(BarSide side) const { return bars_[static_cast<int>(side)]; }

@@ -154,7 +154,7 @@ TEST_F(WindowTest, BarReachingTheCornerAndTheWholeValueRange) {
   Window w({1, 3, 79, 24}, colors_, 0, &keys_, 1);
   w.SetFrameRect({1, 2, 80, 24});
   w.AddFrameScrollBar(BarSide::kRight, 0, 2147483647);
-  w.SetScrollBarSpan(BarSide::kRight, 0, -1);
+  w.SetScrollBarSpan(BarSide::kRight, 1, 0);
   w.ShowWindow();
   EXPECT_EQ(Glyph(3, 80), 0x18);
   EXPECT_EQ(Glyph(24, 80), 0x19) << "the bar reaches the bottom corner";
