@@ -242,6 +242,7 @@ class Browser : public Window, private ScanHost {
   void SetBarRanges();
   void SyncScan();
   void RecomputeCharMask();
+  void LearnLineCount();
 
   std::unique_ptr<BrowserState> st_;
 };

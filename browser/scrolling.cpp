@@ -13,6 +13,15 @@
 
 namespace fvx {
 
+// The walk reached the end: the line count is the top line's number. In hex
+// display the top row may lie one past the last row, whose number is the
+// count.
+void Browser::LearnLineCount() {
+  BrowserFileState& f = st_->f;
+  if (f.line_count != 0) return;
+  f.line_count = OptionIsOn(bopt::kHex) ? RowNumber(f.last_pos) : f.top_line;
+}
+
 void Browser::ScrollUpOne() {
   Guard([&] {
     BrowserFileState& f = st_->f;
@@ -58,8 +67,8 @@ void Browser::ScrollDownOne() {
         DrawRow(Y2());
         RestoreMouse();
       }
-    } else if (f.line_count == 0) {
-      f.line_count = f.top_line;
+    } else {
+      LearnLineCount();
     }
   });
 }
@@ -74,8 +83,8 @@ void Browser::PageDown() {
       if (scan.Pos() < f.last_pos) {
         scan.NextLine();
         ++f.top_line;
-      } else if (f.line_count == 0) {
-        f.line_count = f.top_line;
+      } else {
+        LearnLineCount();
       }
     }
     if (OptionIsOn(bopt::kHex) && scan.Pos() > f.last_pos) {
