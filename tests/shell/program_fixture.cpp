@@ -66,6 +66,15 @@ Attr ProgramTest::AttrAt(ScreenRow row, ScreenCol col) {
   return S().Console().AttrAt(row, col);
 }
 
+std::string ProgramTest::TextRow(ScreenRow row) {
+  std::string text;
+  for (ScreenCol col = 1; col < 80; ++col) {
+    text.push_back(static_cast<char>(S().Console().CellAt(row, col).ch));
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
 std::string ProgramTest::Dump() {
   std::string text;
   for (ScreenRow row = 1; row <= ScreenRows(); ++row) {

@@ -52,6 +52,9 @@ class ProgramTest : public ::testing::Test {
   std::string Row(ScreenRow row);
   std::string RowTrimmed(ScreenRow row);
   Attr AttrAt(ScreenRow row, ScreenCol col);
+  // The Browser's text on a row: the code page 437 bytes of columns 1 to
+  // 79 (the scroll bar's column left out), trailing blanks dropped.
+  std::string TextRow(ScreenRow row);
   std::string Dump();
 
   std::filesystem::path dir_;

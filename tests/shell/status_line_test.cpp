@@ -72,3 +72,64 @@ TEST(StatusLine, BottomLine) {
 
 }  // namespace
 }  // namespace fvx::shell
+
+// DrawStatus on a live Browser.
+#include "browser/browser.h"
+#include "shell/shell.h"
+#include "shell/shell_loop.h"
+#include "tests/shell/program_fixture.h"
+#include "toolkit/screen.h"
+
+namespace fvx::shell::test {
+namespace {
+
+class DrawStatusTest : public ProgramTest {};
+
+TEST_F(DrawStatusTest, WhileBusyOnlyRow1Changes) {
+  Start();
+  WriteNumberedLines("LINES.TXT", 3000);
+  Shell shell;
+  ASSERT_TRUE(SetupBrowser(shell));
+  Browser& browser = *shell.state.browser;
+  browser.OpenFile("C:\\LINES.TXT");
+  browser.ShowWindow();
+  WriteAt(std::string(80, 'B'), 25, 1, 0x07);
+  // Counting the lines of a whole file shows the busy state at once, and
+  // the Browser stays busy until its next command.
+  browser.CountLines();
+  ASSERT_NE(browser.Busy(), 0);
+  DrawStatus(shell.state, browser);
+  FlushScreen();
+  EXPECT_EQ(RowTrimmed(1), "Working...please wait...");
+  EXPECT_EQ(AttrAt(1, 1), 0x1E);
+  EXPECT_EQ(Row(25), std::string(80, 'B'));
+}
+
+TEST_F(DrawStatusTest, ShowsTheShellsValues) {
+  Start();
+  WriteNumberedLines("LINES.TXT", 3);
+  Shell shell;
+  ASSERT_TRUE(SetupBrowser(shell));
+  Browser& browser = *shell.state.browser;
+  browser.OpenFile("C:\\LINES.TXT");
+  // A run of the Browser ends its busy state from the open.
+  S().Keys({keys::kEsc});
+  S().Run([&] { browser.RunWindow(); });
+  ShellState& state = shell.state;
+  state.CurrentDrive = 'D';
+  state.CurrentFileSize = 512;
+  state.FilesToBrowse = 2;
+  state.FileMask = "*.TXT";
+  state.MemberShown = true;
+  state.MemberName = "README.TXT";
+  state.ArchiveName = "C:\\ARC\\DOCS.ZIP";
+  DrawStatus(state, browser);
+  FlushScreen();
+  EXPECT_EQ(Row(1),
+            " Line: 1       Col: 1      Size: 512         Date: 03-07-92  09:05p    Drive D: ");
+  EXPECT_EQ(Row(25),
+            " README.TXT => C:\\ARC\\DOCS.ZIP                   2 files to browse       *.TXT  ");
+}
+
+}  // namespace
+}  // namespace fvx::shell::test
