@@ -6,12 +6,6 @@
 
 namespace fvx::test {
 
-namespace {
-std::string FromU8(const std::u8string& text) {
-  return std::string(text.begin(), text.end());
-}
-}  // namespace
-
 ScriptedSession::ScriptedSession(int rows)
     : ScriptedSession([rows] {
         ScriptedConsoleOptions options;
@@ -75,7 +69,7 @@ ScriptedSession::Outcome ScriptedSession::Run(const std::function<void()>& body)
 }
 
 std::string ScriptedSession::Row(ScreenRow row) const {
-  return FromU8(RowText(row));
+  return Utf8(RowText(row));
 }
 
 std::string ScriptedSession::RowTrimmed(ScreenRow row) const {

@@ -64,6 +64,10 @@ class ScriptedSession {
   std::unique_ptr<ToolkitSession> session_;
 };
 
+// UTF-8 text as a std::string. The system's GoogleTest cannot print
+// std::u8string (it was built before C++20), so compare these instead.
+inline std::string Utf8(const std::u8string& text) { return std::string(text.begin(), text.end()); }
+
 // "ScriptEnd", "halt 119", "returned": for failure messages.
 std::string Describe(const ScriptedSession::Outcome& outcome);
 
