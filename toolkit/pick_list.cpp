@@ -129,12 +129,12 @@ void PickList::SetItemCount(int count) {
   current_ = std::clamp(current_, count_ > 0 ? 1 : 0, count_);
   top_ = std::clamp(top_, 1, std::max(count_, 1));
   if (block_start_ > count_) block_start_ = 0;
-  UpdateContents();
+  Redraw();
 }
 
 void PickList::SetItemWidth(int width) {
   item_width_ = std::max(width, 0);
-  UpdateContents();
+  Redraw();
 }
 
 void PickList::SetCurrentItem(int item) {
@@ -144,7 +144,7 @@ void PickList::SetCurrentItem(int item) {
 
 void PickList::SetTopItem(int item) {
   top_ = std::clamp(item, 1, std::max(count_, 1));
-  UpdateContents();
+  Redraw();
 }
 
 std::string PickList::ItemText(int item) const {
@@ -166,15 +166,23 @@ std::uint8_t PickList::ItemClass(int item) const {
 void PickList::SetItemFill(int left, int right) {
   fill_left_ = std::max(left, 0);
   fill_right_ = std::max(right, 0);
-  UpdateContents();
+  Redraw();
 }
 
 // ---- Moving and drawing.
 
+// The list's own redraw after a change of its state. It does not go through
+// the virtual UpdateContents: a derived list's override may do work of its
+// own there (a directory list refreshes its entries), which a mark or a move
+// must not start.
+void PickList::Redraw() {
+  if (IsShown()) PickList::UpdateContents();
+}
+
 void PickList::MoveTo(int item) {
   if (count_ == 0) return;
   current_ = std::clamp(item, 1, count_);
-  UpdateContents();
+  Redraw();
 }
 
 void PickList::UpdateContents() {
@@ -293,7 +301,7 @@ void PickList::TypeAheadSearch(PickList& list, KeyPress key) {
 void PickList::SetMarkTexts(const std::string& prefix, const std::string& suffix) {
   mark_prefix_ = prefix;
   mark_suffix_ = suffix;
-  UpdateContents();
+  Redraw();
 }
 
 bool PickList::EnableMarking(int count) {
@@ -306,13 +314,13 @@ bool PickList::EnableMarking(int count) {
 void PickList::MarkItem(int n) {
   if (n < 1 || n > count_ || static_cast<std::size_t>(n) >= marks_.size()) return;
   marks_[static_cast<std::size_t>(n)] = true;
-  UpdateContents();
+  Redraw();
 }
 
 void PickList::UnmarkItem(int n) {
   if (n < 1 || static_cast<std::size_t>(n) >= marks_.size()) return;
   marks_[static_cast<std::size_t>(n)] = false;
-  UpdateContents();
+  Redraw();
 }
 
 bool PickList::IsMarked(int n) const {
@@ -328,7 +336,7 @@ int PickList::MarkedCount() const {
 
 void PickList::ClearAllMarks() {
   std::fill(marks_.begin(), marks_.end(), false);
-  UpdateContents();
+  Redraw();
 }
 
 void PickList::FirstMarked(int& position) const {
@@ -479,7 +487,7 @@ void PickList::Run() {
     return;   // LastCommand keeps the 5 that RunWindow set
   }
   if (current_ == 0) current_ = 1;
-  UpdateContents();
+  Redraw();
   for (;;) {
     const CommandCode command = Processor()->GetCommand();
     SetLastCommand(command);

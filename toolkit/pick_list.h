@@ -138,6 +138,7 @@ class PickList : public Window {
   int PageSize() const { return TextRect().Height(); }
 
  private:
+  void Redraw();
   void MoveTo(int item);
   void DrawItem(int item);
   void UpdateSlider();
