@@ -64,7 +64,7 @@ class BrowserTest : public ::testing::Test {
     Browser& b = *browser_;
     b.SetFrameRect({area.x1, area.y1 - 1, area.x2 + 1, area.y2});
     b.AddFrameScrollBar(BarSide::kRight, 0, 2147483647);
-    b.SetScrollBarSpan(BarSide::kRight, 0, -1);
+    b.SetScrollBarSpan(BarSide::kRight, 1, 0);
     b.AddFrameScrollBar(BarSide::kTop, 0, 2147483647);
     b.SetErrorHandler([this](int unit, StatusCode& code, const std::string& message) {
       reports_.push_back({unit, code, message});
