@@ -23,6 +23,7 @@
 #include "toolkit/color_roles.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/screen.h"
+#include "toolkit/toolkit.h"
 
 namespace fvx {
 namespace {
@@ -345,7 +346,9 @@ void Window::ShowWindow() {
 
 void Window::HideWindow() {
   if (!shown_) return;
-  if (!saved_.empty()) RestoreRect(saved_rect_, saved_);
+  // A window that outlives the session (a long-lived object released after
+  // the toolkit went down) has no screen to give back.
+  if (!saved_.empty() && ToolkitSession::Active()) RestoreRect(saved_rect_, saved_);
   saved_.clear();
   shown_ = false;
   auto& stack = ShownWindows();

@@ -204,5 +204,16 @@ TEST_F(WindowTest, RunWindowReturnsAtOnceWhileAStatusStands) {
   EXPECT_TRUE(w.IsShown());
 }
 
+TEST(WindowLifetimeTest, ShownWindowMayOutliveTheSession) {
+  CommandProcessor keys({0}, 4, 0);
+  auto session = std::make_unique<ScriptedSession>();
+  auto window = std::make_unique<Window>(Rect{3, 3, 12, 5}, test::PickColorsForTest(), 0,
+                                         &keys, 1);
+  window->ShowWindow();
+  session.reset();
+  window.reset();   // hides without a screen to restore
+  SUCCEED();
+}
+
 }  // namespace
 }  // namespace fvx
