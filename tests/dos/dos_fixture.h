@@ -121,7 +121,7 @@ inline std::string BuildDir() {
 
 // Runs a program (a path, or a name on PATH) with `argv`, the current
 // environment plus `env`, in `cwd`; its exit status.
-inline int Run(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
+inline int RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
                const std::string& cwd = "") {
   ChildSpec spec;
   spec.program = argv[0].find('/') != std::string::npos ? argv[0] : FindOnPath(argv[0]);
@@ -139,7 +139,7 @@ inline void Zip(const TempTree& tree, const std::string& dir, const std::string&
                 const std::vector<std::string>& names) {
   std::vector<std::string> argv = {"zip", "-q", "-nw", "-y", "-r", tree.Path(archive)};
   argv.insert(argv.end(), names.begin(), names.end());
-  ASSERT_EQ(Run(argv, {}, tree.Path(dir)), 0) << "zip " << archive;
+  ASSERT_EQ(RunProgram(argv, {}, tree.Path(dir)), 0) << "zip " << archive;
 }
 
 // A ZIP archive of stored (uncompressed) members written byte by byte, for

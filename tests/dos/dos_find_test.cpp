@@ -1,0 +1,150 @@
+// Find first / find next on a temporary drive: which entries an attribute
+// mask lets through, "." and "..", masks on the 8.3 names, the records'
+// attributes, dates and sizes, and the errors 2, 3, 15 and 18.
+#include <ctime>
+
+#include "tests/dos/dos_fixture.h"
+
+namespace fvx::test {
+namespace {
+
+using Listing = std::vector<std::pair<std::string, int>>;  // name, attribute
+
+class FindTest : public ::testing::Test {
+ protected:
+  FindTest() {
+    c_.File("README.TXT");
+    c_.File("notes.txt");
+    c_.File("my document.text");
+    c_.File(".hidden");
+    c_.File("sub/a.c");
+    c_.File("sub/ab.c");
+    c_.File("sub/abc.c");
+    c_.File("sub/makefile");
+    c_.Dir("sub/deep");
+    outside_.File("secret");
+    c_.Link("fileout", outside_.Path("secret"));
+    c_.Link("subin", "sub");
+    EXPECT_EQ(RunProgram({"mkfifo", c_.Path("fifo")}), 0);
+  }
+
+  // Every match of a search, or the error that ended it early.
+  static Listing Find(const std::string& mask, std::uint8_t attr, DosError* first_error = nullptr) {
+    Listing out;
+    SearchRec rec;
+    DosError e = FindFirst(mask, attr, rec);
+    if (first_error != nullptr) *first_error = e;
+    if (e != 0) return out;
+    while (e == 0) {
+      out.emplace_back(rec.name, rec.attr);
+      e = FindNext(rec);
+    }
+    EXPECT_EQ(e, doserr::kNoMoreFiles) << mask;
+    EXPECT_EQ(FindNext(rec), doserr::kNoMoreFiles) << mask << ": again after the end";
+    return out;
+  }
+
+  TempTree c_, outside_;
+  ScopedCwd cwd_{c_.Path()};
+  DosSession session_{c_.Drive('C')};
+};
+
+TEST_F(FindTest, AttributeMaskAndNameMaskChooseTheEntries) {
+  constexpr int D = dosattr::kDirectory, H = dosattr::kHidden, S = dosattr::kSystem;
+  const struct {
+    const char* mask;
+    std::uint8_t attr;
+    Listing expected;
+  } cases[] = {
+      {"C:\\*.*", 0, {{"MYDOCU~1.TEX", 0}, {"NOTES.TXT", 0}, {"README.TXT", 0}}},
+      {"C:\\*.*", dosattr::kAny,
+       {{"FIFO", S}, {"FILEOUT", S}, {"HIDDEN~1", H}, {"MYDOCU~1.TEX", 0}, {"NOTES.TXT", 0}, {"README.TXT", 0},
+        {"SUB", D}, {"SUBIN", D}}},
+      {"C:\\*.*", dosattr::kHidden, {{"HIDDEN~1", H}, {"MYDOCU~1.TEX", 0}, {"NOTES.TXT", 0}, {"README.TXT", 0}}},
+      {"C:\\*.*", dosattr::kSystem,
+       {{"FIFO", S}, {"FILEOUT", S}, {"MYDOCU~1.TEX", 0}, {"NOTES.TXT", 0}, {"README.TXT", 0}}},
+      {"C:\\S*.*", dosattr::kDirectory, {{"SUB", D}, {"SUBIN", D}}},
+      {"C:\\SUB\\*.*", dosattr::kDirectory,
+       {{".", D}, {"..", D}, {"A.C", 0}, {"AB.C", 0}, {"ABC.C", 0}, {"DEEP", D}, {"MAKEFILE", 0}}},
+      {"C:\\SUB\\*.*", 0, {{"A.C", 0}, {"AB.C", 0}, {"ABC.C", 0}, {"MAKEFILE", 0}}},
+      {"C:\\SUB\\*", dosattr::kDirectory, {{".", D}, {"..", D}, {"DEEP", D}, {"MAKEFILE", 0}}},
+      {"sub/a?.c", 0, {{"A.C", 0}, {"AB.C", 0}}},
+      {"subin\\A*.C", 0, {{"A.C", 0}, {"AB.C", 0}, {"ABC.C", 0}}},
+      {"*.TXT", 0, {{"NOTES.TXT", 0}, {"README.TXT", 0}}},
+      {"C:\\SUB\\..\\*.txt", 0, {{"NOTES.TXT", 0}, {"README.TXT", 0}}},
+      {"MYDOCU~1.TEX", 0, {{"MYDOCU~1.TEX", 0}}},
+      {"my*.tex", 0, {{"MYDOCU~1.TEX", 0}}},  // on the 8.3 names: the host's ".text" is ".TEX"
+      {"*.TEXT", 0, {{"MYDOCU~1.TEX", 0}}},    // the mask's extension is cut to 3 as well
+      {"C:\\SUB\\DEEP\\*.*", dosattr::kDirectory, {{".", D}, {"..", D}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Find(c.mask, c.attr), c.expected) << c.mask << " attr " << int(c.attr);
+}
+
+TEST_F(FindTest, ErrorsOfTheSearch) {
+  const struct {
+    const char* mask;
+    DosError error;
+  } cases[] = {
+      {"C:\\NOSUCH\\*.*", doserr::kPathNotFound},
+      {"C:\\NOSUCH\\DEEPER\\*.*", doserr::kPathNotFound},
+      {"C:\\README.TXT\\*.*", doserr::kPathNotFound},
+      {"C:\\FILEOUT\\*.*", doserr::kPathNotFound},
+      {"C:\\*.XYZ", doserr::kNoMoreFiles},
+      {"C:\\SUB\\DEEP\\*.*", doserr::kNoMoreFiles},  // without the directory bit not even "." and ".."
+      {"C:\\SUB\\", doserr::kFileNotFound},
+      {"Q:\\*.*", doserr::kInvalidDrive},
+  };
+  for (const auto& c : cases) {
+    DosError first = -1;
+    EXPECT_TRUE(Find(c.mask, 0, &first).empty()) << c.mask;
+    EXPECT_EQ(first, c.error) << c.mask;
+    SearchRec rec;
+    EXPECT_NE(FindFirst(c.mask, 0, rec), 0) << c.mask;
+    EXPECT_EQ(FindNext(rec), doserr::kNoMoreFiles) << c.mask << ": after a failed first";
+  }
+  SearchRec never_started;
+  EXPECT_EQ(FindNext(never_started), doserr::kNoMoreFiles);
+}
+
+TEST_F(FindTest, RecordsCarryPackedDateTimeAndSize) {
+  ScopedEnv tz("TZ", "UTC");
+  tzset();
+  const struct {
+    const char* name;
+    const char* touch;
+    std::uint32_t time_date;
+  } dates[] = {
+      {"d2001.txt", "2001-02-03 04:05:07", 0x2A4320A3},  // seconds halved
+      {"d1975.txt", "1975-06-01 12:00:00", 0x00210000},  // before 1980: 1980-01-01 00:00
+      {"d2200.txt", "2200-01-01 00:00:00", 0xFF9FBF7D},  // after 2107: 2107-12-31 23:59:58
+  };
+  for (const auto& d : dates) {
+    c_.File(d.name, std::string(1234, 'x'));
+    ASSERT_EQ(RunProgram({"touch", "-d", d.touch, c_.Path(d.name)}, {"TZ=UTC"}), 0);
+    SearchRec rec;
+    ASSERT_EQ(FindFirst(std::string("C:\\") + d.name, dosattr::kAny, rec), 0) << d.name;
+    EXPECT_EQ(rec.time_date, d.time_date) << d.name << std::hex << " got 0x" << rec.time_date;
+    EXPECT_EQ(rec.size, 1234) << d.name;
+    EXPECT_EQ(rec.attr, 0) << d.name;
+  }
+  fs::resize_file(c_.Path("README.TXT"), 3'000'000'000LL);  // sparse
+  SearchRec rec;
+  ASSERT_EQ(FindFirst("C:\\README.TXT", 0, rec), 0);
+  EXPECT_EQ(rec.size, 2147483647);
+  ASSERT_EQ(FindFirst("C:\\SUB", dosattr::kDirectory, rec), 0);
+  EXPECT_EQ(rec.size, 0);
+  EXPECT_EQ(rec.attr, dosattr::kDirectory);
+  tzset();
+}
+
+TEST_F(FindTest, ReadOnlyWhenTheUserMayNotWrite) {
+  c_.File("locked.txt");
+  fs::permissions(c_.Path("locked.txt"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  if (std::ofstream(c_.Path("locked.txt"), std::ios::app)) GTEST_SKIP() << "running as a user who may write anything";
+  SearchRec rec;
+  ASSERT_EQ(FindFirst("C:\\LOCKED.TXT", 0, rec), 0);
+  EXPECT_EQ(rec.attr, dosattr::kReadOnly);
+}
+
+}  // namespace
+}  // namespace fvx::test
