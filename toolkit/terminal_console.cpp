@@ -48,14 +48,24 @@ volatile std::sig_atomic_t g_motion_on = 0;
 
 extern "C" void OnHaltSignal(int signal_number) { g_halt_signal = signal_number; }
 
+// Straight to the terminal, past both ncurses' and stdio's buffers: ncurses
+// sends its own mouse mode (1000) from its buffer, and tmux drops mode 1003
+// when 1000 comes after it, so the caller flushes ncurses first.
+void WriteRaw(const char* sequence) {
+  std::size_t left = std::strlen(sequence);
+  while (left > 0) {
+    ssize_t written = write(STDOUT_FILENO, sequence, left);
+    if (written <= 0) return;
+    sequence += written;
+    left -= static_cast<std::size_t>(written);
+  }
+}
+
 // Give the terminal back and die of the same signal (SA_RESETHAND has put
 // the default action back).
 extern "C" void OnCrashSignal(int signal_number) {
   if (g_terminal_taken != 0) {
-    if (g_motion_on != 0) {
-      ssize_t ignored = write(STDOUT_FILENO, kMotionOff, std::strlen(kMotionOff));
-      (void)ignored;
-    }
+    if (g_motion_on != 0) WriteRaw(kMotionOff);
     endwin();
   }
   std::raise(signal_number);
@@ -232,11 +242,14 @@ TerminalConsole::TerminalConsole() : impl_(std::make_unique<Impl>()) {
   if (mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr) != 0) {
     impl_->mouse = true;
     mouseinterval(0);   // presses at once, no click detection delay
-    putp(kMotionOn);
-    g_motion_on = 1;
   }
   impl_->DefineMissingKeys();
   erase();
+  refresh();   // sends the set-up, mouse mode 1000 included
+  if (impl_->mouse) {
+    WriteRaw(kMotionOn);
+    g_motion_on = 1;
+  }
 }
 
 TerminalConsole::~TerminalConsole() {
@@ -363,7 +376,7 @@ void TerminalConsole::Invalidate() {
 void TerminalConsole::Suspend() {
   if (impl_->suspended) return;
   if (impl_->mouse) {
-    putp(kMotionOff);
+    WriteRaw(kMotionOff);
     g_motion_on = 0;
   }
   endwin();
@@ -375,12 +388,12 @@ void TerminalConsole::Resume() {
   if (!impl_->suspended) return;
   impl_->suspended = false;
   reset_prog_mode();
-  if (impl_->mouse) {
-    putp(kMotionOn);
-    g_motion_on = 1;
-  }
   Invalidate();
   refresh();
+  if (impl_->mouse) {
+    WriteRaw(kMotionOn);
+    g_motion_on = 1;
+  }
 }
 
 void TerminalConsole::EchoAfterRestore(const std::u8string& text) {

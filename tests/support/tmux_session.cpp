@@ -70,10 +70,12 @@ TmuxSession::TmuxSession(const std::string& command, const Options& options) {
     program += " ";
   }
   program += command;
-  std::string script = program + "; echo EXIT:$? > " + Quote(exit_file_);
+  // The shell stays (sleeping) after the program, so the pane keeps showing
+  // what the terminal shows then; remain-on-exit would scroll it by a line.
+  std::string script = program + "; echo EXIT:$? > " + Quote(exit_file_) + "; exec sleep 86400";
   std::string shell = "sh -c " + Quote(script);
 
-  Tmux("start-server \\; set-option -g remain-on-exit on \\; new-session -d -s main -x " +
+  Tmux("new-session -d -s main -x " +
        std::to_string(options.cols) + " -y " + std::to_string(options.rows) + " " +
        Quote(shell));
 }
@@ -129,6 +131,12 @@ std::vector<std::string> TmuxSession::Rows(bool escapes) const {
 std::string TmuxSession::Text(bool escapes) const {
   std::string text;
   for (const std::string& row : Rows(escapes)) text += row + "\n";
+  return text;
+}
+
+std::string TmuxSession::Format(const std::string& format) const {
+  std::string text = Tmux("display-message -p -t main " + Quote(format));
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
   return text;
 }
 

@@ -9,9 +9,9 @@
 //
 // Each session has a private server (`tmux -L fvx-test-<pid>-<n> -f
 // /dev/null`), so tests run in parallel and never touch the user's tmux.
-// The program runs as `sh -c 'COMMAND; echo EXIT:$? > FILE'`, and the pane
-// stays after it ends (remain-on-exit), so a test can still capture what the
-// terminal shows then. The destructor kills the server.
+// The program runs as `sh -c 'COMMAND; echo EXIT:$? > FILE; exec sleep ...'`:
+// the pane stays after the program ends, so a test can still capture what
+// the terminal shows then. The destructor kills the server.
 //
 // Only the standard library is used here (tmux runs through std::system),
 // so the tests stay free of POSIX headers.
@@ -62,6 +62,10 @@ class TmuxSession {
   // `escapes`, with the colour and attribute sequences (capture-pane -e).
   std::vector<std::string> Rows(bool escapes = false) const;
   std::string Text(bool escapes = false) const;   // rows joined by "\n"
+
+  // A tmux format of the pane (display-message -p), e.g. "#{alternate_on}"
+  // or "#{mouse_any_flag}": the terminal modes the program left set.
+  std::string Format(const std::string& format) const;
 
   // Poll the pane until it contains `text`; false at the deadline.
   bool WaitForText(std::string_view text,
