@@ -1,0 +1,75 @@
+// The command line in DOS form, as the viewer's start-up reads it.
+#include "tests/dos/dos_fixture.h"
+
+namespace fvx::test {
+namespace {
+
+std::vector<std::string> Args(const std::vector<std::string>& typed) {
+  std::vector<const char*> argv = {"fvx"};
+  for (const auto& t : typed) argv.push_back(t.c_str());
+  return DosArguments(static_cast<int>(argv.size()), argv.data());
+}
+
+class ArgsTest : public ::testing::Test {
+ protected:
+  ArgsTest() {
+    tree_.File("work/readme.txt");
+    tree_.File("work/my document.text");
+    tree_.File("work/sub/x.c");
+    tree_.File("other/notes.txt");
+    tree_.Link("work/up", tree_.Path("other"));
+    cwd_.emplace(tree_.Path("work"));
+  }
+  TempTree tree_;
+  std::optional<ScopedCwd> cwd_;
+};
+
+TEST_F(ArgsTest, ExistingNamesInDosFormTheRestAsTyped) {
+  DosSession session(tree_.Drive('C') + ";E=/etc");
+  const struct {
+    std::string typed;
+    std::string dos;
+  } cases[] = {
+      {"readme.txt", "README.TXT"},  // a bare name stays bare
+      {"sub/x.c", "SUB\\X.C"},
+      {"sub", "SUB"},
+      {"sub/", "SUB"},
+      {"my document.text", "MYDOCU~1.TEX"},
+      {"./readme.txt", "C:\\WORK\\README.TXT"},
+      {"sub/../readme.txt", "C:\\WORK\\README.TXT"},
+      {"../other/notes.txt", "C:\\OTHER\\NOTES.TXT"},
+      {"up/notes.txt", "C:\\OTHER\\NOTES.TXT"},  // through a symlink: where it really is
+      {tree_.Path("work/sub/x.c"), "C:\\WORK\\SUB\\X.C"},
+      {"/etc/passwd", "E:\\PASSWD"},
+      {"*.txt", "*.txt"},  // a mask
+      {"sub/*.c", "sub\\*.c"},
+      {"missing.txt", "missing.txt"},
+      {"missing/y.c", "missing\\y.c"},
+      {"C:\\WORK\\README.TXT", "C:\\WORK\\README.TXT"},  // already DOS: no such host name
+  };
+  for (const auto& c : cases) EXPECT_EQ(Args({c.typed}), std::vector<std::string>{c.dos}) << c.typed;
+  EXPECT_EQ(Args({"readme.txt", "*.c", "sub/x.c"}), (std::vector<std::string>{"README.TXT", "*.c", "SUB\\X.C"}));
+  EXPECT_TRUE(Args({}).empty());
+}
+
+TEST_F(ArgsTest, RootDriveAndEntriesOnNoDrive) {
+  {
+    DosSession session("C=/");
+    EXPECT_EQ(Args({"/etc/passwd"}), std::vector<std::string>{"C:\\ETC\\PASSWD"});
+    EXPECT_EQ(Args({"readme.txt"}), std::vector<std::string>{"README.TXT"});
+  }
+  {
+    DosSession session(tree_.Drive('C', "work"));
+    EXPECT_EQ(Args({"/etc/passwd"}), std::vector<std::string>{"\\etc\\passwd"});  // on no drive: as typed
+    EXPECT_EQ(Args({"../other/notes.txt"}), std::vector<std::string>{"..\\other\\notes.txt"});
+  }
+}
+
+TEST_F(ArgsTest, RelativeNamesBecomeFullOnceTheDirectoryChanged) {
+  DosSession session(tree_.Drive('C'));
+  ASSERT_EQ(ChangeDirectory("C:\\OTHER"), 0);
+  EXPECT_EQ(Args({"readme.txt"}), std::vector<std::string>{"C:\\WORK\\README.TXT"});
+}
+
+}  // namespace
+}  // namespace fvx::test
