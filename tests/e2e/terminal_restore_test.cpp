@@ -155,17 +155,28 @@ void ExpectTerminalRestored(const TmuxSession& tmux) {
 
 std::string AfterEcho() { return "echo before keyecho; " + KeyEcho(); }
 
-TEST_F(TerminalConsoleE2E, AHaltRestoresTheTerminalAndRepeatsRow1) {
-  TmuxSession tmux(AfterEcho());
-  ASSERT_TRUE(tmux.WaitForText("ready"));
-  tmux.SendKeys({"M-q"});   // keyecho halts with 7
-  ASSERT_TRUE(tmux.WaitForExit()) << tmux.Text();
-  EXPECT_EQ(tmux.ExitStatus(), 0);
-  ExpectTerminalRestored(tmux);
-  std::vector<std::string> rows = tmux.Rows();
-  ASSERT_GE(rows.size(), 2u);
-  EXPECT_EQ(rows[0], "before keyecho");
-  EXPECT_EQ(rows[1], "keyecho halted 7") << "row 1 of the last screen, under the shell's text";
+TEST_F(TerminalConsoleE2E, ANormalEndAndAHaltRestoreTheTerminal) {
+  struct Case {
+    const char* key;
+    const char* row_2;   // what the shell's screen shows under "before keyecho"
+    const char* what;
+  };
+  const Case cases[] = {
+      {"M-e", "", "normal end: row 1 was blank, nothing repeated"},
+      {"M-q", "keyecho halted 7", "halt 7: row 1 of the last screen repeated"},
+  };
+  for (const Case& c : cases) {
+    TmuxSession tmux(AfterEcho());
+    ASSERT_TRUE(tmux.WaitForText("ready"));
+    tmux.SendKeys({c.key});
+    ASSERT_TRUE(tmux.WaitForExit()) << c.what << "\n" << tmux.Text();
+    EXPECT_EQ(tmux.ExitStatus(), 0) << c.what;
+    ExpectTerminalRestored(tmux);
+    std::vector<std::string> rows = tmux.Rows();
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[0], "before keyecho") << c.what;
+    EXPECT_EQ(rows[1], c.row_2) << c.what;
+  }
 }
 
 TEST_F(TerminalConsoleE2E, EndingSignalsEndTheProgramThroughItsExitChain) {
