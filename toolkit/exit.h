@@ -18,7 +18,9 @@ using ExitRoutine = std::function<void(int& halt_code)>;
 
 // Put a routine at the head of the chain; returns the one it displaced.
 ExitRoutine InstallExitRoutine(ExitRoutine routine);
-// Run the chain until it is empty, starting with `halt_code`.
+// Run the chain until it is empty, starting with `halt_code`. A routine
+// gets the code by reference and may change it for the routines after it; a
+// Halt inside a routine is caught here and only changes the code.
 void RunExitChain(int halt_code);
 
 }  // namespace fvx

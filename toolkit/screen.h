@@ -45,7 +45,8 @@ void ShowNormalCursor();
 void PlaceCursor(ScreenRow row, ScreenCol col);
 
 // Move the cells of a rectangle up (or down) by `lines`; the rows that come
-// free are blanked in `attr`.
+// free are blanked in `attr`. `lines` 0, or at least the rectangle's height,
+// blanks the whole rectangle (the video BIOS convention).
 void ScrollAreaUp(Rect area, int lines, Attr attr);
 void ScrollAreaDown(Rect area, int lines, Attr attr);
 

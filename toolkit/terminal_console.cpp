@@ -328,6 +328,9 @@ std::optional<InputEvent> TerminalConsole::Poll() {
 }
 
 InputEvent TerminalConsole::Wait() {
+  // Reading a key needs the terminal (ncurses would take it back silently);
+  // take it back in the open, so that the destructor gives it back again.
+  Resume();
   for (;;) {
     ThrowIfHaltRequested();
     if (!ready_.empty()) {

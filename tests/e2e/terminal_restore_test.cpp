@@ -141,6 +141,25 @@ TEST_F(TerminalConsoleE2E, NoColorGivesTheMonochromeDisplay) {
   EXPECT_NE(shown.find("\x1b[1mkeyecho"), std::string::npos) << "0x1F is bright" << shown;
 }
 
+TEST_F(TerminalConsoleE2E, GlyphsGoOutAsUtf8OrAsLineDrawingByTheLocale) {
+  // keyecho's row 2 ends in 0xDA 0xC4 0xBF 0x82 0x10 0xB0.
+  {
+    TmuxSession::Options options;
+    options.env = {{"LC_ALL", "C.UTF-8"}};
+    TmuxSession tmux(KeyEcho(), options);
+    ASSERT_TRUE(tmux.WaitForText("ready"));
+    EXPECT_EQ(tmux.Rows().at(1), "R C ┌─┐é►░");
+  }
+  TmuxSession::Options options;
+  options.env = {{"LC_ALL", "C"}};
+  TmuxSession tmux(KeyEcho(), options);
+  ASSERT_TRUE(tmux.WaitForText("ready"));
+  // Frames and shades in the line-drawing set (shift out, VT100 letters,
+  // shift in), the rest as ASCII look-alikes.
+  std::string row = tmux.Rows(true).at(1);
+  EXPECT_NE(row.find("\x0elqk\x0f" "e>\x0e" "a\x0f"), std::string::npos) << row;
+}
+
 // After the program the shell's screen is back (with what was printed
 // before the program), and no mode the program turned on is left on.
 void ExpectTerminalRestored(const TmuxSession& tmux) {
