@@ -116,7 +116,7 @@ class ScopedCwd {
 
 inline std::string BuildDir() {
   const char* dir = std::getenv("FVX_BUILD_DIR");
-  return dir != nullptr ? dir : fs::current_path().string();
+  return dir != nullptr ? dir : ProgramDirectory();  // the tests are built beside the tools
 }
 
 // Runs a program (a path, or a name on PATH) with `argv`, the current
