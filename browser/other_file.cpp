@@ -1,0 +1,36 @@
+// "New file: ": browse another file by name in the same window.
+//
+// The name is checked before the open so that a mistyped name is only news
+// ("File not found", cleared) and the current file stays in view. An open
+// that still fails has already closed the current file, so there is nothing
+// left to show: the command is abandoned through the recovery scope and the
+// run ends with cmdError, the open's status standing for the shell.
+#include "browser/browser_state.h"
+
+namespace fvx {
+
+namespace {
+constexpr StatusCode kStatusFileNotFound = 10002;
+}
+
+void Browser::OpenOtherFile() {
+  std::string name = Cut(FileName(), kPathNameMax);
+  if (!AskFileName(prompt_id::kNewFile, "New file: ", true, true, false, true,
+                   static_cast<int>(kPathNameMax), name)) {
+    return;
+  }
+  if (name.empty() || UpcaseString(name) == FileName()) return;
+  if (!FileExists(name)) {
+    ReportError(kStatusFileNotFound, "File not found");
+    return;
+  }
+  OpenFile(name);
+  if (Status() != 0) {
+    if (st_->recovery_depth > 0) throw PageReadFailure{static_cast<DosError>(Status())};
+    return;
+  }
+  UpdateStatus();
+  UpdateContents();
+}
+
+}  // namespace fvx
