@@ -170,8 +170,9 @@ std::string UpcaseString(std::string text);
 // or a name looked up beside fvx and on PATH) and the other words its
 // arguments.
 DosError RunCommand(const std::string& line, bool through_interpreter = true);
-// What RunCommand does around the child: the toolkit session hands the
-// terminal over (`before`) and takes it back and repaints (`after`).
+// What RunCommand does around the child: hand the terminal over (`before`)
+// and take it back and repaint (`after`). Without hooks it suspends the
+// active ToolkitSession's console and afterwards resumes and invalidates it.
 void SetChildProgramHooks(std::function<void()> before, std::function<void()> after);
 
 }  // namespace fvx

@@ -6,7 +6,8 @@
 // shell ever parses it. It runs in the host directory of the current DOS
 // directory, with FVX_DRIVES set to this session's drive table so that it
 // sees the same drives, standard input and error on /dev/null, and the
-// terminal handed over through the child-program hooks. Like system(3),
+// terminal handed over through the child-program hooks (by default the
+// toolkit session's console is suspended, then resumed and repainted). Like system(3),
 // the viewer ignores SIGINT and SIGQUIT while it waits: a Ctrl-C in the
 // terminal stops the child, not the viewer.
 #include <fcntl.h>
@@ -19,6 +20,7 @@
 #include "toolkit/dos_errors.h"
 #include "toolkit/dos_spawn.h"
 #include "toolkit/dos_state.h"
+#include "toolkit/toolkit.h"
 
 namespace fvx {
 
@@ -104,7 +106,11 @@ DosError RunCommand(const std::string& line, bool through_interpreter) {
   spec.stdin_fd = null;
   spec.stderr_fd = null;
 
-  if (state.before_child) state.before_child();
+  if (state.before_child) {
+    state.before_child();
+  } else if (ToolkitSession::Active()) {
+    ToolkitSession::Current().Device().Suspend();
+  }
   int error = 0;
   {
     ScopedIgnoreInterrupts quiet;
@@ -113,7 +119,13 @@ DosError RunCommand(const std::string& line, bool through_interpreter) {
     if (error == 0) WaitChild(pid);
   }
   if (null >= 0) close(null);
-  if (state.after_child) state.after_child();
+  if (state.after_child) {
+    state.after_child();
+  } else if (ToolkitSession::Active()) {
+    Console& console = ToolkitSession::Current().Device();
+    console.Resume();
+    console.Invalidate();  // the child may have drawn anything: repaint it all
+  }
   return error == 0 ? doserr::kOk : DosErrorFromExecErrno(error);
 }
 

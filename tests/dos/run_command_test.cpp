@@ -1,5 +1,6 @@
 // RunCommand with a COMSPEC that records what it was given.
 #include "tests/dos/dos_fixture.h"
+#include "tests/support/scripted_session.h"
 
 namespace fvx::test {
 namespace {
@@ -42,6 +43,15 @@ TEST_F(RunCommandTest, TheInterpreterGetsSlashCAndTheWholeLine) {
   EXPECT_EQ(events, (std::vector<std::string>{"before", "after the child"}));
   EXPECT_EQ(c_.AllPaths(), (std::vector<std::string>{"bin", "bin/recorder", "record", "sub"}))
       << "no shell may have seen the line";
+}
+
+TEST_F(RunCommandTest, WithoutHooksTheToolkitConsoleIsHandedOverAndBack) {
+  ScopedEnv comspec("COMSPEC", c_.Path("bin/recorder"));
+  ScriptedSession screen;
+  EXPECT_EQ(RunCommand("DIR"), 0);
+  EXPECT_EQ(screen.Console().SuspendCount(), 1);
+  EXPECT_EQ(screen.Console().ResumeCount(), 1);
+  EXPECT_FALSE(screen.Console().Suspended());
 }
 
 TEST_F(RunCommandTest, AnInterpreterThatCannotStartGivesItsDosError) {
