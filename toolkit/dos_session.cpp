@@ -80,10 +80,14 @@ std::int64_t ParseHeap(const char* text) {
   const long long value = std::strtoll(text, &end, 10);
   if (value <= 0) return 0;
   std::int64_t scale = 1;
-  if (*end == 'k' || *end == 'K') scale = 1024, ++end;
-  else if (*end == 'm' || *end == 'M') scale = 1024 * 1024, ++end;
-  if (*end != '\0') return 0;
-  return value * scale;
+  if (*end == 'k' || *end == 'K') {
+    scale = 1024;
+    ++end;
+  } else if (*end == 'm' || *end == 'M') {
+    scale = 1024 * 1024;
+    ++end;
+  }
+  return *end == '\0' ? value * scale : 0;
 }
 
 }  // namespace

@@ -101,9 +101,10 @@ std::string JoinHost(const std::string& dir, const std::string& name);
 bool InsideRoot(const std::string& root, const std::string& path);
 // The 8.3 name of a host entry in `dir`.
 std::string DosNameOfHostEntry(const std::string& dir, const std::string& host_name);
-// DOS attributes of a host entry (see DESIGN: directory, hidden dot-names,
-// read-only when not writable, system for anything else or a symlink that
-// leaves the drive). Fills `st` with what the attributes were taken from.
+// DOS attributes of a host entry: directory; hidden for a name beginning
+// with "."; read-only when the user may not write it; system for anything
+// that is neither a regular file nor a directory, and for a symlink that
+// leaves the drive or leads nowhere. Never archive or volume label. Fills `st` with what the attributes were taken from.
 std::uint8_t HostAttributes(const std::string& root, const std::string& dir, const std::string& name,
                             struct stat& st);
 
