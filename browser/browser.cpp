@@ -62,6 +62,7 @@ void Browser::OpenFile(const std::string& name) {
   s.cache.Clear();
   s.f.file_name = Cut(UpcaseString(name), kPathNameMax);
   SyncScan();
+  s.source.Forget();
   if (DosError error = s.file.OpenRead(s.f.file_name); error != 0) {
     ReportError(static_cast<StatusCode>(error), "Unable to open file");
     return;
@@ -90,6 +91,7 @@ void Browser::OpenFile(const std::string& name) {
 }
 
 void Browser::CloseFile() {
+  st_->source.Forget();
   if (st_->file.IsOpen()) st_->file.Close();
 }
 

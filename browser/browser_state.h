@@ -16,7 +16,9 @@
 namespace fvx {
 
 struct BrowserFileState {
-  FilePos last_pos = 0;     // file size - 1
+  // -1 while no file is open (before the first open, after a failed one), so
+  // that nothing is read from a closed file.
+  FilePos last_pos = -1;    // file size - 1
   FilePos top_pos = 0;      // first byte of the top row
   FilePos bottom_pos = 0;   // first byte of the bottom row
   FilePos found_pos = 0;    // start of the row of the last search hit; -1 none

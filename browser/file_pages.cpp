@@ -15,8 +15,13 @@ PageCache::Allocator PageCache::BudgetAllocator() { return {BudgetAlloc, BudgetF
 DosError DosFilePageSource::ReadAt(std::int64_t offset, std::uint8_t* buffer,
                                    std::uint32_t count, std::uint32_t& got) {
   got = 0;
-  if (DosError error = file_.Seek(offset); error != 0) return error;
-  return file_.Read(buffer, count, got);
+  if (offset != position_) {
+    position_ = -1;
+    if (DosError error = file_.Seek(offset); error != 0) return error;
+  }
+  const DosError error = file_.Read(buffer, count, got);
+  position_ = error == 0 ? offset + got : -1;
+  return error;
 }
 
 }  // namespace fvx

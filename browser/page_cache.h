@@ -69,38 +69,74 @@ class PageCache {
   void Release();
 
   int Pages() const { return pages_; }
-  PageEntry& Entry(int index) { return table_[index]; }
   const PageEntry& Entry(int index) const { return table_[index]; }
 
   // Mark every entry empty and restart the clock.
   void Clear();
 
-  // The entry holding `page`, or nullptr; on a miss `victim` is the entry to
-  // replace.
-  PageEntry* Lookup(PageNumber page, PageEntry*& victim);
-  // Count one use of the entry, now holding `page`.
-  void Use(PageEntry& entry, PageNumber page);
+  // The entry holding `page`, or -1.
+  int Find(PageNumber page) const;
+  // The entry a miss replaces: the lowest stamp, the lowest index of equal
+  // stamps (the first entry the walk from entry 0 finds below every stamp
+  // before it).
+  int Victim() const { return lru_head_; }
+  // The entry's buffer now holds `count` bytes of `page`.
+  void Fill(int index, PageNumber page, std::uint16_t count);
+  // Count one use of the entry: the clock moves on and stamps it.
+  void Use(int index);
+  // The entry's read failed: it holds nothing.
+  void MarkEmpty(int index);
+  std::uint8_t* Buffer(int index) { return table_[index].buffer; }
 
   std::uint16_t Clock() const { return clock_; }
-  void SetClock(std::uint16_t clock) { clock_ = clock; }  // tests
+  // Tests: set the clock or an entry's stamp.
+  void SetClock(std::uint16_t clock) { clock_ = clock; }
+  void SetStamp(int index, std::uint16_t stamp);
 
  private:
+  // The lookup structures beside the table: a hash of page numbers to
+  // entries and the entries in replacement order, (stamp, index) ascending.
+  // They make a lookup cost the same for 2 pages as for 150; the table walk
+  // they replace gives the same entries.
+  struct Links {
+    int prev = -1;
+    int next = -1;
+    int chain = -1;  // next entry in the same hash bucket
+  };
+  std::size_t Bucket(PageNumber page) const { return (page * 2654435761u) & bucket_mask_; }
+  void Unhash(int index);
+  void Hash(int index);
+  void Unlink(int index);
+  void LinkAtTail(int index);
+  void LinkInOrder(int index);
+  void RebuildOrder();
+
   Allocator allocator_;
   PageEntry* table_ = nullptr;
   int pages_ = 0;
   std::uint16_t clock_ = 0;
+  std::vector<Links> links_;
+  std::vector<int> buckets_;
+  std::uint32_t bucket_mask_ = 0;
+  int lru_head_ = -1;
+  int lru_tail_ = -1;
 };
 
-// The browsed file as a page source.
+// The browsed file as a page source. It remembers where the last read left
+// the file position and seeks only when a read starts elsewhere, so walking
+// a file page after page costs one read each.
 class DosFile;
 class DosFilePageSource : public PageSource {
  public:
   explicit DosFilePageSource(DosFile& file) : file_(file) {}
   DosError ReadAt(std::int64_t offset, std::uint8_t* buffer,
                   std::uint32_t count, std::uint32_t& got) override;
+  // The file was opened or closed: its position is unknown.
+  void Forget() { position_ = -1; }
 
  private:
   DosFile& file_;
+  std::int64_t position_ = -1;  // the file position after the last read
 };
 
 }  // namespace fvx

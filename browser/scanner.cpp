@@ -40,34 +40,33 @@ std::uint8_t Scanner::RawByte() {
 void Scanner::LoadPage() {
   const auto page = static_cast<PageNumber>(pos_ / kPageSize);
   const std::int64_t start = std::int64_t{page} * kPageSize;
-  PageEntry* victim = nullptr;
-  PageEntry* entry = cache_.Lookup(page, victim);
-  if (entry == nullptr) {
+  int entry = cache_.Find(page);
+  if (entry < 0) {
+    entry = cache_.Victim();
     host_.DiskRead();
     const auto want = static_cast<std::uint32_t>(
         std::min<std::int64_t>(kPageSize, std::int64_t{layout_.last_pos} + 1 - start));
     std::uint32_t got = 0;
-    DosError error = source_.ReadAt(start, victim->buffer, want, got);
+    std::uint8_t* buffer = cache_.Buffer(entry);
+    DosError error = source_.ReadAt(start, buffer, want, got);
     // Fewer bytes than the file's length promised: the file shrank, and the
     // buffer's tail would be some other page's bytes.
     if (error == 0 && got < want) error = 30;
     if (error != 0) {
-      victim->page = kNoPage;
-      victim->byte_count = 0;
-      victim->stamp = 0;
+      cache_.MarkEmpty(entry);
       buffer_ = nullptr;
       length_ = 0;
       host_.ReadFailed(error);
       throw PageReadFailure{error};
     }
-    victim->byte_count = static_cast<std::uint16_t>(std::min<std::uint32_t>(got, want));
-    host_.PageRead(victim->buffer, victim->byte_count);
-    entry = victim;
+    const auto count = static_cast<std::uint16_t>(std::min(got, want));
+    host_.PageRead(buffer, count);
+    cache_.Fill(entry, page, count);
   }
-  cache_.Use(*entry, page);
-  buffer_ = entry->buffer;
+  cache_.Use(entry);
+  buffer_ = cache_.Entry(entry).buffer;
   base_ = start;
-  length_ = entry->byte_count;
+  length_ = cache_.Entry(entry).byte_count;
 }
 
 const std::uint8_t* Scanner::PageEnd() const {

@@ -2,6 +2,8 @@
 // past-end byte, wide page numbers and what a failed read leaves behind.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "scan_fixture.h"
 
 namespace fvx {
@@ -54,9 +56,9 @@ TEST(PageCache, EqualStampsGoToTheLowestIndex) {
   ScanFixture f(Pages(4), 3);
   for (int page : {0, 1, 2}) ByteAt(f, page * kPageSize);
   // Give entries 1 and 2 the same, lowest stamp; entry 0 a later one.
-  f.cache.Entry(0).stamp = 9;
-  f.cache.Entry(1).stamp = 4;
-  f.cache.Entry(2).stamp = 4;
+  f.cache.SetStamp(0, 9);
+  f.cache.SetStamp(1, 4);
+  f.cache.SetStamp(2, 4);
   ByteAt(f, 3 * kPageSize);
   EXPECT_EQ(f.cache.Entry(1).page, 3u);
   EXPECT_EQ(f.cache.Entry(2).page, 2u);
@@ -145,6 +147,84 @@ TEST(PageCache, AFileThatShrankGivesReadFaultNotStaleBytes) {
   }
   EXPECT_EQ(f.host.errors, std::vector<DosError>{30});
   EXPECT_EQ(f.cache.Entry(1).page, kNoPage);
+}
+
+// The table walk as the cache's rule states it: from entry 0, the first
+// entry holding the page is a hit; the candidate is the first entry whose
+// stamp is strictly lower than every stamp before it, from 0xFFFF down.
+struct ReferenceCache {
+  struct Entry {
+    PageNumber page = kNoPage;
+    std::uint16_t stamp = 0;
+  };
+  std::vector<Entry> entries;
+  std::uint16_t clock = 0;
+  bool miss = false;
+
+  int Load(PageNumber page, bool fails) {
+    int found = -1;
+    int victim = 0;
+    std::uint16_t lowest = 0xFFFF;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (entries[i].page == page) {
+        found = static_cast<int>(i);
+        break;
+      }
+      if (entries[i].stamp < lowest) {
+        lowest = entries[i].stamp;
+        victim = static_cast<int>(i);
+      }
+    }
+    miss = found < 0;
+    if (miss && fails) {
+      entries[static_cast<std::size_t>(victim)] = {};
+      return -1;
+    }
+    const int index = miss ? victim : found;
+    if (++clock == 0xFFFF) {
+      clock = 0;
+      for (Entry& entry : entries) entry.stamp = 0;
+    }
+    entries[static_cast<std::size_t>(index)] = {page, clock};
+    return index;
+  }
+};
+
+// Random page accesses, read failures and clock wraps: the cache's entries
+// stay those of the table walk.
+TEST(PageCache, ReplacementFollowsTheTableWalk) {
+  std::mt19937 random(4106);
+  for (int pages : {2, 3, 7, 16}) {
+    ScanFixture f(Pages(1), pages);
+    f.source.bytes.assign(static_cast<std::size_t>(40 * kPageSize), 'x');
+    Scanner::Layout layout;
+    layout.last_pos = 40 * kPageSize - 1;
+    f.scan.SetLayout(layout);
+    ReferenceCache reference;
+    reference.entries.resize(static_cast<std::size_t>(pages));
+    reference.clock = f.cache.Clock();
+    for (int step = 0; step < 3000; ++step) {
+      if (step % 700 == 0) {  // near a wrap of the clock
+        f.cache.SetClock(0xFFF0);
+        reference.clock = 0xFFF0;
+      }
+      // Mostly a small working set, so hits and misses both happen.
+      const auto page = static_cast<PageNumber>(random() % 4 == 0 ? random() % 40 : random() % (pages + 2));
+      const bool fails = random() % 50 == 0;
+      f.source.fail_with = fails ? 5 : 0;
+      reference.Load(page, fails);
+      f.scan.Reset(static_cast<FilePos>(page) * kPageSize);
+      try {
+        f.scan.Fetch();
+      } catch (const PageReadFailure&) {
+      }
+      for (int i = 0; i < pages; ++i) {
+        const auto& expected = reference.entries[static_cast<std::size_t>(i)];
+        ASSERT_EQ(f.cache.Entry(i).page, expected.page) << pages << " pages, step " << step << ", entry " << i;
+        ASSERT_EQ(f.cache.Entry(i).stamp, expected.stamp) << pages << " pages, step " << step << ", entry " << i;
+      }
+    }
+  }
 }
 
 TEST(PageCache, AllocationFailureFreesWhatWasTaken) {

@@ -1,0 +1,267 @@
+// fvx-bench: the browser engine's line walking against wc -l and cat.
+//
+// Makes its own files in a temporary directory (removed afterwards): a
+// 256 MiB text of CRLF lines of mixed length, a file of 1 MiB lines and a
+// binary file. Each is viewed by a Browser set up as the shell sets it up,
+// on a scripted console, with the default heap budget (about 150 pages).
+// Every figure is the best of a few runs, the OS file cache warm, so it
+// measures the engine rather than the disk. Line numbers are 16 bits wide,
+// so "the middle" of a file of more than 65535 lines is the middle of its
+// wrapped line count.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "browser/browser_state.h"
+#include "toolkit/dos.h"
+#include "toolkit/screen.h"
+#include "toolkit/scripted_console.h"
+#include "toolkit/toolkit.h"
+
+namespace fvx {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kRuns = 5;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+double Best(int runs, const std::function<double()>& once) {
+  double best = 1e30;
+  for (int i = 0; i < runs; ++i) best = std::min(best, once());
+  return best;
+}
+
+double TimeOf(const std::function<void()>& work) {
+  const auto start = Clock::now();
+  work();
+  return Seconds(Clock::now() - start);
+}
+
+// The high-water mark of the process's resident memory, in KiB.
+long PeakResidentKib() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return -1;
+}
+
+void WriteFile(const std::filesystem::path& path, std::int64_t size,
+               const std::function<void(std::string&, std::int64_t)>& fill) {
+  std::ofstream out(path, std::ios::binary);
+  std::string chunk;
+  for (std::int64_t written = 0; written < size;) {
+    chunk.clear();
+    fill(chunk, size - written);
+    if (static_cast<std::int64_t>(chunk.size()) > size - written) {
+      chunk.resize(static_cast<std::size_t>(size - written));
+    }
+    out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    written += static_cast<std::int64_t>(chunk.size());
+  }
+}
+
+void MakeFiles(const std::filesystem::path& dir) {
+  std::mt19937 random(1987);
+  WriteFile(dir / "TEXT.TXT", std::int64_t{256} << 20, [&](std::string& chunk, std::int64_t) {
+    while (chunk.size() < (1u << 20)) {
+      const std::size_t length = random() % 160;  // 0..159 characters
+      for (std::size_t i = 0; i < length; ++i) chunk += static_cast<char>('a' + i % 26);
+      chunk += "\r\n";
+    }
+  });
+  WriteFile(dir / "LONG.TXT", std::int64_t{48} << 20, [&](std::string& chunk, std::int64_t) {
+    chunk.assign((1u << 20) - 2, 'w');
+    chunk += "\r\n";
+  });
+  WriteFile(dir / "DATA.BIN", std::int64_t{64} << 20, [&](std::string& chunk, std::int64_t) {
+    chunk.resize(1u << 20);
+    for (char& ch : chunk) ch = static_cast<char>(random());
+  });
+}
+
+double Command(const std::string& line) {
+  return Best(kRuns, [&] {
+    return TimeOf([&] {
+      if (std::system(line.c_str()) != 0) std::cerr << "failed: " << line << "\n";
+    });
+  });
+}
+
+struct Figures {
+  std::string file;
+  double size_mib = 0;
+  double wc = 0;
+  double cat = 0;
+  double end_of_file = 0;
+  double goto_middle = 0;
+  double goto_back = 0;
+  double page_down_total = 0;
+  double page_down_worst = 0;
+  long page_downs = 0;
+  double scroll_down = 0;
+  double hex_on = 0;
+  double hex_off = 0;
+  long peak_kib = 0;
+};
+
+class Bench {
+ public:
+  explicit Bench(const std::filesystem::path& dir) : dir_(dir) {
+    toolkit_ = std::make_unique<ToolkitSession>(std::make_unique<ScriptedConsole>());
+    dos_ = std::make_unique<DosSession>("C=" + dir.string(), 0);
+    browser_ = Browser::CreateBrowser({1, 3, ScreenCols() - 1, ScreenRows() - 1}, ColorSet{}, 0,
+                                      LargestFreeBlock() - 24576);
+    if (!browser_) throw std::runtime_error("the Browser could not be built");
+    browser_->SetFrameRect({1, 2, ScreenCols(), ScreenRows() - 1});
+    browser_->AddFrameScrollBar(BarSide::kRight, 0, 2147483647);
+    browser_->SetScrollBarSpan(BarSide::kRight, 1, 0);
+    browser_->AddFrameScrollBar(BarSide::kTop, 0, 2147483647);
+    browser_->SetErrorHandler([](int, StatusCode& code, const std::string& message) {
+      std::cerr << "fvx-bench: " << message << " (" << code << ")\n";
+    });
+    browser_->ShowWindow();
+  }
+  ~Bench() {
+    browser_.reset();
+    dos_.reset();
+    toolkit_.reset();
+  }
+  int Pages() const { return browser_->PageCount(); }
+
+  Figures Measure(const std::string& name) {
+    Figures f;
+    f.file = name;
+    const std::filesystem::path host = dir_ / name;
+    f.size_mib = static_cast<double>(std::filesystem::file_size(host)) / (1 << 20);
+    f.wc = Command("wc -l < '" + host.string() + "' > /dev/null");
+    f.cat = Command("cat '" + host.string() + "' > /dev/null");
+    Browser& b = *browser_;
+    const std::string dos = "C:\\" + name;
+    auto open = [&] {
+      b.OpenFile(dos);
+      if (const StatusCode status = b.TakeStatus(); status != 0) {
+        throw std::runtime_error("cannot open " + name + ": status " + std::to_string(status));
+      }
+      b.UpdateContents();
+    };
+    f.end_of_file = Best(kRuns, [&] {
+      open();
+      return TimeOf([&] { b.EndOfFile(false); });
+    });
+    const LineNumber middle = static_cast<LineNumber>(std::max(b.LineCount() / 2, 1));
+    f.goto_middle = Best(kRuns, [&] {
+      b.TopOfFile();
+      return TimeOf([&] { b.GoToLine(middle); });
+    });
+    f.goto_back = Best(kRuns, [&] {
+      b.GoToLine(middle);
+      return TimeOf([&] { b.GoToLine(1); });
+    });
+    open();
+    f.page_down_total = TimeOf([&] {
+      while (b.TopPos() < b.LastPos()) {
+        const double step = TimeOf([&] { b.PageDown(); });
+        f.page_down_worst = std::max(f.page_down_worst, step);
+        ++f.page_downs;
+      }
+    });
+    f.scroll_down = Best(kRuns, [&] {
+      b.TopOfFile();
+      return TimeOf([&] {
+        for (int i = 0; i < 10000; ++i) b.ScrollDownOne();
+      });
+    });
+    f.hex_on = Best(kRuns, [&] {
+      if (b.OptionIsOn(bopt::kHex)) b.ToggleHex();
+      b.GoToPosition(b.LastPos() / 2);
+      return TimeOf([&] { b.ToggleHex(); });
+    });
+    f.hex_off = Best(kRuns, [&] {
+      if (!b.OptionIsOn(bopt::kHex)) b.ToggleHex();
+      b.GoToPosition(b.LastPos() / 2);
+      return TimeOf([&] { b.ToggleHex(); });
+    });
+    f.peak_kib = PeakResidentKib();
+    return f;
+  }
+
+ private:
+  std::filesystem::path dir_;
+  std::unique_ptr<ToolkitSession> toolkit_;
+  std::unique_ptr<DosSession> dos_;
+  std::unique_ptr<Browser> browser_;
+};
+
+std::string Ms(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%10.3f", seconds * 1000);
+  return text;
+}
+
+std::string Ratio(double seconds, double wc) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%8.2fx", seconds / wc);
+  return text;
+}
+
+void Print(const Figures& f) {
+  std::cout << "\n" << f.file << " (" << f.size_mib << " MiB)\n";
+  std::cout << "  operation                          ms     vs wc -l\n";
+  auto row = [&](const std::string& what, double seconds) {
+    std::string label = what;
+    label.resize(28, ' ');
+    std::cout << "  " << label << Ms(seconds) << Ratio(seconds, f.wc) << "\n";
+  };
+  row("wc -l", f.wc);
+  row("cat > /dev/null", f.cat);
+  row("EndOfFile (counts lines)", f.end_of_file);
+  row("GoToLine middle from top", f.goto_middle);
+  row("GoToLine back to 1", f.goto_back);
+  row("PageDown top to end", f.page_down_total);
+  row("  worst single PageDown", f.page_down_worst);
+  row("  mean PageDown", f.page_down_total / static_cast<double>(std::max(f.page_downs, 1L)));
+  row("10,000 ScrollDownOne", f.scroll_down);
+  row("ToggleHex in the middle", f.hex_on);
+  row("ToggleHex back to text", f.hex_off);
+  std::cout << "  PageDown steps " << f.page_downs << ", peak resident " << f.peak_kib
+            << " KiB\n";
+}
+
+}  // namespace
+}  // namespace fvx
+
+// With arguments, only the files named (TEXT.TXT, LONG.TXT, DATA.BIN).
+int main(int argc, char** argv) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() /
+                       ("fvx-bench-" + std::to_string(std::random_device{}()));
+  fs::create_directories(dir);
+  int status = 0;
+  try {
+    std::cout << "Making test files in " << dir << " ...\n" << std::flush;
+    fvx::MakeFiles(dir);
+    fvx::Bench bench(dir);
+    std::cout << "Page cache: " << bench.Pages() << " pages of 4096 bytes" << std::endl;
+    std::vector<std::string> names(argv + 1, argv + argc);
+    if (names.empty()) names = {"TEXT.TXT", "LONG.TXT", "DATA.BIN"};
+    for (const std::string& name : names) fvx::Print(bench.Measure(name));
+  } catch (const std::exception& error) {
+    std::cerr << "fvx-bench: " << error.what() << "\n";
+    status = 1;
+  }
+  fs::remove_all(dir);
+  return status;
+}
