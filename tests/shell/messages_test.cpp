@@ -231,3 +231,31 @@ TEST_F(FileNamePrompt, ConfirmOverwriteAsksOnlyForAnExistingFile) {
 
 }  // namespace
 }  // namespace fvx::shell::test
+
+namespace fvx::shell::test {
+namespace {
+
+TEST_F(BottomRow, MessageWindowShowsANoteAndGivesTheScreenBack) {
+  Start();
+  for (ScreenRow row = 1; row <= 25; ++row) WriteAt(std::string(80, '.'), row, 1, 0x07);
+  ShellState state;
+  OpenMessageWindow(state, "Getting files");
+  FlushScreen();
+  // The frame takes columns 27 to 53 and rows 9 to 13, around the note's
+  // three rows.
+  const std::string dots(26, '.');
+  const std::string dots_right(27, '.');
+  EXPECT_EQ(Row(9), dots + "┌─────────────────────────┐" + dots_right);
+  EXPECT_EQ(Row(10), dots + "│                         │" + dots_right);
+  EXPECT_EQ(Row(11), dots + "│      Getting files      │" + dots_right);
+  EXPECT_EQ(Row(12), dots + "│                         │" + dots_right);
+  EXPECT_EQ(Row(13), dots + "└─────────────────────────┘" + dots_right);
+  EXPECT_EQ(AttrAt(11, 34), 0x1F);
+  EXPECT_FALSE(S().Console().CursorVisible());
+  CloseMessageWindow(state);
+  FlushScreen();
+  for (ScreenRow row = 9; row <= 13; ++row) EXPECT_EQ(Row(row), std::string(80, '.'));
+}
+
+}  // namespace
+}  // namespace fvx::shell::test
