@@ -36,6 +36,7 @@ struct ShellState {
   std::string FileMask = "*.*";     // the file picker's mask
   std::uint16_t FilesToBrowse = 0;  // marked files still to be viewed
   std::int32_t CurrentFileSize = 0; // shown after "Size:"
+  std::string SizedFile;            // the Browser file CurrentFileSize was last set for
   std::string WorkName;             // scratch for chooser results and prompts
   bool MouseEnabled = false;        // a mouse is installed
   bool HexSearchMode = false;       // a hexadecimal-byte search is asking

@@ -70,6 +70,12 @@ void DrawStatus(ShellState& state, Browser& browser) {
   top.col_offset = browser.ColOffset();
   top.drive = state.CurrentDrive;
   HideMouseSaving();
+  // The Browser opens another file by itself on F2; the size shown follows
+  // the file it has open rather than staying that of the file before.
+  if (!browser.FileName().empty() && browser.FileName() != state.SizedFile) {
+    state.SizedFile = browser.FileName();
+    state.CurrentFileSize = browser.LastPos() + 1;
+  }
   top.size = state.CurrentFileSize;
   top.date_time = StatusDateTime();
   WriteAt(TopStatusLine(top), kStatusRow, 1, attr);

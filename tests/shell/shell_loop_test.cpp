@@ -235,6 +235,27 @@ TEST_F(ShellLoop, MouseAutoScrollEndsWhenThePointerLeavesTheZone) {
   }
 }
 
+TEST_F(ShellLoop, F2AsksForAnotherFileByName) {
+  Start();
+  WriteNumberedLines("LINES.TXT", 100);
+  WriteFile("OTHER.TXT", "the other file\r\n");
+  DismissBanner().Keys({keys::F(2), kCtrlY}).Type("other.txt").Keys({keys::kEnter});
+  RunEnd end = RunFvx({"LINES.TXT"});
+  ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+  EXPECT_EQ(TextRow(3), "the other file") << Dump();
+  EXPECT_TRUE(Row(25).starts_with(" OTHER.TXT ")) << Dump();
+  EXPECT_TRUE(Row(1).starts_with(" Line: 1       Col: 1      Size: 16 ")) << "its own size";
+
+  // A name that does not exist is refused before the Browser sees it.
+  Start();
+  WriteNumberedLines("LINES.TXT", 100);
+  DismissBanner().Keys({keys::F(2), kCtrlY}).Type("gone.txt").Keys({keys::kEnter});
+  end = RunFvx({"LINES.TXT"});
+  ASSERT_EQ(end.outcome.how, Ended::kScriptEnd);
+  EXPECT_EQ(RowTrimmed(25), " File not found.  Press any key to continue...") << Dump();
+  EXPECT_EQ(TextRow(3), "line 1");
+}
+
 TEST_F(ShellLoop, TheExtensionChoosesTheDisplay) {
   struct ModeCase {
     const char* argument;
