@@ -92,8 +92,8 @@ void MakeFiles(const std::filesystem::path& dir) {
   });
 }
 
-double Command(const std::string& line) {
-  return Best(kRuns, [&] {
+double Command(const std::string& line, int runs = kRuns) {
+  return Best(runs, [&] {
     return TimeOf([&] {
       if (std::system(line.c_str()) != 0) std::cerr << "failed: " << line << "\n";
     });
@@ -146,7 +146,7 @@ class Bench {
     f.file = name;
     const std::filesystem::path host = dir_ / name;
     f.size_mib = static_cast<double>(std::filesystem::file_size(host)) / (1 << 20);
-    f.wc = Command("wc -l < '" + host.string() + "' > /dev/null");
+    const std::string wc = "wc -l < '" + host.string() + "' > /dev/null";
     f.cat = Command("cat '" + host.string() + "' > /dev/null");
     Browser& b = *browser_;
     const std::string dos = "C:\\" + name;
@@ -157,10 +157,14 @@ class Bench {
       }
       b.UpdateContents();
     };
-    f.end_of_file = Best(kRuns, [&] {
+    // wc -l and the line count in turns, so that both see the same load of
+    // the machine.
+    f.wc = f.end_of_file = 1e30;
+    for (int run = 0; run < 3 * kRuns; ++run) {
+      f.wc = std::min(f.wc, Command(wc, 1));
       open();
-      return TimeOf([&] { b.EndOfFile(false); });
-    });
+      f.end_of_file = std::min(f.end_of_file, TimeOf([&] { b.EndOfFile(false); }));
+    }
     const LineNumber middle = static_cast<LineNumber>(std::max(b.LineCount() / 2, 1));
     f.goto_middle = Best(kRuns, [&] {
       b.TopOfFile();

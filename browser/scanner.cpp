@@ -39,33 +39,41 @@ std::uint8_t Scanner::RawByte() {
 
 void Scanner::LoadPage() {
   const auto page = static_cast<PageNumber>(pos_ / kPageSize);
-  const std::int64_t start = std::int64_t{page} * kPageSize;
   int entry = cache_.Find(page);
   if (entry < 0) {
     entry = cache_.Victim();
-    host_.DiskRead();
-    const auto want = static_cast<std::uint32_t>(
-        std::min<std::int64_t>(kPageSize, std::int64_t{layout_.last_pos} + 1 - start));
-    std::uint32_t got = 0;
-    std::uint8_t* buffer = cache_.Buffer(entry);
-    DosError error = source_.ReadAt(start, buffer, want, got);
-    // Fewer bytes than the file's length promised: the file shrank, and the
-    // buffer's tail would be some other page's bytes.
-    if (error == 0 && got < want) error = 30;
-    if (error != 0) {
-      cache_.MarkEmpty(entry);
-      buffer_ = nullptr;
-      length_ = 0;
-      host_.ReadFailed(error);
-      throw PageReadFailure{error};
-    }
-    const auto count = static_cast<std::uint16_t>(std::min(got, want));
-    host_.PageRead(buffer, count);
-    cache_.Fill(entry, page, count);
+    ReadPage(entry, page);
   }
+  UsePage(entry, page);
+}
+
+void Scanner::ReadPage(int entry, PageNumber page) {
+  host_.DiskRead();
+  const std::int64_t start = std::int64_t{page} * kPageSize;
+  const auto want = static_cast<std::uint32_t>(
+      std::min<std::int64_t>(kPageSize, std::int64_t{layout_.last_pos} + 1 - start));
+  std::uint32_t got = 0;
+  std::uint8_t* buffer = cache_.Buffer(entry);
+  DosError error = source_.ReadAt(start, buffer, want, got);
+  // Fewer bytes than the file's length promised: the file shrank, and the
+  // buffer's tail would be some other page's bytes.
+  if (error == 0 && got < want) error = 30;
+  if (error != 0) {
+    cache_.MarkEmpty(entry);
+    buffer_ = nullptr;
+    length_ = 0;
+    host_.ReadFailed(error);
+    throw PageReadFailure{error};
+  }
+  const auto count = static_cast<std::uint16_t>(std::min(got, want));
+  host_.PageRead(buffer, count);
+  cache_.Fill(entry, page, count);
+}
+
+void Scanner::UsePage(int entry, PageNumber page) {
   cache_.Use(entry);
   buffer_ = cache_.Entry(entry).buffer;
-  base_ = start;
+  base_ = std::int64_t{page} * kPageSize;
   length_ = cache_.Entry(entry).byte_count;
 }
 
@@ -179,12 +187,24 @@ LineNumber Scanner::CountLines() {
   // line below last and so counts one step; one at last - 2 counts unless a
   // line feed follows it (the step then ends at last); later ones end the
   // walk at or after last. The first step, from 0, always counts.
+  //
+  // Pages not in the cache are all read into one entry, the one a miss
+  // would replace first: the walk then keeps one page buffer hot instead of
+  // flushing the whole cache, and the pages around the view stay cached.
   std::uint64_t ends = 0;
   const FilePos limit = last - 2;
+  int scratch = -1;
   pos_ = 0;
   buffer_ = nullptr;
   while (pos_ < limit) {
-    Fetch();
+    const auto page = static_cast<PageNumber>(pos_ / kPageSize);
+    int entry = cache_.Find(page);
+    if (entry < 0) {
+      if (scratch < 0) scratch = cache_.Victim();
+      entry = scratch;
+      ReadPage(entry, page);
+    }
+    UsePage(entry, page);
     const std::uint8_t* here = Here();
     const auto count = static_cast<std::size_t>(
         std::min<std::int64_t>(PageEnd() - here, limit - pos_));

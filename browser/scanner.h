@@ -95,6 +95,10 @@ class Scanner {
   }
   // Load the page holding Pos (Pre: 0 <= Pos <= last_pos).
   void LoadPage();
+  // Read `page` from the file into the entry's buffer, or throw.
+  void ReadPage(int entry, PageNumber page);
+  // Make the entry, holding `page`, the current page.
+  void UsePage(int entry, PageNumber page);
   // The valid bytes of the current page from Pos on, bounded by last_pos.
   const std::uint8_t* Here() const { return buffer_ + (pos_ - base_); }
   const std::uint8_t* PageEnd() const;
