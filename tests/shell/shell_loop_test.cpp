@@ -43,6 +43,27 @@ TEST_F(ShellLoop, EndingKeysEndTheProgram) {
   }
 }
 
+TEST_F(ShellLoop, AnErrorThatStaysEndsTheProgram) {
+  // A directory exists but cannot be opened as a file: the Browser's open
+  // fails, its status stays, and its run ends with cmdError.
+  Start();
+  WriteNumberedLines("LINES.TXT", 100);
+  std::filesystem::create_directories(dir_ / "SUB");
+  DismissBanner().Keys({keys::F(2), kCtrlY}).Type("sub").Keys({keys::kEnter});
+  RunEnd end = RunFvx({"LINES.TXT"});
+  ASSERT_EQ(end.outcome.how, Ended::kScriptEnd);
+  EXPECT_TRUE(RowTrimmed(25).ends_with(".  Press any key to continue...")) << Dump();
+
+  Start();
+  WriteNumberedLines("LINES.TXT", 100);
+  std::filesystem::create_directories(dir_ / "SUB");
+  DismissBanner().Keys({keys::F(2), kCtrlY}).Type("sub").Keys({keys::kEnter});
+  S().Pause(Milliseconds(1000)).Keys({keys::kEnter});
+  end = RunFvx({"LINES.TXT"});
+  ASSERT_EQ(end.outcome.how, Ended::kReturned) << Describe(end.outcome) << Dump();
+  EXPECT_EQ(end.halt_code, 0);
+}
+
 TEST_F(ShellLoop, EscLeavesTheViewAsItIs) {
   RunEnd end = View({keys::kPgDn, keys::kEsc});
   ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
