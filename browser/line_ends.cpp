@@ -1,7 +1,11 @@
 // Fast forms of the line-end tests; see line_ends.h for the rule itself.
 #include "browser/line_ends.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+
+#include <string.h>  // memrchr
 
 namespace fvx {
 
@@ -20,6 +24,15 @@ const std::uint8_t* LineEnds::FindEnd(const std::uint8_t* from,
 
 std::ptrdiff_t LineEnds::FindLastBackwardStop(const std::uint8_t* bytes,
                                               std::size_t count) const {
+  if (mask_ == 0xFF) {
+    // The nearer of the last carriage return and the last line feed.
+    const void* cr = memrchr(bytes, 13, count);
+    const void* lf = memrchr(bytes, 10, count);
+    const auto* last = static_cast<const std::uint8_t*>(std::max(cr, lf, [](const void* a, const void* b) {
+      return std::less<const void*>()(a, b);
+    }));
+    return last == nullptr ? -1 : last - bytes;
+  }
   for (std::size_t i = count; i > 0; --i) {
     if (EndsLineBackward(static_cast<std::uint8_t>(bytes[i - 1] & mask_))) {
       return static_cast<std::ptrdiff_t>(i - 1);
