@@ -1,0 +1,135 @@
+// The real fvx in tmux (80 x 25): a marker set and jumped back to, a block
+// written with Ctrl-K W and read back, and a write that the file-size limit
+// cuts short, reported while the bytes written so far stay in the file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "tests/support/tmux_session.h"
+
+namespace fvx::test {
+namespace {
+
+std::string Lines(int first, int last, const std::string& tail = "") {
+  std::string text;
+  for (int i = first; i <= last; ++i) text += "line " + std::to_string(i) + tail + "\r\n";
+  return text;
+}
+
+class BlockMarksTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+    std::random_device random;
+    dir_ = std::filesystem::temp_directory_path() /
+           ("fvx-e2e-block-" + std::to_string(random()) + "-" + std::to_string(random()));
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override {
+    tmux_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream out(dir_ / name, std::ios::binary);
+    out << bytes;
+  }
+  std::string Read(const std::string& name) {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // fvx on `file`, past the banner; `limits` are shell commands run first
+  // in the shell that becomes fvx.
+  void Launch(const std::string& file, const std::string& limits = "") {
+    TmuxSession::Options options;
+    options.env = {{"LANG", "C.UTF-8"},
+                   {"LC_ALL", "C.UTF-8"},
+                   {"FVX_DRIVES", "C=" + dir_.string()}};
+    options.cwd = dir_.string();
+    tmux_ = std::make_unique<TmuxSession>(
+        "sh -c " +
+            TmuxSession::Quote(limits + " exec " +
+                               TmuxSession::Quote(TmuxSession::BuildPath("fvx")) + " " + file) +
+            "; echo \"fvx ended: $?\"; exec sleep 60",
+        options);
+    ASSERT_NO_FATAL_FAILURE(Expect("Press any key to begin."));
+    std::system("sleep 0.8");  // the banner's deaf time
+    T().SendKeys({"Enter"});
+    ASSERT_NO_FATAL_FAILURE(Expect("Line: 1 "));
+  }
+  TmuxSession& T() { return *tmux_; }
+  std::string Row(int row) { return T().Rows().at(static_cast<std::size_t>(row - 1)); }
+  void Expect(const std::string& text) {
+    ASSERT_TRUE(T().WaitForText(text)) << "waiting for \"" << text << "\"\n" << T().Text();
+  }
+  // "File to write to: " answered with `name`.
+  void WriteBlockTo(const std::string& name) {
+    T().SendKeys({"C-k", "w"});
+    ASSERT_NO_FATAL_FAILURE(Expect("File to write to:"));
+    T().SendText(name);
+    T().SendKeys({"Enter"});
+  }
+  void End() {
+    T().SendKeys({"F10"});
+    ASSERT_NO_FATAL_FAILURE(Expect("fvx ended: 0"));
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<TmuxSession> tmux_;
+};
+
+TEST_F(BlockMarksTest, AMarkerIsJumpedBackToAndABlockWrittenToAFile) {
+  Write("LINES.TXT", Lines(1, 100));
+  ASSERT_NO_FATAL_FAILURE(Launch("LINES.TXT"));
+  for (int i = 0; i < 9; ++i) T().SendKeys({"Down"});
+  ASSERT_NO_FATAL_FAILURE(Expect("Line: 10 "));
+  T().SendKeys({"C-k", "1"});
+  ASSERT_NO_FATAL_FAILURE(Expect("1ine 10"));
+  EXPECT_TRUE(Row(3).starts_with("1ine 10 ")) << T().Text();
+
+  T().SendKeys({"PageDown"});
+  ASSERT_NO_FATAL_FAILURE(Expect("Line: 31 "));
+  T().SendKeys({"C-q", "1"});
+  ASSERT_NO_FATAL_FAILURE(Expect("Line: 10 "));
+  EXPECT_TRUE(Row(3).starts_with("1ine 10 ")) << T().Text();
+  EXPECT_TRUE(Row(4).starts_with("line 11 ")) << T().Text();
+
+  // Lines 10 to 12: begun on the marker's line, ended with 12 on top.
+  T().SendKeys({"F7", "Down", "Down", "F8"});
+  ASSERT_NO_FATAL_FAILURE(Expect("Line: 12 "));
+  ASSERT_NO_FATAL_FAILURE(WriteBlockTo("out.txt"));
+  ASSERT_NO_FATAL_FAILURE(End());
+  EXPECT_EQ(Read("OUT.TXT"), Lines(10, 12));
+}
+
+TEST_F(BlockMarksTest, AWriteCutShortIsReportedAndKeepsWhatWasWritten) {
+  // 8 kB of lines, all of them the block; the file-size limit (1 kB under
+  // sh's 512-byte units) lets the first piece through and fails the second.
+  const std::string text = Lines(1, 200, " of the block written in pieces");
+  Write("BIG.TXT", text);
+  ASSERT_NO_FATAL_FAILURE(Launch("BIG.TXT", "trap '' XFSZ; ulimit -f 2;"));
+  T().SendKeys({"F7", "C-q", "c"});
+  ASSERT_NO_FATAL_FAILURE(Expect("line 200 of"));
+  T().SendKeys({"C-b", "k"});
+  ASSERT_NO_FATAL_FAILURE(WriteBlockTo("part.txt"));
+  ASSERT_NO_FATAL_FAILURE(Expect("Error writing to file.  Press any key to continue..."));
+  std::system("sleep 0.5");  // past the beep: keys typed before it are dropped
+  T().SendKeys({"Enter"});
+  ASSERT_NO_FATAL_FAILURE(Expect("C:\\BIG.TXT"));
+  ASSERT_NO_FATAL_FAILURE(End());
+
+  const std::string kept = Read("PART.TXT");
+  EXPECT_GE(kept.size(), 1024u);
+  EXPECT_LT(kept.size(), text.size());
+  EXPECT_TRUE(text.starts_with(kept)) << "the partial file holds the block's first bytes";
+}
+
+}  // namespace
+}  // namespace fvx::test
