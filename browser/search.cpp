@@ -1,0 +1,148 @@
+// Search: the prompts, the options, where the scan starts, and the view
+// after it (search_scan.h does the scanning).
+//
+// Options, upper-cased, any order: U ignores case, B searches backward, G
+// covers the whole file from its start (forward) or its end (backward); G
+// counts only for a search with prompts, so the repeat keys always go on
+// from the view. A forward search from the view starts at the second row, so
+// that repeating it does not find the hit at the top again; a backward one
+// starts at the top row's first byte.
+//
+// The found line becomes the top row (FoundPos, drawn in FoundColors until
+// the next search, file or display mode) and the view scrolls sideways so
+// that the hit shows. With no hit the view is put back and redrawn before
+// "Search string not found" is reported. The busy note shows from the start
+// of the scan to its end.
+//
+// Two points differ from a literal reading of the scan and are deliberate:
+// a backward scan never compares the byte past the end of the file (it
+// would read as 0 and could complete a match of bytes that are not in the
+// file), and a whole-file backward search in hex display starts at the last
+// byte rather than at the last row's first byte, so the last row's bytes
+// are searched as well.
+#include <algorithm>
+
+#include "browser/browser_state.h"
+#include "browser/search_scan.h"
+
+namespace fvx {
+
+namespace {
+
+constexpr int kSearchOptionsMax = 5;
+constexpr StatusCode kStatusNotFound = 27100;
+
+struct SearchOptions {
+  bool ignore_case = false;
+  bool backward = false;
+  bool whole_file = false;
+};
+
+SearchOptions ReadOptions(const std::string& letters) {
+  SearchOptions options;
+  for (const char letter : letters) {
+    switch (UpcaseChar(static_cast<std::uint8_t>(letter))) {
+      case 'U': options.ignore_case = true; break;
+      case 'B': options.backward = true; break;
+      case 'G': options.whole_file = true; break;
+      default: break;
+    }
+  }
+  return options;
+}
+
+}  // namespace
+
+void Browser::Search(bool with_prompts) {
+  Guard([&] {
+    BrowserState& s = *st_;
+    BrowserFileState& f = s.f;
+    if (with_prompts) {
+      std::string text = s.search_text;
+      if (!AskString(prompt_id::kSearchFor, "Search for: ", false, false,
+                     SearchPattern::kMaxLength, text)) {
+        return;
+      }
+      s.search_text = text.substr(0, SearchPattern::kMaxLength);
+    }
+    if (s.search_text.empty()) return;
+    if (with_prompts) {
+      std::string letters = s.search_options;
+      if (!AskString(prompt_id::kOptions, "Options: ", false, false, kSearchOptionsMax,
+                     letters)) {
+        return;
+      }
+      s.search_options = letters.substr(0, kSearchOptionsMax);
+    }
+    SearchOptions options = ReadOptions(s.search_options);
+    if (!with_prompts) options.whole_file = false;
+
+    NoteDiskRead(true);
+    f.found_pos = -1;
+    const FilePos saved_pos = f.top_pos;
+    const LineNumber saved_line = f.top_line;
+    const bool hex = OptionIsOn(bopt::kHex);
+    if (options.whole_file && options.backward) {
+      EndOfFile(true);
+    } else if (options.whole_file) {
+      f.top_pos = 0;
+      f.top_line = 1;
+    }
+
+    ResetScan();
+    Scanner& scan = s.scan;
+    SearchStart start{scan.Pos(), f.top_line};
+    if (!options.whole_file && !options.backward) {
+      scan.NextLine();
+      start = {scan.Pos(), static_cast<LineNumber>(f.top_line + 1)};
+    }
+    const SearchPattern pattern(s.search_text, options.ignore_case, s.char_mask);
+    SearchHit hit;
+    if (options.backward) {
+      if (hex && options.whole_file) start.pos = f.last_pos;
+      start.pos = std::min(start.pos, f.last_pos);
+      hit = ScanBackward(scan, s.cache, pattern, start);
+    } else {
+      hit = ScanForward(scan, s.cache, pattern, start);
+    }
+
+    if (!hit.found) {
+      f.top_pos = saved_pos;
+      f.top_line = saved_line;
+      UpdateContents();
+      f.busy = 0;
+      UpdateStatus();
+      ReportError(kStatusNotFound, "Search string not found");
+      return;
+    }
+    f.found_pos = hit.line_start;
+    f.top_pos = hit.line_start;
+    f.top_line = hit.line;
+    const int width = s.view_width;
+    int offset = f.col_offset;
+    if (hex) {
+      const int row_width = NarrowHex() ? 40 : 75;
+      if (width < row_width) {
+        offset = row_width - width;
+      } else if (offset + row_width > width) {
+        offset = 0;
+      }
+    } else {
+      // The column of the match's last byte, from 1 at the line's start;
+      // the hit is scrolled in from whichever side it lies beyond.
+      const std::int64_t end = std::int64_t{hit.last_byte} - hit.line_start + 1;
+      const int m = pattern.Length();
+      if (end - m < offset) {
+        offset = static_cast<int>(std::max<std::int64_t>(end - m, 0));
+      } else if (width + offset < end) {
+        offset = static_cast<int>(std::min<std::int64_t>(end - width, kMaxColumn));
+      }
+    }
+    f.col_offset = static_cast<std::int16_t>(std::clamp(offset, 0, int{kMaxColumn}));
+    UpdateContents();
+    f.busy = 0;
+    UpdateStatus();
+  });
+}
+
+}  // namespace fvx

@@ -1,0 +1,45 @@
+// What a search compares: the pattern bytes and the way a scanned byte is
+// turned into something comparable with them.
+//
+// A scanned byte is masked with CharMask and, when case is ignored, passed
+// through UpcaseChar; the pattern is the search text, upper-cased with
+// UpcaseString when case is ignored, and is not masked. So with bit 7
+// stripped 'A' also matches 0xC1, while a pattern byte of 128 or more can
+// then match nothing. Both steps are folded into one 256-entry table, so
+// the comparison of a byte costs one load.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace fvx {
+
+class SearchPattern {
+ public:
+  static constexpr int kMaxLength = 30;
+
+  // Pre: 1 <= text.size() <= kMaxLength.
+  SearchPattern(std::string_view text, bool ignore_case, std::uint8_t mask);
+
+  int Length() const { return static_cast<int>(bytes_.size()); }
+  // Pattern byte k, from 0.
+  std::uint8_t At(int k) const { return static_cast<std::uint8_t>(bytes_[static_cast<std::size_t>(k)]); }
+  // The scanned byte as it is compared.
+  std::uint8_t Fold(std::uint8_t raw) const { return fold_[raw]; }
+  bool Matches(std::uint8_t raw, int k) const { return fold_[raw] == At(k); }
+
+  bool IgnoresCase() const { return ignore_case_; }
+  std::uint8_t Mask() const { return mask_; }
+  // Whether some byte of 128..255 compares equal to pattern byte k.
+  bool HighByteMatches(int k) const;
+
+ private:
+  std::string bytes_;
+  bool ignore_case_;
+  std::uint8_t mask_;
+  std::array<std::uint8_t, 256> fold_{};
+};
+
+}  // namespace fvx

@@ -1,0 +1,221 @@
+// The two scans of search_scan.h. Each works on the current cached page
+// through a pointer and asks the scanner for the next page only when the
+// position leaves it; the comparison state (k, the pattern byte due) and
+// the line bookkeeping are kept here.
+#include "browser/search_scan.h"
+
+#include <algorithm>
+
+#include "browser/line_ends.h"
+#include "browser/search_skip.h"
+
+namespace fvx {
+
+namespace {
+
+constexpr std::uint8_t kCarriageReturn = 13;
+constexpr std::uint8_t kLineFeed = 10;
+
+// The valid bytes of one cached page: positions [base, end).
+struct PageView {
+  const std::uint8_t* bytes = nullptr;
+  FilePos base = 0;
+  FilePos end = 0;
+  bool Holds(FilePos pos) const { return bytes != nullptr && pos >= base && pos < end; }
+  std::uint8_t At(FilePos pos) const { return bytes[pos - base]; }
+};
+
+// Loads the page holding `pos` through the scanner (so a miss is read,
+// counted and reported as every page read is), then looks at its bytes.
+// Pre: 0 <= pos <= the last position.
+PageView ViewAt(Scanner& scan, const PageCache& cache, FilePos pos) {
+  scan.Reset(pos);
+  scan.Fetch();
+  const auto page = static_cast<PageNumber>(pos / kPageSize);
+  const PageEntry& entry = cache.Entry(cache.Find(page));
+  PageView view;
+  view.bytes = entry.buffer;
+  view.base = static_cast<FilePos>(page) * kPageSize;
+  view.end = static_cast<FilePos>(std::min<std::int64_t>(
+      std::int64_t{view.base} + entry.byte_count, std::int64_t{scan.GetLayout().last_pos} + 1));
+  return view;
+}
+
+// Rounds towards minus infinity, so that position -1 lies in row -1.
+FilePos FloorDiv(FilePos a, FilePos b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// The forward line bookkeeping in text display: the line counter, the
+// start of the current line and whether a carriage return was seen.
+struct TextLines {
+  std::uint16_t line;
+  FilePos start;
+  bool after_cr = false;
+
+  void Byte(std::uint8_t masked, FilePos pos) {
+    if (masked == kLineFeed) return;
+    if (masked == kCarriageReturn && !after_cr) {
+      after_cr = true;
+      return;
+    }
+    if (after_cr) {
+      ++line;
+      start = pos;
+    }
+    after_cr = masked == kCarriageReturn;
+  }
+
+  // Byte() for each of bytes[0..n), at positions pos.. . A line begins at
+  // each byte other than a line feed whose previous such byte was a
+  // carriage return; so the span begins as many lines as it holds carriage
+  // returns, plus one for a return seen before it, less one for a return
+  // still waiting at its end.
+  void Span(const std::uint8_t* bytes, std::size_t n, FilePos pos, const LineEnds& ends) {
+    const std::uint8_t mask = ends.Mask();
+    auto masked = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i] & mask); };
+    std::ptrdiff_t last = static_cast<std::ptrdiff_t>(n) - 1;  // last byte other than a line feed
+    while (last >= 0 && masked(static_cast<std::size_t>(last)) == kLineFeed) --last;
+    if (last < 0) return;
+    const bool waiting = masked(static_cast<std::size_t>(last)) == kCarriageReturn;
+    const std::size_t begun = ends.CountEnds(bytes, n) + (after_cr ? 1 : 0) - (waiting ? 1 : 0);
+    if (begun > 0) {
+      // The last line begun: going down from the end, the first byte other
+      // than a line feed that has a carriage return below it.
+      std::ptrdiff_t above = -1;
+      for (std::ptrdiff_t i = last; i >= 0; --i) {
+        const std::uint8_t ch = masked(static_cast<std::size_t>(i));
+        if (ch == kLineFeed) continue;
+        if (ch == kCarriageReturn && above >= 0) break;
+        above = i;
+      }
+      // Reaching the span's start, the line began with its first byte
+      // other than a line feed, after a return seen before the span.
+      start = pos + static_cast<FilePos>(above);
+      line = static_cast<std::uint16_t>(line + begun);
+    }
+    after_cr = waiting;
+  }
+};
+
+// The start of the line holding `pos` as the backward hit finds it: back to
+// the carriage return before it, then past that return and a line feed.
+FilePos TextLineStart(Scanner& scan, FilePos pos) {
+  scan.Reset(pos);
+  scan.Fetch();
+  while (scan.Pos() > 0 && scan.Ch() != kCarriageReturn) {
+    scan.StepBack();
+    scan.Fetch();
+  }
+  if (scan.Ch() == kCarriageReturn) {
+    scan.Advance();
+    if (scan.Fetch() == kLineFeed) scan.Advance();
+  }
+  return scan.Pos();
+}
+
+}  // namespace
+
+SearchHit ScanForward(Scanner& scan, const PageCache& cache, const SearchPattern& pattern,
+                      SearchStart start, bool skip) {
+  const Scanner::Layout layout = scan.GetLayout();
+  const FilePos row = layout.row_size;
+  const LineEnds ends(layout.mask);
+  const MatchFinder finder(pattern);
+  const int m = pattern.Length();
+
+  TextLines lines{start.line, start.pos};
+  std::uint16_t& line = lines.line;  // the counter, in hex display as well
+  int k = 0;                         // the pattern byte due
+  FilePos match_start = 0;           // hex display: where the partial match began
+  std::uint16_t match_line = 0;      // and its row
+  PageView view;
+  FilePos pos = start.pos;
+  while (pos <= layout.last_pos) {
+    if (!view.Holds(pos)) view = ViewAt(scan, cache, pos);
+    if (skip && k == 0) {
+      const std::uint8_t* here = view.bytes + (pos - view.base);
+      const auto n = static_cast<std::size_t>(view.end - pos);
+      const std::size_t passed = finder.FindStart(here, n);
+      const FilePos next = pos + static_cast<FilePos>(passed);
+      if (layout.hex) {
+        line = static_cast<std::uint16_t>(line + (next / row - pos / row));
+      } else {
+        lines.Span(here, passed, pos, ends);
+      }
+      pos = next;
+      if (passed == n) continue;
+    }
+    const std::uint8_t raw = view.At(pos);
+    if (pattern.Matches(raw, k)) {
+      if (k == m - 1) {
+        SearchHit hit{true, lines.start, line, pos};
+        if (layout.hex) {
+          hit.line_start = m == 1 ? pos - pos % row : match_start - match_start % row;
+          if (m > 1) hit.line = match_line;
+        }
+        return hit;
+      }
+      if (layout.hex && k == 0) {
+        match_start = pos;
+        match_line = line;
+      }
+      ++k;
+    } else if (k > 0) {
+      k = 0;  // compare the same byte again, with the first pattern byte
+      continue;
+    }
+    if (layout.hex) {
+      if ((pos + 1) % row == 0) ++line;
+    } else {
+      lines.Byte(static_cast<std::uint8_t>(raw & layout.mask), pos);
+    }
+    ++pos;
+  }
+  return {};
+}
+
+SearchHit ScanBackward(Scanner& scan, const PageCache& cache, const SearchPattern& pattern,
+                       SearchStart start, bool skip) {
+  const Scanner::Layout layout = scan.GetLayout();
+  const FilePos row = layout.row_size;
+  const LineEnds ends(layout.mask);
+  const MatchFinder finder(pattern);
+  const int m = pattern.Length();
+
+  std::uint16_t line = start.line;
+  int k = m - 1;  // the pattern byte due
+  PageView view;
+  FilePos pos = start.pos;
+  while (pos >= 0) {
+    if (!view.Holds(pos)) view = ViewAt(scan, cache, pos);
+    if (skip && k == m - 1) {
+      const auto offset = static_cast<std::size_t>(pos - view.base);
+      const std::ptrdiff_t found = finder.FindEnd(view.bytes, offset + 1);
+      const FilePos next = view.base + static_cast<FilePos>(found);
+      // Step back over the bytes above `next` up to `pos`.
+      if (layout.hex) {
+        line = static_cast<std::uint16_t>(line - (pos / row - FloorDiv(next, row)));
+      } else {
+        const auto first = static_cast<std::size_t>(found + 1);
+        line = static_cast<std::uint16_t>(line - ends.CountEnds(view.bytes + first, offset + 1 - first));
+      }
+      pos = next;
+      if (found < 0) continue;
+    }
+    const std::uint8_t raw = view.At(pos);
+    if (pattern.Matches(raw, k)) {
+      if (k == 0) {
+        const FilePos line_start = layout.hex ? pos - pos % row : TextLineStart(scan, pos);
+        return {true, line_start, line, pos + m - 1};
+      }
+      --k;
+    } else if (k < m - 1) {
+      k = m - 1;  // compare the same byte again, with the last pattern byte
+      continue;
+    }
+    if (layout.hex ? pos % row == 0 : (raw & layout.mask) == kCarriageReturn) --line;
+    --pos;
+  }
+  return {};
+}
+
+}  // namespace fvx
