@@ -277,6 +277,30 @@ TEST_F(ShellLoop, F2AsksForAnotherFileByName) {
   EXPECT_EQ(TextRow(3), "line 1");
 }
 
+TEST_F(ShellLoop, HSearchesForHexBytes) {
+  for (KeyCode key : {KeyCode{0x2348}, KeyCode{0x2368}}) {   // H, h
+    RunEnd end = View({key});
+    ASSERT_EQ(end.outcome.how, Ended::kScriptEnd);
+    EXPECT_EQ(RowTrimmed(25), " Hex bytes:") << Dump();
+  }
+  // "line 50" in hexadecimal; the options question is not asked.
+  Start();
+  WriteNumberedLines("LINES.TXT", 100);
+  DismissBanner().Keys({KeyCode{0x2348}}).Type("6C 69 6E 65 20 35 30").Keys({keys::kEnter});
+  RunEnd end = RunFvx({"LINES.TXT"});
+  ASSERT_EQ(end.outcome.how, Ended::kScriptEnd);
+  EXPECT_EQ(TextRow(3), "line 50") << Dump();
+  EXPECT_TRUE(Row(1).starts_with(" Line: 50 ")) << Dump();
+
+  // Afterwards F asks for text again.
+  Start();
+  WriteNumberedLines("LINES.TXT", 100);
+  DismissBanner().Keys({KeyCode{0x2348}}).Type("41").Keys({keys::kEsc, KeyCode{0x2166}});
+  end = RunFvx({"LINES.TXT"});
+  ASSERT_EQ(end.outcome.how, Ended::kScriptEnd);
+  EXPECT_TRUE(Row(25).starts_with(" Search for: ")) << Dump();
+}
+
 TEST_F(ShellLoop, TheExtensionChoosesTheDisplay) {
   struct ModeCase {
     const char* argument;
