@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/search_bench.h"
 #include "browser/browser_state.h"
 #include "toolkit/dos.h"
 #include "toolkit/screen.h"
@@ -140,6 +141,7 @@ class Bench {
     toolkit_.reset();
   }
   int Pages() const { return browser_->PageCount(); }
+  Browser& Viewer() { return *browser_; }
 
   Figures Measure(const std::string& name) {
     Figures f;
@@ -262,6 +264,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> names(argv + 1, argv + argc);
     if (names.empty()) names = {"TEXT.TXT", "LONG.TXT", "DATA.BIN"};
     for (const std::string& name : names) fvx::Print(bench.Measure(name));
+    if (std::find(names.begin(), names.end(), "TEXT.TXT") != names.end()) {
+      fvx::RunSearchBench(bench.Viewer(), dir / "TEXT.TXT", "C:\\TEXT.TXT");
+    }
   } catch (const std::exception& error) {
     std::cerr << "fvx-bench: " << error.what() << "\n";
     status = 1;

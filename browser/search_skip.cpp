@@ -29,62 +29,107 @@ bool Any(Bytes16 v) {
   return (halves[0] | halves[1]) != 0;
 }
 
-// The bytes as the pattern sees them, for bytes below 128: masked, and with
-// case ignored a-z turned into A-Z (upper-casing changes nothing else there).
-template <bool kFold>
-Bytes16 Comparable(Bytes16 raw, Bytes16 mask) {
-  Bytes16 x = raw & mask;
-  if constexpr (kFold) {
-    const auto small = reinterpret_cast<Bytes16>((x >= 'a') & (x <= 'z'));
-    x = x - (small & Splat(0x20));
-  }
-  return x;
-}
-
+// A lane tests 16 bytes at once against one pattern byte. Below 128 the
+// test is exact: the byte is masked, and when the pattern byte is a capital
+// letter and case is ignored, bit 5 is set on both sides, which makes a
+// capital and its small letter equal and nothing else (upper-casing changes
+// no other byte below 128). Bytes of 128 and up all pass when some such
+// byte can match.
 struct VectorLane {
+  Bytes16 mask;
+  Bytes16 case_bit;
   Bytes16 target;
-  Bytes16 high;  // all ones when bytes of 128 and up may match
+  bool high;
 };
 
-VectorLane Vector(const MatchFinder::Lane& lane) {
-  return {Splat(lane.target), Splat(lane.high ? 0xFF : 0x00)};
+VectorLane Vector(const MatchFinder::Lane& lane, std::uint8_t mask) {
+  return {Splat(mask), Splat(lane.case_bit), Splat(static_cast<std::uint8_t>(lane.target | lane.case_bit)),
+          lane.high};
 }
 
-Bytes16 Candidates(Bytes16 x, const VectorLane& lane) {
-  return reinterpret_cast<Bytes16>(x == lane.target) |
-         (reinterpret_cast<Bytes16>(x > 0x7F) & lane.high);
+template <bool kHigh>
+Bytes16 Candidates(Bytes16 raw, const VectorLane& lane) {
+  const Bytes16 x = (raw & lane.mask) | lane.case_bit;
+  Bytes16 hit = reinterpret_cast<Bytes16>(x == lane.target);
+  if constexpr (kHigh) hit |= reinterpret_cast<Bytes16>(x > 0x7F);
+  return hit;
 }
 
-// The first block offset (a multiple of 16 from 0) whose 16 pairs
-// (i, i + 1) show a candidate, scanning blocks that lie wholly in [0, n);
-// n when none. For a one-byte pattern only the first lane counts.
-template <bool kFold, bool kPair>
-std::size_t FirstBlock(const std::uint8_t* bytes, std::size_t n, Bytes16 mask,
-                       const VectorLane& a, const VectorLane& b) {
+// The first block offset whose pairs (i, i + 1) show a candidate, scanning
+// blocks that lie wholly in [0, n) (a block needs one byte beyond it); the
+// offset where no whole block is left when none does. Blocks go four at a
+// time while they fit, so a candidate's block is 64 bytes long there and 16
+// after. For a one-byte pattern only the first lane counts.
+template <bool kHigh, bool kPair>
+Bytes16 PairHits(const std::uint8_t* at, const VectorLane& a, const VectorLane& b) {
+  Bytes16 hit = Candidates<kHigh>(Load(at), a);
+  if constexpr (kPair) hit &= Candidates<kHigh>(Load(at + 1), b);
+  return hit;
+}
+
+template <bool kHigh, bool kPair>
+std::size_t FirstBlock(const std::uint8_t* bytes, std::size_t n, const VectorLane& a,
+                       const VectorLane& b, std::size_t& length) {
   std::size_t i = 0;
-  for (; i + kWidth + 1 <= n; i += kWidth) {
-    Bytes16 hit = Candidates(Comparable<kFold>(Load(bytes + i), mask), a);
-    if constexpr (kPair) hit &= Candidates(Comparable<kFold>(Load(bytes + i + 1), mask), b);
+  length = 4 * kWidth;
+  for (; i + 4 * kWidth + 1 <= n; i += 4 * kWidth) {
+    const Bytes16 hit = PairHits<kHigh, kPair>(bytes + i, a, b) |
+                        PairHits<kHigh, kPair>(bytes + i + kWidth, a, b) |
+                        PairHits<kHigh, kPair>(bytes + i + 2 * kWidth, a, b) |
+                        PairHits<kHigh, kPair>(bytes + i + 3 * kWidth, a, b);
     if (Any(hit)) return i;
   }
+  length = kWidth;
+  for (; i + kWidth + 1 <= n; i += kWidth) {
+    if (Any(PairHits<kHigh, kPair>(bytes + i, a, b))) return i;
+  }
+  length = n - i;
   return i;
 }
 
-// The same going down: blocks [i, i + 16) with i >= 1, their pairs
-// (i - 1, i), from the top block down; the block's start, or 0 when the
-// rest lies below 16 + 1 bytes.
-template <bool kFold, bool kPair>
-std::size_t LastBlock(const std::uint8_t* bytes, std::size_t n, Bytes16 mask,
-                      const VectorLane& a, const VectorLane& b) {
+// The same going down: blocks [i, i + 16) with i >= 1 and their pairs
+// (i - 1, i), from the top down; the candidate block's end, its length
+// given as for FirstBlock.
+template <bool kHigh, bool kPair>
+Bytes16 PairHitsDown(const std::uint8_t* at, const VectorLane& a, const VectorLane& b) {
+  Bytes16 hit = Candidates<kHigh>(Load(at), a);
+  if constexpr (kPair) hit &= Candidates<kHigh>(Load(at - 1), b);
+  return hit;
+}
+
+template <bool kHigh, bool kPair>
+std::size_t LastBlock(const std::uint8_t* bytes, std::size_t n, const VectorLane& a,
+                      const VectorLane& b, std::size_t& length) {
   std::size_t top = n;  // blocks end at top
-  while (top >= kWidth + 1) {
-    const std::size_t i = top - kWidth;
-    Bytes16 hit = Candidates(Comparable<kFold>(Load(bytes + i), mask), a);
-    if constexpr (kPair) hit &= Candidates(Comparable<kFold>(Load(bytes + i - 1), mask), b);
+  length = 4 * kWidth;
+  for (; top >= 4 * kWidth + 1; top -= 4 * kWidth) {
+    const std::uint8_t* at = bytes + top - 4 * kWidth;
+    const Bytes16 hit = PairHitsDown<kHigh, kPair>(at, a, b) |
+                        PairHitsDown<kHigh, kPair>(at + kWidth, a, b) |
+                        PairHitsDown<kHigh, kPair>(at + 2 * kWidth, a, b) |
+                        PairHitsDown<kHigh, kPair>(at + 3 * kWidth, a, b);
     if (Any(hit)) return top;
-    top = i;
   }
+  length = kWidth;
+  for (; top >= kWidth + 1; top -= kWidth) {
+    if (Any(PairHitsDown<kHigh, kPair>(bytes + top - kWidth, a, b))) return top;
+  }
+  length = top;
   return top;
+}
+
+template <bool kHigh>
+std::size_t FirstBlockOf(bool pair, const std::uint8_t* bytes, std::size_t n,
+                         const VectorLane& a, const VectorLane& b, std::size_t& length) {
+  return pair ? FirstBlock<kHigh, true>(bytes, n, a, b, length)
+              : FirstBlock<kHigh, false>(bytes, n, a, b, length);
+}
+
+template <bool kHigh>
+std::size_t LastBlockOf(bool pair, const std::uint8_t* bytes, std::size_t n,
+                        const VectorLane& a, const VectorLane& b, std::size_t& length) {
+  return pair ? LastBlock<kHigh, true>(bytes, n, a, b, length)
+              : LastBlock<kHigh, false>(bytes, n, a, b, length);
 }
 
 }  // namespace
@@ -92,7 +137,10 @@ std::size_t LastBlock(const std::uint8_t* bytes, std::size_t n, Bytes16 mask,
 MatchFinder::MatchFinder(const SearchPattern& pattern)
     : pattern_(pattern), length_(pattern.Length()) {
   auto lane = [&](int k) {
-    return Lane{pattern.At(k), pattern.HighByteMatches(k)};
+    const std::uint8_t target = pattern.At(k);
+    const bool capital = target >= 'A' && target <= 'Z';
+    return Lane{target, static_cast<std::uint8_t>(pattern.IgnoresCase() && capital ? 0x20 : 0),
+                pattern.HighByteMatches(k)};
   };
   first_ = lane(0);
   last_ = lane(length_ - 1);
@@ -113,25 +161,17 @@ bool MatchFinder::EndsAt(const std::uint8_t* bytes, std::size_t i) const {
 }
 
 std::size_t MatchFinder::FindStart(const std::uint8_t* bytes, std::size_t n) const {
-  const Bytes16 mask = Splat(pattern_.Mask());
-  const VectorLane a = Vector(first_);
-  const VectorLane b = Vector(second_);
-  const bool fold = pattern_.IgnoresCase();
+  const VectorLane a = Vector(first_, pattern_.Mask());
+  const VectorLane b = Vector(second_, pattern_.Mask());
   const bool pair = length_ > 1;
+  const bool high = first_.high || (pair && second_.high);
   std::size_t i = 0;
   for (;;) {
-    const std::size_t rest = n - i;
-    std::size_t block = 0;
-    if (fold) {
-      block = pair ? FirstBlock<true, true>(bytes + i, rest, mask, a, b)
-                   : FirstBlock<true, false>(bytes + i, rest, mask, a, b);
-    } else {
-      block = pair ? FirstBlock<false, true>(bytes + i, rest, mask, a, b)
-                   : FirstBlock<false, false>(bytes + i, rest, mask, a, b);
-    }
-    i += block;
+    std::size_t length = 0;
+    i += high ? FirstBlockOf<true>(pair, bytes + i, n - i, a, b, length)
+              : FirstBlockOf<false>(pair, bytes + i, n - i, a, b, length);
     // Check the candidate block, or the tail the blocks did not cover.
-    const std::size_t stop = i + kWidth + 1 <= n ? i + kWidth : n;
+    const std::size_t stop = i + length;
     for (; i < stop; ++i) {
       if (StartsAt(bytes, i, n)) return i;
     }
@@ -140,23 +180,16 @@ std::size_t MatchFinder::FindStart(const std::uint8_t* bytes, std::size_t n) con
 }
 
 std::ptrdiff_t MatchFinder::FindEnd(const std::uint8_t* bytes, std::size_t n) const {
-  const Bytes16 mask = Splat(pattern_.Mask());
-  const VectorLane a = Vector(last_);
-  const VectorLane b = Vector(before_last_);
-  const bool fold = pattern_.IgnoresCase();
+  const VectorLane a = Vector(last_, pattern_.Mask());
+  const VectorLane b = Vector(before_last_, pattern_.Mask());
   const bool pair = length_ > 1;
+  const bool high = last_.high || (pair && before_last_.high);
   std::size_t top = n;  // indices below top are still to look at
   for (;;) {
-    std::size_t block = 0;
-    if (fold) {
-      block = pair ? LastBlock<true, true>(bytes, top, mask, a, b)
-                   : LastBlock<true, false>(bytes, top, mask, a, b);
-    } else {
-      block = pair ? LastBlock<false, true>(bytes, top, mask, a, b)
-                   : LastBlock<false, false>(bytes, top, mask, a, b);
-    }
-    top = block;
-    const std::size_t stop = top >= kWidth + 1 ? top - kWidth : 0;
+    std::size_t length = 0;
+    top = high ? LastBlockOf<true>(pair, bytes, top, a, b, length)
+               : LastBlockOf<false>(pair, bytes, top, a, b, length);
+    const std::size_t stop = top - length;
     for (; top > stop; --top) {
       if (EndsAt(bytes, top - 1)) return static_cast<std::ptrdiff_t>(top - 1);
     }

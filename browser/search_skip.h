@@ -15,7 +15,7 @@
 //
 // The pairs are found 16 bytes at a time with the compiler's vector types:
 // a test that is exact for bytes below 128 and lets through every byte of
-// 128 and up when some such byte can fold to the pattern byte; each block
+// 128 and up when some such byte can match the pattern byte; each block
 // that shows a candidate is then checked byte by byte with the pattern's
 // own table, so the result is exact.
 #pragma once
@@ -46,7 +46,8 @@ class MatchFinder {
   // The vector form of "this byte can match pattern byte k".
   struct Lane {
     std::uint8_t target = 0;
-    bool high = false;  // bytes of 128 and up may match
+    std::uint8_t case_bit = 0;  // 0x20 for a capital letter when case is ignored
+    bool high = false;          // bytes of 128 and up may match
   };
 
  private:
