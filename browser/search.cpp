@@ -58,22 +58,28 @@ void Browser::Search(bool with_prompts) {
     BrowserState& s = *st_;
     BrowserFileState& f = s.f;
     if (with_prompts) {
+      // The answers are kept only when both prompts are answered (an empty
+      // text, which ends the search at once, is kept as well), so Esc at
+      // either leaves everything as it was.
       std::string text = s.search_text;
       if (!AskString(prompt_id::kSearchFor, "Search for: ", false, false,
                      SearchPattern::kMaxLength, text)) {
         return;
       }
-      s.search_text = text.substr(0, SearchPattern::kMaxLength);
-    }
-    if (s.search_text.empty()) return;
-    if (with_prompts) {
+      text = text.substr(0, SearchPattern::kMaxLength);
+      if (text.empty()) {
+        s.search_text.clear();
+        return;
+      }
       std::string letters = s.search_options;
       if (!AskString(prompt_id::kOptions, "Options: ", false, false, kSearchOptionsMax,
                      letters)) {
         return;
       }
+      s.search_text = text;
       s.search_options = letters.substr(0, kSearchOptionsMax);
     }
+    if (s.search_text.empty()) return;
     SearchOptions options = ReadOptions(s.search_options);
     if (!with_prompts) options.whole_file = false;
 
