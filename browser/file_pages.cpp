@@ -24,4 +24,9 @@ DosError DosFilePageSource::ReadAt(std::int64_t offset, std::uint8_t* buffer,
   return error;
 }
 
+DosError DosFilePageSource::ReadPages(std::int64_t offset, const Buffers& buffers,
+                                      std::uint32_t& got) {
+  return file_.ReadPages(offset, buffers, got);
+}
+
 }  // namespace fvx

@@ -14,6 +14,18 @@ void* HeapAlloc(std::size_t bytes) { return std::malloc(bytes); }
 void HeapFree(void* block, std::size_t) { std::free(block); }
 }  // namespace
 
+DosError PageSource::ReadPages(std::int64_t offset, const Buffers& buffers,
+                               std::uint32_t& got) {
+  got = 0;
+  for (const auto& [buffer, count] : buffers) {
+    std::uint32_t part = 0;
+    const DosError error = ReadAt(offset + got, static_cast<std::uint8_t*>(buffer), count, part);
+    got += part;
+    if (error != 0 || part < count) return error;
+  }
+  return 0;
+}
+
 PageCache::Allocator PageCache::HeapAllocator() { return {HeapAlloc, HeapFree}; }
 
 PageCache::PageCache(Allocator allocator) : allocator_(allocator) {}
@@ -77,6 +89,15 @@ int PageCache::Find(PageNumber page) const {
     if (table_[i].page == page) return i;
   }
   return -1;
+}
+
+std::vector<int> PageCache::Oldest(int count) const {
+  std::vector<int> entries;
+  for (int i = lru_head_; i >= 0 && static_cast<int>(entries.size()) < count;
+       i = links_[static_cast<std::size_t>(i)].next) {
+    entries.push_back(i);
+  }
+  return entries;
 }
 
 void PageCache::Fill(int index, PageNumber page, std::uint16_t count) {

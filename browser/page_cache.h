@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "toolkit/types.h"
@@ -44,6 +45,12 @@ class PageSource {
   // read. A DOS error number, 0 on success.
   virtual DosError ReadAt(std::int64_t offset, std::uint8_t* buffer,
                           std::uint32_t count, std::uint32_t& got) = 0;
+  // Read the bytes from `offset` on into the buffers in turn, each filled
+  // before the next; `got` is the total. Here one ReadAt per buffer, up to
+  // the first short one; the file does it in one system call.
+  using Buffers = std::vector<std::pair<void*, std::uint32_t>>;
+  virtual DosError ReadPages(std::int64_t offset, const Buffers& buffers,
+                             std::uint32_t& got);
 };
 
 class PageCache {
@@ -80,6 +87,9 @@ class PageCache {
   // stamps (the first entry the walk from entry 0 finds below every stamp
   // before it).
   int Victim() const { return lru_head_; }
+  // The first `count` entries in replacement order (fewer when the cache
+  // is smaller): the entries that many misses in a row would take.
+  std::vector<int> Oldest(int count) const;
   // The entry's buffer now holds `count` bytes of `page`.
   void Fill(int index, PageNumber page, std::uint16_t count);
   // Count one use of the entry: the clock moves on and stamps it.
@@ -131,6 +141,9 @@ class DosFilePageSource : public PageSource {
   explicit DosFilePageSource(DosFile& file) : file_(file) {}
   DosError ReadAt(std::int64_t offset, std::uint8_t* buffer,
                   std::uint32_t count, std::uint32_t& got) override;
+  // Positioned reads that leave the file position where it was.
+  DosError ReadPages(std::int64_t offset, const Buffers& buffers,
+                     std::uint32_t& got) override;
   // The file was opened or closed: its position is unknown.
   void Forget() { position_ = -1; }
 

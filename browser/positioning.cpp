@@ -6,7 +6,8 @@
 // nearest of three points whose numbers are known (the start, the current
 // top, the end once the lines are counted). CountLines reads every page once
 // and counts line ends in bulk (Scanner::CountLines), giving the number the
-// walk would give.
+// walk would give; GoToPosition counts its way forward the same way up to
+// two bytes short of the position (Scanner::SkipTo) and walks the rest.
 #include <algorithm>
 
 #include "browser/browser_state.h"
@@ -86,6 +87,9 @@ void Browser::GoToPosition(FilePos pos) {
         NoteDiskRead(true);
         Scanner& scan = s.scan;
         scan.line_counter = s.f.top_line;
+        if (pos - 2 > scan.Pos()) {
+          scan.line_counter = static_cast<std::uint16_t>(scan.line_counter + scan.SkipTo(pos - 2));
+        }
         while (scan.Pos() < pos) {
           scan.NextLine();
           ++scan.line_counter;

@@ -187,30 +187,8 @@ LineNumber Scanner::CountLines() {
   // line below last and so counts one step; one at last - 2 counts unless a
   // line feed follows it (the step then ends at last); later ones end the
   // walk at or after last. The first step, from 0, always counts.
-  //
-  // Pages not in the cache are all read into one entry, the one a miss
-  // would replace first: the walk then keeps one page buffer hot instead of
-  // flushing the whole cache, and the pages around the view stay cached.
-  std::uint64_t ends = 0;
-  const FilePos limit = last - 2;
-  int scratch = -1;
-  pos_ = 0;
-  buffer_ = nullptr;
-  while (pos_ < limit) {
-    const auto page = static_cast<PageNumber>(pos_ / kPageSize);
-    int entry = cache_.Find(page);
-    if (entry < 0) {
-      if (scratch < 0) scratch = cache_.Victim();
-      entry = scratch;
-      ReadPage(entry, page);
-    }
-    UsePage(entry, page);
-    const std::uint8_t* here = Here();
-    const auto count = static_cast<std::size_t>(
-        std::min<std::int64_t>(PageEnd() - here, limit - pos_));
-    ends += ends_.CountEnds(here, count);
-    pos_ += static_cast<FilePos>(count);
-  }
+  Reset(0);
+  std::uint64_t ends = last > 2 ? SkipTo(last - 2) : 0;
   if (last >= 2) {
     pos_ = last - 2;
     const bool end = LineEnds::EndsLine(Fetch());
@@ -219,6 +197,71 @@ LineNumber Scanner::CountLines() {
   }
   Reset(0);
   return static_cast<LineNumber>(2 + ends);
+}
+
+std::uint64_t Scanner::SkipTo(FilePos to) {
+  // Pages not in the cache are read in runs of consecutive pages, one read
+  // per run, into the few entries that misses would replace first: the
+  // kernel's cost per read is paid once per run rather than once per page,
+  // the walk keeps a small set of buffers hot, and the rest of the cache,
+  // the pages around the view among them, stays.
+  if (pos_ >= to) return 0;
+  std::uint64_t ends = 0;
+  const auto last_page = static_cast<PageNumber>((to - 1) / kPageSize);
+  const std::vector<int> run = cache_.Oldest(std::clamp(cache_.Pages() / 4, 1, kRunPages));
+  while (pos_ < to) {
+    if (!InPage()) {
+      const auto page = static_cast<PageNumber>(pos_ / kPageSize);
+      int entry = cache_.Find(page);
+      if (entry < 0) entry = ReadRun(run, page, last_page);
+      UsePage(entry, page);
+    }
+    const std::uint8_t* here = Here();
+    const auto count = static_cast<std::size_t>(
+        std::min<std::int64_t>(PageEnd() - here, to - pos_));
+    ends += ends_.CountEnds(here, count);
+    pos_ += static_cast<FilePos>(count);
+  }
+  return ends;
+}
+
+int Scanner::ReadRun(const std::vector<int>& entries, PageNumber first, PageNumber last_page) {
+  // The run ends at the first page the cache holds: it is counted from
+  // there, not read again.
+  std::size_t pages = 1;
+  while (pages < entries.size() && first + pages <= last_page &&
+         cache_.Find(static_cast<PageNumber>(first + pages)) < 0) {
+    ++pages;
+  }
+  const std::int64_t start = std::int64_t{first} * kPageSize;
+  run_buffers_.clear();
+  std::uint32_t want = 0;
+  for (std::size_t i = 0; i < pages; ++i) {
+    host_.DiskRead();
+    const auto bytes = static_cast<std::uint32_t>(std::min<std::int64_t>(
+        kPageSize, std::int64_t{layout_.last_pos} + 1 - start - std::int64_t{want}));
+    run_buffers_.emplace_back(cache_.Buffer(entries[i]), bytes);
+    want += bytes;
+  }
+  std::uint32_t got = 0;
+  DosError error = source_.ReadPages(start, run_buffers_, got);
+  // As with one page: fewer bytes than the file's length promised means it
+  // shrank, and the buffers past the short read hold other pages' bytes.
+  if (error == 0 && got < want) error = 30;
+  if (error != 0) {
+    for (std::size_t i = 0; i < pages; ++i) cache_.MarkEmpty(entries[i]);
+    buffer_ = nullptr;
+    length_ = 0;
+    host_.ReadFailed(error);
+    throw PageReadFailure{error};
+  }
+  for (std::size_t i = 0; i < pages; ++i) {
+    auto* buffer = static_cast<std::uint8_t*>(run_buffers_[i].first);
+    const auto count = static_cast<std::uint16_t>(run_buffers_[i].second);
+    host_.PageRead(buffer, count);
+    cache_.Fill(entries[i], static_cast<PageNumber>(first + i), count);
+  }
+  return entries[0];
 }
 
 FilePos Scanner::RowStart(FilePos pos) const {

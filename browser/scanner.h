@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "browser/line_ends.h"
 #include "browser/page_cache.h"
@@ -42,6 +43,10 @@ class ScanHost {
 
 class Scanner {
  public:
+  // The longest run of pages SkipTo reads at once (a quarter of the cache
+  // at most).
+  static constexpr int kRunPages = 16;
+
   Scanner(PageCache& cache, PageSource& source, ScanHost& host)
       : cache_(cache), source_(source), host_(host) {}
 
@@ -82,8 +87,15 @@ class Scanner {
 
   // The number of the last line, as walking NextLine from 0 while Pos is
   // below last_pos counts it (text display), wrapped to 16 bits. Reads each
-  // page once and counts its line ends in bulk. Leaves the scan unpositioned.
+  // page once and counts its line ends in bulk (SkipTo). Leaves the scan
+  // at 0.
   LineNumber CountLines();
+  // Move Pos forward to `to` (Pre: to <= last_pos + 1, text display) and
+  // give the number of line ends in [Pos, to), counted in bulk. For a walk
+  // of NextLine steps while Pos < target, with to <= target - 2, each of
+  // them is one step, and the walk goes on from `to` to where it would
+  // have gone from the last of them.
+  std::uint64_t SkipTo(FilePos to);
 
   FilePos RowStart(FilePos pos) const;
   LineNumber RowNumber(FilePos pos) const;
@@ -97,6 +109,10 @@ class Scanner {
   void LoadPage();
   // Read `page` from the file into the entry's buffer, or throw.
   void ReadPage(int entry, PageNumber page);
+  // Read `first` and the pages after it that the cache lacks, up to
+  // `last_page` and one per entry of `entries`, in one read into those
+  // entries; the entry now holding `first`, or throw.
+  int ReadRun(const std::vector<int>& entries, PageNumber first, PageNumber last_page);
   // Make the entry, holding `page`, the current page.
   void UsePage(int entry, PageNumber page);
   // The valid bytes of the current page from Pos on, bounded by last_pos.
@@ -116,6 +132,7 @@ class Scanner {
   std::int64_t base_ = 0;                 // file position of its first byte
   std::int32_t length_ = 0;               // its valid bytes
   std::uint8_t ch_ = 0;
+  PageSource::Buffers run_buffers_;  // ReadRun's, kept for their memory
 };
 
 }  // namespace fvx

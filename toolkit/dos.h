@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "toolkit/types.h"
@@ -120,6 +121,13 @@ class DosFile {
   // Create or truncate for writing; devices NUL, CON, PRN, LPT1-3 by name.
   DosError Create(const std::string& path);
   DosError Read(void* buffer, std::uint32_t count, std::uint32_t& got);
+  // Read the bytes from `position` on into the buffers in turn, each filled
+  // before the next, without moving the file position; `got` is the total,
+  // short of the buffers' sum only at the end of the file. One system call
+  // for a run of buffers, where a Read per buffer would cost one each.
+  DosError ReadPages(std::int64_t position,
+                     const std::vector<std::pair<void*, std::uint32_t>>& buffers,
+                     std::uint32_t& got);
   DosError Write(const void* buffer, std::uint32_t count, std::uint32_t& written);
   DosError Seek(std::int64_t position);
   DosError Size(std::int64_t& size);

@@ -8,8 +8,10 @@
 // except the printer, which is FVX_PRINTER or a pipe into lpr.
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -157,6 +159,48 @@ DosError DosFile::Read(void* buffer, std::uint32_t count, std::uint32_t& got) {
     got += static_cast<std::uint32_t>(n);
   }
   return doserr::kOk;
+}
+
+DosError DosFile::ReadPages(std::int64_t position,
+                            const std::vector<std::pair<void*, std::uint32_t>>& buffers,
+                            std::uint32_t& got) {
+  got = 0;
+  if (!IsOpen()) return doserr::kInvalidHandle;
+  if (fd_ < 0 || device_ == Device::kPrinter) return device_ == Device::kPrinter ? doserr::kAccessDenied : doserr::kOk;
+  // preadv may stop short of the buffers (a signal, a large request): go on
+  // from the buffer being filled, at the byte after the last one read, until
+  // the buffers are full or the file ends.
+  constexpr std::size_t kBatch = 64;
+  iovec vectors[kBatch];
+  std::size_t index = 0;    // the buffer being filled
+  std::uint32_t filled = 0; // its bytes read so far
+  for (;;) {
+    while (index < buffers.size() && filled == buffers[index].second) {
+      ++index;
+      filled = 0;
+    }
+    if (index == buffers.size()) return doserr::kOk;
+    int count = 0;
+    for (std::size_t i = index; i < buffers.size() && count < static_cast<int>(kBatch); ++i, ++count) {
+      const std::uint32_t skip = i == index ? filled : 0;
+      vectors[count].iov_base = static_cast<char*>(buffers[i].first) + skip;
+      vectors[count].iov_len = buffers[i].second - skip;
+    }
+    const ssize_t n = preadv(fd_, vectors, count, static_cast<off_t>(position + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return DosErrorFromErrno(errno, DosOperation::kRead);
+    if (n == 0) return doserr::kOk;
+    got += static_cast<std::uint32_t>(n);
+    for (auto left = static_cast<std::uint32_t>(n); left > 0;) {
+      const std::uint32_t step = std::min(left, buffers[index].second - filled);
+      filled += step;
+      left -= step;
+      if (filled == buffers[index].second) {
+        ++index;
+        filled = 0;
+      }
+    }
+  }
 }
 
 DosError DosFile::Write(const void* buffer, std::uint32_t count, std::uint32_t& written) {
