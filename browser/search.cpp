@@ -14,12 +14,12 @@
 // "Search string not found" is reported. The busy note shows from the start
 // of the scan to its end.
 //
-// Two points differ from a literal reading of the scan and are deliberate:
-// a backward scan never compares the byte past the end of the file (it
-// would read as 0 and could complete a match of bytes that are not in the
-// file), and a whole-file backward search in hex display starts at the last
-// byte rather than at the last row's first byte, so the last row's bytes
-// are searched as well.
+// Two details keep a backward scan sound: it never compares the byte past
+// the end of the file (that reads as 0 and could complete a match of bytes
+// that are not in the file), and a whole-file backward search in hex
+// display starts at the last byte, not at the last row's first byte where
+// the view goes, so the last row's bytes are searched as well. The sideways
+// scroll a hit asks for stays within 0..999, as every scroll does.
 #include <algorithm>
 
 #include "browser/browser_state.h"

@@ -7,11 +7,14 @@
 // that failing byte as if nothing had been open. So from a point with no
 // partial match, the scan gets past its second pattern byte only at the
 // next pair "first byte, second byte", and everything before that pair is
-// passed with no match open. (The one pair that could hide inside a partial
-// match, when the first two pattern bytes are equal, begins with the byte
-// that opened it, and so is the pair found.) The scan may therefore jump
-// to that pair and compare byte by byte from there, with the same results
-// as comparing every byte.
+// passed with no match open. (A partial match open on reaching the pair
+// began just before it, at a byte matching the first pattern byte: if the
+// first two pattern bytes differ, the pair's first byte fails it and the
+// comparison restarts right there; if they are equal, that earlier byte
+// began a pair itself, which would have been found first.) The scan may
+// therefore jump to the pair and compare byte by byte from there, with the
+// same results as comparing every byte. Backward it is the same with the
+// last two pattern bytes.
 //
 // The pairs are found 16 bytes at a time with the compiler's vector types:
 // a test that is exact for bytes below 128 and lets through every byte of
