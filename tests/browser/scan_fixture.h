@@ -1,5 +1,6 @@
-// A scanner over bytes in memory: the page source counts its reads and can
-// be made to fail or to shrink, the host records what the scanner told it.
+// A scanner over bytes in memory: the page source counts its reads and runs
+// and can be made to fail or to shrink, the host records what the scanner
+// told it.
 #pragma once
 
 #include <string>
@@ -28,6 +29,12 @@ class MemorySource : public PageSource {
       ++got;
     }
     return 0;
+  }
+  // Buffers per ReadPages call, in order.
+  std::vector<std::size_t> runs;
+  DosError ReadPages(std::int64_t offset, const Buffers& buffers, std::uint32_t& got) override {
+    runs.push_back(buffers.size());
+    return PageSource::ReadPages(offset, buffers, got);
   }
 };
 
