@@ -28,16 +28,34 @@ struct PageView {
 // Loads the page holding `pos` through the scanner (so a miss is read,
 // counted and reported as every page read is), then looks at its bytes.
 // Pre: 0 <= pos <= the last position.
-PageView ViewAt(Scanner& scan, const PageCache& cache, FilePos pos) {
+//
+// In text display a missing page is first brought in together with the
+// next ones the scan will want (the lower ones going backward), through the
+// scanner's bulk walk, which reads the uncached pages of a stretch with one
+// read per run: a whole-file search then pays the cost of a read once per
+// run instead of once per page. The stretch is one run long, as many pages
+// as that walk reads at once for this cache, so nothing read is dropped
+// before it is scanned; the line ends the walk counts are not needed.
+PageView ViewAt(Scanner& scan, const PageCache& cache, FilePos pos, bool backward) {
+  const Scanner::Layout& layout = scan.GetLayout();
+  const auto page = static_cast<PageNumber>(pos / kPageSize);
+  if (!layout.hex && cache.Find(page) < 0) {
+    const std::int64_t run = std::int64_t{std::clamp(cache.Pages() / 4, 1, Scanner::kRunPages)} * kPageSize;
+    const std::int64_t page_end = (std::int64_t{page} + 1) * kPageSize;
+    const std::int64_t file_end = std::int64_t{layout.last_pos} + 1;
+    const std::int64_t from = backward ? std::max<std::int64_t>(page_end - run, 0) : pos;
+    const std::int64_t to = std::min(backward ? page_end : page_end - kPageSize + run, file_end);
+    scan.Reset(static_cast<FilePos>(from));
+    scan.SkipTo(static_cast<FilePos>(to));
+  }
   scan.Reset(pos);
   scan.Fetch();
-  const auto page = static_cast<PageNumber>(pos / kPageSize);
   const PageEntry& entry = cache.Entry(cache.Find(page));
   PageView view;
   view.bytes = entry.buffer;
   view.base = static_cast<FilePos>(page) * kPageSize;
   view.end = static_cast<FilePos>(std::min<std::int64_t>(
-      std::int64_t{view.base} + entry.byte_count, std::int64_t{scan.GetLayout().last_pos} + 1));
+      std::int64_t{view.base} + entry.byte_count, std::int64_t{layout.last_pos} + 1));
   return view;
 }
 
@@ -130,7 +148,7 @@ SearchHit ScanForward(Scanner& scan, const PageCache& cache, const SearchPattern
   PageView view;
   FilePos pos = start.pos;
   while (pos <= layout.last_pos) {
-    if (!view.Holds(pos)) view = ViewAt(scan, cache, pos);
+    if (!view.Holds(pos)) view = ViewAt(scan, cache, pos, false);
     if (skip && k == 0) {
       const std::uint8_t* here = view.bytes + (pos - view.base);
       const auto n = static_cast<std::size_t>(view.end - pos);
@@ -186,7 +204,7 @@ SearchHit ScanBackward(Scanner& scan, const PageCache& cache, const SearchPatter
   PageView view;
   FilePos pos = start.pos;
   while (pos >= 0) {
-    if (!view.Holds(pos)) view = ViewAt(scan, cache, pos);
+    if (!view.Holds(pos)) view = ViewAt(scan, cache, pos, true);
     if (skip && k == m - 1) {
       const auto offset = static_cast<std::size_t>(pos - view.base);
       const std::ptrdiff_t found = finder.FindEnd(view.bytes, offset + 1);
