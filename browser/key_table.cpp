@@ -13,12 +13,6 @@ namespace {
 
 using namespace bcmd;
 
-struct Binding {
-  KeyCode first;
-  KeyCode second;  // 0: a single key
-  CommandCode command;
-};
-
 // Key words: extended keys carry their scan code (character 0); Ctrl-letter
 // carries the letter's scan code and 1..26; mouse buttons are pseudo keys.
 constexpr KeyCode kCtrlA = 0x1E01, kCtrlB = 0x3002, kCtrlC = 0x2E03, kCtrlD = 0x2004,
@@ -29,7 +23,7 @@ constexpr KeyCode kCtrlA = 0x1E01, kCtrlB = 0x3002, kCtrlC = 0x2E03, kCtrlD = 0x
 constexpr KeyCode Digit(int d) { return static_cast<KeyCode>(((0x02 + (d + 9) % 10) << 8) | ('0' + d)); }
 constexpr KeyCode kKeyN = 0x314E, kKeyn = 0x316E, kKeyF = 0x2146, kKeyf = 0x2166;
 
-constexpr Binding kDefaultBindings[] = {
+constexpr KeyBinding kDefaultBindings[] = {
     {keys::kCtrlBreak, 0, cmdQuit},
     {keys::F(1), 0, cmdContextHelp},       // the shell rebinds it to 209
     {keys::F(3), 0, cmdNewFile},           // the shell rebinds it to 203
@@ -99,19 +93,7 @@ constexpr Binding kDefaultBindings[] = {
 }  // namespace
 
 std::vector<std::uint8_t> DefaultBrowserKeyTable() {
-  std::vector<std::uint8_t> table;
-  for (const Binding& binding : kDefaultBindings) {
-    std::vector<std::uint8_t> keys = EncodeKey(binding.first);
-    if (binding.second != 0) {
-      const std::vector<std::uint8_t> second = EncodeKey(binding.second);
-      keys.insert(keys.end(), second.begin(), second.end());
-    }
-    table.push_back(static_cast<std::uint8_t>(keys.size() + 1));
-    table.insert(table.end(), keys.begin(), keys.end());
-    table.push_back(binding.command);
-  }
-  table.push_back(0);
-  return table;
+  return EncodeKeyTable(kDefaultBindings);
 }
 
 CommandProcessor& BrowserCommands() {

@@ -125,6 +125,22 @@ std::vector<std::uint8_t> EncodeKey(KeyCode key) {
   return {0, k.scan};
 }
 
+std::vector<std::uint8_t> EncodeKeyTable(const KeyBinding* rows, std::size_t count) {
+  std::vector<std::uint8_t> table;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::vector<std::uint8_t> keys = EncodeKey(rows[i].first);
+    if (rows[i].second != 0) {
+      const std::vector<std::uint8_t> second = EncodeKey(rows[i].second);
+      keys.insert(keys.end(), second.begin(), second.end());
+    }
+    table.push_back(static_cast<std::uint8_t>(keys.size() + 1));
+    table.insert(table.end(), keys.begin(), keys.end());
+    table.push_back(rows[i].command);
+  }
+  table.push_back(0);
+  return table;
+}
+
 CommandProcessor::CommandProcessor(std::vector<std::uint8_t> table,
                                    std::size_t capacity, std::uint16_t options)
     : StatusHolder(0),

@@ -84,4 +84,18 @@ class CommandProcessor : public StatusHolder {
 // The byte encoding of one key in a table entry.
 std::vector<std::uint8_t> EncodeKey(KeyCode key);
 
+// One row of a key table as the program writes it: a key, or a two-key
+// sequence, and its command.
+struct KeyBinding {
+  KeyCode first;
+  KeyCode second;  // 0: a single key
+  CommandCode command;
+};
+// The rows encoded in order, with the end byte.
+std::vector<std::uint8_t> EncodeKeyTable(const KeyBinding* rows, std::size_t count);
+template <std::size_t N>
+std::vector<std::uint8_t> EncodeKeyTable(const KeyBinding (&rows)[N]) {
+  return EncodeKeyTable(rows, N);
+}
+
 }  // namespace fvx

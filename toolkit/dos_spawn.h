@@ -30,6 +30,10 @@ struct ChildSpec {
   bool new_session = false;
 };
 
+// A command line split at blanks and tabs into its words; no character has
+// any other meaning (no quoting, no escapes).
+std::vector<std::string> SplitCommandWords(std::string_view line);
+
 // Starts the child; 0 and its pid, or the errno of the start.
 int SpawnChild(const ChildSpec& spec, int& pid);
 // Waits for it: its exit status, or 128 + the signal that ended it.

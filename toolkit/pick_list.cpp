@@ -24,14 +24,8 @@
 namespace fvx {
 namespace {
 
-struct Binding {
-  KeyCode first;
-  KeyCode second;   // 0: a single key
-  CommandCode command;
-};
-
 // The toolkit's pick-list key table, in table order.
-constexpr Binding kPickListBindings[] = {
+constexpr KeyBinding kPickListBindings[] = {
     {keys::kUp, 0, pk::kUp},                  // Up
     {0x1205, 0, pk::kUp},                     // Ctrl-E
     {0x1117, 0, pk::kUp},                     // Ctrl-W
@@ -89,19 +83,7 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
 }  // namespace
 
 std::vector<std::uint8_t> DefaultPickListKeyTable() {
-  std::vector<std::uint8_t> table;
-  for (const Binding& b : kPickListBindings) {
-    std::vector<std::uint8_t> keys = EncodeKey(b.first);
-    if (b.second != 0) {
-      std::vector<std::uint8_t> second = EncodeKey(b.second);
-      keys.insert(keys.end(), second.begin(), second.end());
-    }
-    table.push_back(static_cast<std::uint8_t>(keys.size() + 1));
-    table.insert(table.end(), keys.begin(), keys.end());
-    table.push_back(b.command);
-  }
-  table.push_back(0);
-  return table;
+  return EncodeKeyTable(kPickListBindings);
 }
 
 CommandProcessor& PickListCommands() {

@@ -26,20 +26,6 @@ namespace fvx {
 
 namespace {
 
-std::vector<std::string> SplitBlanks(const std::string& line) {
-  std::vector<std::string> words;
-  std::string word;
-  for (char c : line + " ") {
-    if (c == ' ' || c == '\t') {
-      if (!word.empty()) words.push_back(word);
-      word.clear();
-    } else {
-      word += c;
-    }
-  }
-  return words;
-}
-
 // A program named by the caller: a host path, a DOS path, or a name looked
 // up beside the viewer and then on PATH.
 std::string LocateProgram(const std::string& name) {
@@ -89,7 +75,7 @@ DosError RunCommand(const std::string& line, bool through_interpreter) {
     spec.program = LocateProgram(interpreter);
     spec.argv = {interpreter, "/C", line};
   } else {
-    spec.argv = SplitBlanks(line);
+    spec.argv = SplitCommandWords(line);
     if (spec.argv.empty()) return doserr::kFileNotFound;
     // A plain program name in lower case, as the host spells its programs.
     std::string& name = spec.argv[0];

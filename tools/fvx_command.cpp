@@ -38,27 +38,13 @@ struct CommandLine {
   Redirection in, out;
 };
 
-std::vector<std::string> SplitBlanks(const std::string& line) {
-  std::vector<std::string> words;
-  std::string word;
-  for (char c : line + " ") {
-    if (c == ' ' || c == '\t') {
-      if (!word.empty()) words.push_back(word);
-      word.clear();
-    } else {
-      word += c;
-    }
-  }
-  return words;
-}
-
 bool Fail(const std::string& message) {
   std::fprintf(stderr, "fvx-command: %s\n", message.c_str());
   return false;
 }
 
 bool Parse(const std::string& line, CommandLine& cmd) {
-  const auto words = SplitBlanks(line);
+  const auto words = fvx::SplitCommandWords(line);
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& w = words[i];
     if (w != ">" && w != ">>" && w != "<") {
