@@ -9,9 +9,12 @@
 //
 // The main string, "searching for a word", begins with a letter that is
 // common in the bench's text, while its first pair of letters never occurs
-// there. A second string begins with a pair that opens most lines of that
-// text ("ab..."), which defeats the skipping: it shows the cost of the plain
-// byte-by-byte pass.
+// there. Two more strings begin with the pair that opens most lines of that
+// text ("ab..."): with the first letter nowhere else in the string the
+// search soon tests for the whole string instead of pairs; with it
+// repeated ("abc...sa") only the pair test is exact, and the scan goes
+// byte by byte from nearly every line start, which shows the cost of the
+// plain pass.
 #include "bench/search_bench.h"
 
 #include <algorithm>
@@ -82,6 +85,7 @@ void RunSearchBench(Browser& browser, const std::filesystem::path& host,
 
   const std::string absent = "searching for a word";
   const std::string pair = "abcdefghijklmnopqrsX";
+  const std::string repeated = "abcdefghijklmnopqrsa";
   const std::string file = "'" + host.string() + "'";
   std::vector<Row> rows = {
       {"cat > /dev/null", "", "", "cat " + file},
@@ -93,6 +97,8 @@ void RunSearchBench(Browser& browser, const std::filesystem::path& host,
       {"Search backward, U", absent, "GBU", ""},
       {"grep -c -F, common pair", "", "", "grep -c -F '" + pair + "' " + file},
       {"Search forward, common pair", pair, "G", ""},
+      {"grep -c -F, pair repeated", "", "", "grep -c -F '" + repeated + "' " + file},
+      {"Search forward, pair repeated", repeated, "G", ""},
   };
   int searches = 0;
   for (int run = 0; run < kRuns; ++run) {
@@ -136,9 +142,12 @@ void RunSearchBench(Browser& browser, const std::filesystem::path& host,
   print(rows[4], grep_i, "<= 1.5x grep -c -i -F");
   print(rows[5], grep, "<= 2x grep -c -F");
   print(rows[6], grep_i, "<= 2x grep -c -i -F");
-  std::cout << "  with a string that opens with a common pair, \"" << pair << "\":\n";
+  std::cout << "  strings that open with a common pair, \"" << pair << "\" and \"" << repeated
+            << "\":\n";
   print(rows[7], rows[7].best, "");
-  print(rows[8], rows[7].best, "(the plain pass)");
+  print(rows[8], rows[7].best, "");
+  print(rows[9], rows[9].best, "");
+  print(rows[10], rows[9].best, "(the plain pass)");
   if (not_found != searches) {
     std::cout << "  warning: " << searches - not_found << " of " << searches
               << " searches found the string\n";

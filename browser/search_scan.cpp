@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "browser/line_ends.h"
-#include "browser/search_skip.h"
 
 namespace fvx {
 
@@ -133,11 +132,11 @@ FilePos TextLineStart(Scanner& scan, FilePos pos) {
 }  // namespace
 
 SearchHit ScanForward(Scanner& scan, const PageCache& cache, const SearchPattern& pattern,
-                      SearchStart start, bool skip) {
+                      SearchStart start, bool skip, SkipMode mode) {
   const Scanner::Layout layout = scan.GetLayout();
   const FilePos row = layout.row_size;
   const LineEnds ends(layout.mask);
-  const MatchFinder finder(pattern);
+  MatchFinder finder(pattern, mode);
   const int m = pattern.Length();
 
   TextLines lines{start.line, start.pos};
@@ -192,11 +191,11 @@ SearchHit ScanForward(Scanner& scan, const PageCache& cache, const SearchPattern
 }
 
 SearchHit ScanBackward(Scanner& scan, const PageCache& cache, const SearchPattern& pattern,
-                       SearchStart start, bool skip) {
+                       SearchStart start, bool skip, SkipMode mode) {
   const Scanner::Layout layout = scan.GetLayout();
   const FilePos row = layout.row_size;
   const LineEnds ends(layout.mask);
-  const MatchFinder finder(pattern);
+  MatchFinder finder(pattern, mode);
   const int m = pattern.Length();
 
   std::uint16_t line = start.line;

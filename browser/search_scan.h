@@ -16,14 +16,15 @@
 // Bytes come straight from the cached page; the page is loaded through the
 // scanner (which reports a failed read and throws PageReadFailure) only
 // when the position leaves it. With `skip` the scan passes spans in which
-// no match can get started in one go (search_skip.h) and does the line
-// bookkeeping of the span in bulk, with the same results as the plain
-// byte-by-byte pass; without it, it is that plain pass.
+// no match can get started in one go (search_skip.h, in the given mode)
+// and does the line bookkeeping of the span in bulk, with the same results
+// as the plain byte-by-byte pass; without it, it is that plain pass.
 #pragma once
 
 #include "browser/page_cache.h"
 #include "browser/scanner.h"
 #include "browser/search_pattern.h"
+#include "browser/search_skip.h"
 
 namespace fvx {
 
@@ -43,10 +44,12 @@ struct SearchHit {
 };
 
 SearchHit ScanForward(Scanner& scan, const PageCache& cache, const SearchPattern& pattern,
-                      SearchStart start, bool skip = true);
+                      SearchStart start, bool skip = true,
+                      SkipMode mode = SkipMode::kAdaptive);
 
 // Pre: start.pos <= the last position.
 SearchHit ScanBackward(Scanner& scan, const PageCache& cache, const SearchPattern& pattern,
-                       SearchStart start, bool skip = true);
+                       SearchStart start, bool skip = true,
+                       SkipMode mode = SkipMode::kAdaptive);
 
 }  // namespace fvx

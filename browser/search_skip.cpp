@@ -1,7 +1,10 @@
-// The pair search of search_skip.h with the compiler's generic vector types
-// (GCC and Clang): plain loads, compares and masks, no target-specific code.
+// The candidate search of search_skip.h with the compiler's generic vector
+// types (GCC and Clang): plain loads, compares and masks, no target-specific
+// code.
 #include "browser/search_skip.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace fvx {
@@ -55,86 +58,143 @@ Bytes16 Candidates(Bytes16 raw, const VectorLane& lane) {
   return hit;
 }
 
-// The first block offset whose pairs (i, i + 1) show a candidate, scanning
-// blocks that lie wholly in [0, n) (a block needs one byte beyond it); the
-// offset where no whole block is left when none does. Blocks go four at a
-// time while they fit, so a candidate's block is 64 bytes long there and 16
-// after. For a one-byte pattern only the first lane counts.
-template <bool kHigh, bool kPair>
-Bytes16 PairHits(const std::uint8_t* at, const VectorLane& a, const VectorLane& b) {
-  Bytes16 hit = Candidates<kHigh>(Load(at), a);
-  if constexpr (kPair) hit &= Candidates<kHigh>(Load(at + 1), b);
+// A candidate test over 16 positions: the near lane at each position and,
+// with two lanes, the far lane `distance` bytes further on (backward:
+// further down).
+template <bool kHigh, bool kTwo>
+Bytes16 Hits(const std::uint8_t* at, std::ptrdiff_t distance, const VectorLane& near,
+             const VectorLane& far) {
+  Bytes16 hit = Candidates<kHigh>(Load(at), near);
+  if constexpr (kTwo) hit &= Candidates<kHigh>(Load(at + distance), far);
   return hit;
 }
 
-template <bool kHigh, bool kPair>
-std::size_t FirstBlock(const std::uint8_t* bytes, std::size_t n, const VectorLane& a,
-                       const VectorLane& b, std::size_t& length) {
+// The candidate positions of a block, as two words of 8 bytes in address
+// order; a candidate byte is all ones.
+struct Words {
+  std::uint64_t word[2];
+};
+Words WordsOf(Bytes16 hit) {
+  Words w;
+  std::memcpy(w.word, &hit, kWidth);
+  return w;
+}
+constexpr bool kLittle = std::endian::native == std::endian::little;
+// The lowest and the highest address among a word's candidate bytes, and
+// the word without one of them.
+int LowestByte(std::uint64_t w) { return (kLittle ? std::countr_zero(w) : std::countl_zero(w)) / 8; }
+int HighestByte(std::uint64_t w) { return 7 - (kLittle ? std::countl_zero(w) : std::countr_zero(w)) / 8; }
+std::uint64_t WithoutByte(std::uint64_t w, int byte) {
+  return w & ~(std::uint64_t{0xFF} << (kLittle ? 8 * byte : 56 - 8 * byte));
+}
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+// The block's candidates in ascending order, each checked with `starts`.
+template <typename Check>
+std::size_t FirstChecked(Bytes16 hit, std::size_t base, const Check& starts) {
+  const Words w = WordsOf(hit);
+  for (std::size_t half = 0; half < 2; ++half) {
+    for (std::uint64_t word = w.word[half]; word != 0;) {
+      const int byte = LowestByte(word);
+      const std::size_t i = base + 8 * half + static_cast<std::size_t>(byte);
+      if (starts(i)) return i;
+      word = WithoutByte(word, byte);
+    }
+  }
+  return kNone;
+}
+
+// The block's candidates in descending order, each checked with `ends`.
+template <typename Check>
+std::size_t LastChecked(Bytes16 hit, std::size_t base, const Check& ends) {
+  const Words w = WordsOf(hit);
+  for (std::size_t half = 2; half-- > 0;) {
+    for (std::uint64_t word = w.word[half]; word != 0;) {
+      const int byte = HighestByte(word);
+      const std::size_t i = base + 8 * half + static_cast<std::size_t>(byte);
+      if (ends(i)) return i;
+      word = WithoutByte(word, byte);
+    }
+  }
+  return kNone;
+}
+
+// The first i in [0, n) that `starts`: vector blocks (four at a time while
+// they fit) for the positions whose far byte lies below n, one by one for
+// the rest.
+template <bool kHigh, bool kTwo, typename Check>
+std::size_t Upward(const std::uint8_t* bytes, std::size_t n, std::size_t distance,
+                   const VectorLane& near, const VectorLane& far, const Check& starts) {
+  const auto d = static_cast<std::ptrdiff_t>(distance);
   std::size_t i = 0;
-  length = 4 * kWidth;
-  for (; i + 4 * kWidth + 1 <= n; i += 4 * kWidth) {
-    const Bytes16 hit = PairHits<kHigh, kPair>(bytes + i, a, b) |
-                        PairHits<kHigh, kPair>(bytes + i + kWidth, a, b) |
-                        PairHits<kHigh, kPair>(bytes + i + 2 * kWidth, a, b) |
-                        PairHits<kHigh, kPair>(bytes + i + 3 * kWidth, a, b);
-    if (Any(hit)) return i;
+  for (; i + distance + 4 * kWidth <= n; i += 4 * kWidth) {
+    Bytes16 hits[4];
+    for (std::size_t b = 0; b < 4; ++b) hits[b] = Hits<kHigh, kTwo>(bytes + i + b * kWidth, d, near, far);
+    if (!Any(hits[0] | hits[1] | hits[2] | hits[3])) continue;
+    for (std::size_t b = 0; b < 4; ++b) {
+      const std::size_t found = FirstChecked(hits[b], i + b * kWidth, starts);
+      if (found != kNone) return found;
+    }
   }
-  length = kWidth;
-  for (; i + kWidth + 1 <= n; i += kWidth) {
-    if (Any(PairHits<kHigh, kPair>(bytes + i, a, b))) return i;
+  for (; i + distance + kWidth <= n; i += kWidth) {
+    const Bytes16 hit = Hits<kHigh, kTwo>(bytes + i, d, near, far);
+    if (!Any(hit)) continue;
+    const std::size_t found = FirstChecked(hit, i, starts);
+    if (found != kNone) return found;
   }
-  length = n - i;
-  return i;
+  // Near the end the far byte lies beyond n: the near lane alone.
+  for (; i + kWidth <= n; i += kWidth) {
+    const Bytes16 hit = Hits<kHigh, false>(bytes + i, 0, near, far);
+    if (!Any(hit)) continue;
+    const std::size_t found = FirstChecked(hit, i, starts);
+    if (found != kNone) return found;
+  }
+  for (; i < n; ++i) {
+    if (starts(i)) return i;
+  }
+  return n;
 }
 
-// The same going down: blocks [i, i + 16) with i >= 1 and their pairs
-// (i - 1, i), from the top down; the candidate block's end, its length
-// given as for FirstBlock.
-template <bool kHigh, bool kPair>
-Bytes16 PairHitsDown(const std::uint8_t* at, const VectorLane& a, const VectorLane& b) {
-  Bytes16 hit = Candidates<kHigh>(Load(at), a);
-  if constexpr (kPair) hit &= Candidates<kHigh>(Load(at - 1), b);
-  return hit;
-}
-
-template <bool kHigh, bool kPair>
-std::size_t LastBlock(const std::uint8_t* bytes, std::size_t n, const VectorLane& a,
-                      const VectorLane& b, std::size_t& length) {
-  std::size_t top = n;  // blocks end at top
-  length = 4 * kWidth;
-  for (; top >= 4 * kWidth + 1; top -= 4 * kWidth) {
-    const std::uint8_t* at = bytes + top - 4 * kWidth;
-    const Bytes16 hit = PairHitsDown<kHigh, kPair>(at, a, b) |
-                        PairHitsDown<kHigh, kPair>(at + kWidth, a, b) |
-                        PairHitsDown<kHigh, kPair>(at + 2 * kWidth, a, b) |
-                        PairHitsDown<kHigh, kPair>(at + 3 * kWidth, a, b);
-    if (Any(hit)) return top;
+// The last i in [0, n) that `ends`, going down the same way; kNone when
+// there is none.
+template <bool kHigh, bool kTwo, typename Check>
+std::size_t Downward(const std::uint8_t* bytes, std::size_t n, std::size_t distance,
+                     const VectorLane& near, const VectorLane& far, const Check& ends) {
+  const auto d = -static_cast<std::ptrdiff_t>(distance);
+  std::size_t top = n;  // positions below top are still to look at
+  for (; top >= distance + 4 * kWidth; top -= 4 * kWidth) {
+    const std::size_t base = top - 4 * kWidth;
+    Bytes16 hits[4];
+    for (std::size_t b = 0; b < 4; ++b) hits[b] = Hits<kHigh, kTwo>(bytes + base + b * kWidth, d, near, far);
+    if (!Any(hits[0] | hits[1] | hits[2] | hits[3])) continue;
+    for (std::size_t b = 4; b-- > 0;) {
+      const std::size_t found = LastChecked(hits[b], base + b * kWidth, ends);
+      if (found != kNone) return found;
+    }
   }
-  length = kWidth;
-  for (; top >= kWidth + 1; top -= kWidth) {
-    if (Any(PairHitsDown<kHigh, kPair>(bytes + top - kWidth, a, b))) return top;
+  for (; top >= distance + kWidth; top -= kWidth) {
+    const Bytes16 hit = Hits<kHigh, kTwo>(bytes + top - kWidth, d, near, far);
+    if (!Any(hit)) continue;
+    const std::size_t found = LastChecked(hit, top - kWidth, ends);
+    if (found != kNone) return found;
   }
-  length = top;
-  return top;
-}
-
-template <bool kHigh>
-std::size_t FirstBlockOf(bool pair, const std::uint8_t* bytes, std::size_t n,
-                         const VectorLane& a, const VectorLane& b, std::size_t& length) {
-  return pair ? FirstBlock<kHigh, true>(bytes, n, a, b, length)
-              : FirstBlock<kHigh, false>(bytes, n, a, b, length);
-}
-
-template <bool kHigh>
-std::size_t LastBlockOf(bool pair, const std::uint8_t* bytes, std::size_t n,
-                        const VectorLane& a, const VectorLane& b, std::size_t& length) {
-  return pair ? LastBlock<kHigh, true>(bytes, n, a, b, length)
-              : LastBlock<kHigh, false>(bytes, n, a, b, length);
+  // Near the start the far byte lies below 0: the near lane alone.
+  for (; top >= kWidth; top -= kWidth) {
+    const Bytes16 hit = Hits<kHigh, false>(bytes + top - kWidth, 0, near, far);
+    if (!Any(hit)) continue;
+    const std::size_t found = LastChecked(hit, top - kWidth, ends);
+    if (found != kNone) return found;
+  }
+  for (; top > 0; --top) {
+    if (ends(top - 1)) return top - 1;
+  }
+  return kNone;
 }
 
 }  // namespace
 
-MatchFinder::MatchFinder(const SearchPattern& pattern)
+MatchFinder::MatchFinder(const SearchPattern& pattern, SkipMode mode)
     : pattern_(pattern), length_(pattern.Length()) {
   auto lane = [&](int k) {
     const std::uint8_t target = pattern.At(k);
@@ -142,59 +202,98 @@ MatchFinder::MatchFinder(const SearchPattern& pattern)
     return Lane{target, static_cast<std::uint8_t>(pattern.IgnoresCase() && capital ? 0x20 : 0),
                 pattern.HighByteMatches(k)};
   };
-  first_ = lane(0);
-  last_ = lane(length_ - 1);
-  if (length_ > 1) {
-    second_ = lane(1);
-    before_last_ = lane(length_ - 2);
-  }
-}
-
-bool MatchFinder::StartsAt(const std::uint8_t* bytes, std::size_t i, std::size_t n) const {
-  if (!pattern_.Matches(bytes[i], 0)) return false;
-  return length_ == 1 || i + 1 == n || pattern_.Matches(bytes[i + 1], 1);
-}
-
-bool MatchFinder::EndsAt(const std::uint8_t* bytes, std::size_t i) const {
-  if (!pattern_.Matches(bytes[i], length_ - 1)) return false;
-  return length_ == 1 || i == 0 || pattern_.Matches(bytes[i - 1], length_ - 2);
-}
-
-std::size_t MatchFinder::FindStart(const std::uint8_t* bytes, std::size_t n) const {
-  const VectorLane a = Vector(first_, pattern_.Mask());
-  const VectorLane b = Vector(second_, pattern_.Mask());
-  const bool pair = length_ > 1;
-  const bool high = first_.high || (pair && second_.high);
-  std::size_t i = 0;
-  for (;;) {
-    std::size_t length = 0;
-    i += high ? FirstBlockOf<true>(pair, bytes + i, n - i, a, b, length)
-              : FirstBlockOf<false>(pair, bytes + i, n - i, a, b, length);
-    // Check the candidate block, or the tail the blocks did not cover.
-    const std::size_t stop = i + length;
-    for (; i < stop; ++i) {
-      if (StartsAt(bytes, i, n)) return i;
+  // Whether pattern byte k occurs nowhere else in the pattern.
+  auto unique = [&](int k) {
+    for (int j = 0; j < length_; ++j) {
+      if (j != k && pattern.At(j) == pattern.At(k)) return false;
     }
-    if (i >= n) return n;
+    return true;
+  };
+  const int m = length_;
+  // Probes checking `check` bytes from the front (forward) or the back.
+  auto forward = [&](int check) {
+    return Probe{check, static_cast<std::size_t>(check - 1), lane(0), lane(check - 1)};
+  };
+  auto backward = [&](int check) {
+    return Probe{check, static_cast<std::size_t>(check - 1), lane(m - 1), lane(m - check)};
+  };
+  const int pair = std::min(m, 2);
+  forward_[0] = forward(pair);
+  backward_[0] = backward(pair);
+  const bool whole_forward = m > 2 && unique(0);
+  const bool whole_backward = m > 2 && unique(m - 1);
+  forward_[1] = forward(whole_forward ? m : pair);
+  backward_[1] = backward(whole_backward ? m : pair);
+  if (mode == SkipMode::kWhole) {
+    forward_whole_ = backward_whole_ = true;
+  } else if (mode == SkipMode::kAdaptive) {
+    may_switch_forward_ = whole_forward;
+    may_switch_backward_ = whole_backward;
   }
 }
 
-std::ptrdiff_t MatchFinder::FindEnd(const std::uint8_t* bytes, std::size_t n) const {
-  const VectorLane a = Vector(last_, pattern_.Mask());
-  const VectorLane b = Vector(before_last_, pattern_.Mask());
-  const bool pair = length_ > 1;
-  const bool high = last_.high || (pair && before_last_.high);
-  std::size_t top = n;  // indices below top are still to look at
-  for (;;) {
-    std::size_t length = 0;
-    top = high ? LastBlockOf<true>(pair, bytes, top, a, b, length)
-               : LastBlockOf<false>(pair, bytes, top, a, b, length);
-    const std::size_t stop = top - length;
-    for (; top > stop; --top) {
-      if (EndsAt(bytes, top - 1)) return static_cast<std::ptrdiff_t>(top - 1);
-    }
-    if (top == 0) return -1;
+bool MatchFinder::StartsAt(const Probe& probe, const std::uint8_t* bytes, std::size_t i,
+                           std::size_t n) const {
+  for (int j = 0; j < probe.check; ++j) {
+    const std::size_t at = i + static_cast<std::size_t>(j);
+    if (at == n) return true;  // the rest lies in the next page
+    if (!pattern_.Matches(bytes[at], j)) return false;
   }
+  return true;
+}
+
+bool MatchFinder::EndsAt(const Probe& probe, const std::uint8_t* bytes, std::size_t i) const {
+  for (int j = 0; j < probe.check; ++j) {
+    if (static_cast<std::size_t>(j) > i) return true;  // the rest lies in the previous page
+    if (!pattern_.Matches(bytes[i - static_cast<std::size_t>(j)], length_ - 1 - j)) return false;
+  }
+  return true;
+}
+
+std::size_t MatchFinder::FindStart(const std::uint8_t* bytes, std::size_t n) {
+  const Probe& probe = forward_[forward_whole_ ? 1 : 0];
+  const VectorLane near = Vector(probe.near, pattern_.Mask());
+  const VectorLane far = Vector(probe.far, pattern_.Mask());
+  int failed = 0;
+  const auto starts = [&](std::size_t i) {
+    if (StartsAt(probe, bytes, i, n)) return true;
+    ++failed;
+    return false;
+  };
+  const std::size_t d = probe.distance;
+  std::size_t found = 0;
+  if (probe.near.high || probe.far.high) {
+    found = probe.check > 1 ? Upward<true, true>(bytes, n, d, near, far, starts)
+                            : Upward<true, false>(bytes, n, d, near, far, starts);
+  } else {
+    found = probe.check > 1 ? Upward<false, true>(bytes, n, d, near, far, starts)
+                            : Upward<false, false>(bytes, n, d, near, far, starts);
+  }
+  if (may_switch_forward_ && failed > kCandidatesBeforeSwitch) forward_whole_ = true;
+  return found;
+}
+
+std::ptrdiff_t MatchFinder::FindEnd(const std::uint8_t* bytes, std::size_t n) {
+  const Probe& probe = backward_[backward_whole_ ? 1 : 0];
+  const VectorLane near = Vector(probe.near, pattern_.Mask());
+  const VectorLane far = Vector(probe.far, pattern_.Mask());
+  int failed = 0;
+  const auto ends = [&](std::size_t i) {
+    if (EndsAt(probe, bytes, i)) return true;
+    ++failed;
+    return false;
+  };
+  const std::size_t d = probe.distance;
+  std::size_t found = kNone;
+  if (probe.near.high || probe.far.high) {
+    found = probe.check > 1 ? Downward<true, true>(bytes, n, d, near, far, ends)
+                            : Downward<true, false>(bytes, n, d, near, far, ends);
+  } else {
+    found = probe.check > 1 ? Downward<false, true>(bytes, n, d, near, far, ends)
+                            : Downward<false, false>(bytes, n, d, near, far, ends);
+  }
+  if (may_switch_backward_ && failed > kCandidatesBeforeSwitch) backward_whole_ = true;
+  return found == kNone ? -1 : static_cast<std::ptrdiff_t>(found);
 }
 
 }  // namespace fvx

@@ -13,14 +13,21 @@
 // comparison restarts right there; if they are equal, that earlier byte
 // began a pair itself, which would have been found first.) The scan may
 // therefore jump to the pair and compare byte by byte from there, with the
-// same results as comparing every byte. Backward it is the same with the
-// last two pattern bytes.
+// same results as comparing every byte.
 //
-// The pairs are found 16 bytes at a time with the compiler's vector types:
-// a test that is exact for bytes below 128 and lets through every byte of
-// 128 and up when some such byte can match the pattern byte; each block
-// that shows a candidate is then checked byte by byte with the pattern's
-// own table, so the result is exact.
+// When the first pattern byte occurs nowhere else in the pattern, more is
+// true: a partial match open where the pattern really occurs fails at that
+// occurrence's first byte, which then starts afresh, so the single pass
+// finds exactly the first real occurrence. The jump then goes to the next
+// place where the whole pattern fits (or its beginning, at the page's end).
+// Backward both hold with the last pattern byte and the ones before it.
+//
+// Candidates are found 16 bytes at a time with the compiler's vector types,
+// testing two pattern bytes at their distance (the first and the second, or
+// the first and the last): a test that is exact for bytes below 128 and
+// lets through every byte of 128 and up when some such byte can match the
+// pattern byte. Each block that shows a candidate is then checked byte by
+// byte with the pattern's own table, so the result is exact.
 #pragma once
 
 #include <cstddef>
@@ -30,21 +37,27 @@
 
 namespace fvx {
 
+// How the fast path looks for candidates: by pairs, by the whole pattern
+// where that is exact, or by pairs until they turn out to be common in the
+// file (more than a few that lead nowhere in one run of page bytes) and by
+// the whole pattern from then on. Checking pairs is the cheaper test while
+// pairs are rare; the whole pattern keeps a common pair from making the
+// scan go byte by byte.
+enum class SkipMode { kAdaptive, kPairs, kWhole };
+
 class MatchFinder {
  public:
-  explicit MatchFinder(const SearchPattern& pattern);
+  MatchFinder(const SearchPattern& pattern, SkipMode mode = SkipMode::kAdaptive);
 
-  // The first index i in [0, n) where byte i matches the pattern's first
-  // byte and byte i + 1 its second, or i = n - 1 matches the first (the
-  // pair may go on in the next page); for a one-byte pattern, the first
-  // index whose byte matches. n when there is none.
-  std::size_t FindStart(const std::uint8_t* bytes, std::size_t n) const;
+  // The first index i in [0, n) from which the pattern's first bytes (its
+  // first two, or all of them as above) match those of bytes[i..n) that
+  // lie below n; n when there is none.
+  std::size_t FindStart(const std::uint8_t* bytes, std::size_t n);
 
-  // The last index i in [0, n) where byte i matches the pattern's last byte
-  // and byte i - 1 the one before it, or i = 0 matches the last (the pair
-  // may go on in the previous page); for a one-byte pattern, the last index
-  // whose byte matches. -1 when there is none.
-  std::ptrdiff_t FindEnd(const std::uint8_t* bytes, std::size_t n) const;
+  // The last index i in [0, n) down to which the pattern's last bytes (its
+  // last two, or all of them) match those of bytes[..i] that lie at 0 or
+  // above; -1 when there is none.
+  std::ptrdiff_t FindEnd(const std::uint8_t* bytes, std::size_t n);
 
   // The vector form of "this byte can match pattern byte k".
   struct Lane {
@@ -52,14 +65,28 @@ class MatchFinder {
     std::uint8_t case_bit = 0;  // 0x20 for a capital letter when case is ignored
     bool high = false;          // bytes of 128 and up may match
   };
+  // How a direction looks for candidates: `check` pattern bytes from its
+  // end of the pattern, tested in vectors at `near` and at `far` (the
+  // pattern byte `distance` further in).
+  struct Probe {
+    int check = 1;
+    std::size_t distance = 0;
+    Lane near, far;
+  };
 
  private:
-  bool StartsAt(const std::uint8_t* bytes, std::size_t i, std::size_t n) const;
-  bool EndsAt(const std::uint8_t* bytes, std::size_t i) const;
+  static constexpr int kCandidatesBeforeSwitch = 8;
+
+  bool StartsAt(const Probe& probe, const std::uint8_t* bytes, std::size_t i, std::size_t n) const;
+  bool EndsAt(const Probe& probe, const std::uint8_t* bytes, std::size_t i) const;
 
   const SearchPattern& pattern_;
   int length_;
-  Lane first_, second_, last_, before_last_;
+  // [0] by pairs, [1] by the whole pattern (by pairs again where that would
+  // not be exact).
+  Probe forward_[2], backward_[2];
+  bool forward_whole_ = false, backward_whole_ = false;
+  bool may_switch_forward_ = false, may_switch_backward_ = false;
 };
 
 }  // namespace fvx

@@ -3,6 +3,7 @@
 // path against the plain byte-by-byte pass on generated files.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -39,13 +40,26 @@ std::string Describe(const ScanCase& c) {
   return text + "'";
 }
 
-SearchHit Scan(const ScanCase& c, bool skip) {
+// The plain pass and the fast path in each of its modes.
+struct Variant {
+  const char* name;
+  bool skip;
+  SkipMode mode;
+};
+constexpr Variant kVariants[] = {
+    {"plain pass", false, SkipMode::kAdaptive},
+    {"fast path", true, SkipMode::kAdaptive},
+    {"fast path by pairs", true, SkipMode::kPairs},
+    {"fast path by the whole pattern", true, SkipMode::kWhole},
+};
+
+SearchHit Scan(const ScanCase& c, const Variant& v) {
   ScanFixture fx(c.bytes, 4, c.mask, c.row_size != 0, c.row_size == 0 ? 16 : c.row_size);
   const SearchPattern pattern(c.pattern, c.ignore_case, c.mask);
   SearchStart start = c.start;
   if (c.backward && start.pos < 0) start.pos = static_cast<FilePos>(c.bytes.size()) - 1;
-  return c.backward ? ScanBackward(fx.scan, fx.cache, pattern, start, skip)
-                    : ScanForward(fx.scan, fx.cache, pattern, start, skip);
+  return c.backward ? ScanBackward(fx.scan, fx.cache, pattern, start, v.skip, v.mode)
+                    : ScanForward(fx.scan, fx.cache, pattern, start, v.skip, v.mode);
 }
 
 TEST(SearchScan, FindsWhatTheSinglePassFinds) {
@@ -108,9 +122,9 @@ TEST(SearchScan, FindsWhatTheSinglePassFinds) {
        "XY", true, false, 0xFF, 16, {-1, 5}, true, 0x10, 2, 0x20},
   };
   for (const ScanCase& c : cases) {
-    for (const bool skip : {true, false}) {
-      SCOPED_TRACE(Describe(c) + (skip ? " (fast path)" : " (plain pass)"));
-      const SearchHit hit = Scan(c, skip);
+    for (const Variant& v : kVariants) {
+      SCOPED_TRACE(Describe(c) + " (" + v.name + ")");
+      const SearchHit hit = Scan(c, v);
       ASSERT_EQ(hit.found, c.found);
       if (!c.found) continue;
       EXPECT_EQ(hit.line_start, c.line_start);
@@ -128,16 +142,16 @@ TEST(SearchScan, MatchesAcrossAPageEdge) {
     bytes[4000] = '\r';
     bytes[4001] = '\n';
     bytes.replace(static_cast<std::size_t>(at), 4, "abcd");
-    for (const bool skip : {true, false}) {
-      SCOPED_TRACE("match at " + std::to_string(at) + (skip ? " fast" : " plain"));
+    for (const Variant& v : kVariants) {
+      SCOPED_TRACE("match at " + std::to_string(at) + " " + v.name);
       ScanFixture fx(bytes, 2);
       const SearchPattern pattern("abcd", false, 0xFF);
-      SearchHit hit = ScanForward(fx.scan, fx.cache, pattern, {0, 1}, skip);
+      SearchHit hit = ScanForward(fx.scan, fx.cache, pattern, {0, 1}, v.skip, v.mode);
       ASSERT_TRUE(hit.found);
       EXPECT_EQ(hit.last_byte, at + 3);
       EXPECT_EQ(hit.line_start, 4002);
       EXPECT_EQ(hit.line, 2);
-      hit = ScanBackward(fx.scan, fx.cache, pattern, {3 * 4096 - 1, 2}, skip);
+      hit = ScanBackward(fx.scan, fx.cache, pattern, {3 * 4096 - 1, 2}, v.skip, v.mode);
       ASSERT_TRUE(hit.found);
       EXPECT_EQ(hit.last_byte, at + 3);
       EXPECT_EQ(hit.line_start, 4002);
@@ -170,7 +184,7 @@ TEST(SearchScan, FastPathAgreesWithThePlainPass) {
     }
     bytes.resize(size);
     std::string text;
-    const std::size_t length = 1 + pick(5);
+    const std::size_t length = 1 + pick(pick(4) == 0 ? 30 : 6);
     for (std::size_t i = 0; i < length; ++i) {
       text += pick(3) == 0 ? alphabet[pick(static_cast<int>(alphabet.size()))] : 'a';
     }
@@ -183,15 +197,17 @@ TEST(SearchScan, FastPathAgreesWithThePlainPass) {
 
     // Every hit from the start on: each scan goes on just past the last
     // hit, with the line counter that hit gave.
-    std::vector<SearchHit> hits[2];
-    for (const bool skip : {true, false}) {
+    std::vector<SearchHit> hits[std::size(kVariants)];
+    for (std::size_t variant = 0; variant < std::size(kVariants); ++variant) {
+      const Variant& v = kVariants[variant];
       ScanFixture fx(bytes, 3, mask, row_size != 0, row_size == 0 ? 16 : row_size);
       const SearchPattern pattern(text, ignore_case, mask);
       SearchStart from{start, line};
-      std::vector<SearchHit>& list = hits[skip ? 0 : 1];
+      std::vector<SearchHit>& list = hits[variant];
       while (list.size() < 300 && from.pos >= 0 && from.pos < static_cast<FilePos>(size)) {
-        const SearchHit hit = backward ? ScanBackward(fx.scan, fx.cache, pattern, from, skip)
-                                       : ScanForward(fx.scan, fx.cache, pattern, from, skip);
+        const SearchHit hit =
+            backward ? ScanBackward(fx.scan, fx.cache, pattern, from, v.skip, v.mode)
+                     : ScanForward(fx.scan, fx.cache, pattern, from, v.skip, v.mode);
         if (!hit.found) break;
         list.push_back(hit);
         from = {backward ? hit.last_byte - static_cast<FilePos>(length) : hit.last_byte + 1,
@@ -202,12 +218,15 @@ TEST(SearchScan, FastPathAgreesWithThePlainPass) {
                  " pattern length " + std::to_string(length) + (backward ? " backward" : "") +
                  (ignore_case ? " U" : "") + (mask == 0x7F ? " stripped" : "") +
                  " rows " + std::to_string(row_size) + " from " + std::to_string(start));
-    ASSERT_EQ(hits[0].size(), hits[1].size());
-    for (std::size_t i = 0; i < hits[0].size(); ++i) {
-      SCOPED_TRACE("hit " + std::to_string(i));
-      ASSERT_EQ(hits[0][i].last_byte, hits[1][i].last_byte);
-      ASSERT_EQ(hits[0][i].line_start, hits[1][i].line_start);
-      ASSERT_EQ(hits[0][i].line, hits[1][i].line);
+    for (std::size_t variant = 1; variant < std::size(kVariants); ++variant) {
+      SCOPED_TRACE(kVariants[variant].name);
+      ASSERT_EQ(hits[variant].size(), hits[0].size());
+      for (std::size_t i = 0; i < hits[0].size(); ++i) {
+        SCOPED_TRACE("hit " + std::to_string(i));
+        ASSERT_EQ(hits[variant][i].last_byte, hits[0][i].last_byte);
+        ASSERT_EQ(hits[variant][i].line_start, hits[0][i].line_start);
+        ASSERT_EQ(hits[variant][i].line, hits[0][i].line);
+      }
     }
     found += static_cast<int>(hits[0].size());
   }
