@@ -25,7 +25,9 @@ class SearchPattern {
 
   int Length() const { return static_cast<int>(bytes_.size()); }
   // Pattern byte k, from 0.
-  std::uint8_t At(int k) const { return static_cast<std::uint8_t>(bytes_[static_cast<std::size_t>(k)]); }
+  std::uint8_t At(int k) const {
+    return static_cast<std::uint8_t>(bytes_[static_cast<std::size_t>(k)]);
+  }
   // The scanned byte as it is compared.
   std::uint8_t Fold(std::uint8_t raw) const { return fold_[raw]; }
   bool Matches(std::uint8_t raw, int k) const { return fold_[raw] == At(k); }

@@ -39,7 +39,8 @@ PageView ViewAt(Scanner& scan, const PageCache& cache, FilePos pos, bool backwar
   const Scanner::Layout& layout = scan.GetLayout();
   const auto page = static_cast<PageNumber>(pos / kPageSize);
   if (!layout.hex && cache.Find(page) < 0) {
-    const std::int64_t run = std::int64_t{std::clamp(cache.Pages() / 4, 1, Scanner::kRunPages)} * kPageSize;
+    const int run_pages = std::clamp(cache.Pages() / 4, 1, Scanner::kRunPages);
+    const std::int64_t run = std::int64_t{run_pages} * kPageSize;
     const std::int64_t page_end = (std::int64_t{page} + 1) * kPageSize;
     const std::int64_t file_end = std::int64_t{layout.last_pos} + 1;
     const std::int64_t from = backward ? std::max<std::int64_t>(page_end - run, 0) : pos;
@@ -213,7 +214,8 @@ SearchHit ScanBackward(Scanner& scan, const PageCache& cache, const SearchPatter
         line = static_cast<std::uint16_t>(line - (pos / row - FloorDiv(next, row)));
       } else {
         const auto first = static_cast<std::size_t>(found + 1);
-        line = static_cast<std::uint16_t>(line - ends.CountEnds(view.bytes + first, offset + 1 - first));
+        const std::size_t passed = ends.CountEnds(view.bytes + first, offset + 1 - first);
+        line = static_cast<std::uint16_t>(line - passed);
       }
       pos = next;
       if (found < 0) continue;

@@ -46,8 +46,8 @@ struct VectorLane {
 };
 
 VectorLane Vector(const MatchFinder::Lane& lane, std::uint8_t mask) {
-  return {Splat(mask), Splat(lane.case_bit), Splat(static_cast<std::uint8_t>(lane.target | lane.case_bit)),
-          lane.high};
+  const auto target = static_cast<std::uint8_t>(lane.target | lane.case_bit);
+  return {Splat(mask), Splat(lane.case_bit), Splat(target), lane.high};
 }
 
 template <bool kHigh>
@@ -82,8 +82,12 @@ Words WordsOf(Bytes16 hit) {
 constexpr bool kLittle = std::endian::native == std::endian::little;
 // The lowest and the highest address among a word's candidate bytes, and
 // the word without one of them.
-int LowestByte(std::uint64_t w) { return (kLittle ? std::countr_zero(w) : std::countl_zero(w)) / 8; }
-int HighestByte(std::uint64_t w) { return 7 - (kLittle ? std::countl_zero(w) : std::countr_zero(w)) / 8; }
+int LowestByte(std::uint64_t w) {
+  return (kLittle ? std::countr_zero(w) : std::countl_zero(w)) / 8;
+}
+int HighestByte(std::uint64_t w) {
+  return 7 - (kLittle ? std::countl_zero(w) : std::countr_zero(w)) / 8;
+}
 std::uint64_t WithoutByte(std::uint64_t w, int byte) {
   return w & ~(std::uint64_t{0xFF} << (kLittle ? 8 * byte : 56 - 8 * byte));
 }
@@ -130,7 +134,9 @@ std::size_t Upward(const std::uint8_t* bytes, std::size_t n, std::size_t distanc
   std::size_t i = 0;
   for (; i + distance + 4 * kWidth <= n; i += 4 * kWidth) {
     Bytes16 hits[4];
-    for (std::size_t b = 0; b < 4; ++b) hits[b] = Hits<kHigh, kTwo>(bytes + i + b * kWidth, d, near, far);
+    for (std::size_t b = 0; b < 4; ++b) {
+      hits[b] = Hits<kHigh, kTwo>(bytes + i + b * kWidth, d, near, far);
+    }
     if (!Any(hits[0] | hits[1] | hits[2] | hits[3])) continue;
     for (std::size_t b = 0; b < 4; ++b) {
       const std::size_t found = FirstChecked(hits[b], i + b * kWidth, starts);
@@ -166,7 +172,9 @@ std::size_t Downward(const std::uint8_t* bytes, std::size_t n, std::size_t dista
   for (; top >= distance + 4 * kWidth; top -= 4 * kWidth) {
     const std::size_t base = top - 4 * kWidth;
     Bytes16 hits[4];
-    for (std::size_t b = 0; b < 4; ++b) hits[b] = Hits<kHigh, kTwo>(bytes + base + b * kWidth, d, near, far);
+    for (std::size_t b = 0; b < 4; ++b) {
+      hits[b] = Hits<kHigh, kTwo>(bytes + base + b * kWidth, d, near, far);
+    }
     if (!Any(hits[0] | hits[1] | hits[2] | hits[3])) continue;
     for (std::size_t b = 4; b-- > 0;) {
       const std::size_t found = LastChecked(hits[b], base + b * kWidth, ends);
