@@ -11,6 +11,11 @@
 // reported through the host and thrown as PageReadFailure; the browser's
 // recovery scopes catch it. The scan never reads outside a page buffer.
 //
+// Counting in bulk (CountLines, SkipTo) reads the pages the cache lacks in
+// runs of consecutive pages, one read per run into the few entries that
+// misses would replace first, and counts line ends in the buffers: on a
+// large file the kernel's cost per read, not the counting, sets the pace.
+//
 // Text display: lines end as line_ends.h says. Hex display: rows of a fixed
 // size starting at multiples of it.
 #pragma once
