@@ -63,14 +63,14 @@ DosError OpenPrinter(int& fd, int& pid) {
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return doserr::kNotReady;
   shutdown(pair[1], SHUT_WR);
   const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
-  ChildSpec spec;
-  spec.program = lpr;
-  spec.argv = {"lpr"};
-  spec.env = ChildEnvironment({});
-  spec.stdin_fd = pair[1];
-  spec.stdout_fd = null;
-  spec.stderr_fd = null;
-  const int rc = SpawnChild(spec, pid);
+  ChildSpec child;
+  child.program = lpr;
+  child.argv = {"lpr"};
+  child.env = ChildEnvironment({});
+  child.stdin_fd = pair[1];
+  child.stdout_fd = null;
+  child.stderr_fd = null;
+  const int rc = SpawnChild(child, pid);
   close(pair[1]);
   if (null >= 0) close(null);
   if (rc != 0) {

@@ -28,18 +28,18 @@ std::vector<char*> CStrings(const std::vector<std::string>& strings) {
 
 }  // namespace
 
-int SpawnChild(const ChildSpec& spec, int& pid) {
+int SpawnChild(const ChildSpec& child, int& pid) {
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attr;
   posix_spawn_file_actions_init(&actions);
   posix_spawnattr_init(&attr);
 
-  const int std_fds[3] = {spec.stdin_fd, spec.stdout_fd, spec.stderr_fd};
+  const int std_fds[3] = {child.stdin_fd, child.stdout_fd, child.stderr_fd};
   for (int target = 0; target < 3; ++target) {
     if (std_fds[target] >= 0) posix_spawn_file_actions_adddup2(&actions, std_fds[target], target);
   }
-  for (const auto& [from, to] : spec.inherit) posix_spawn_file_actions_adddup2(&actions, from, to);
-  if (!spec.cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, spec.cwd.c_str());
+  for (const auto& [from, to] : child.inherit) posix_spawn_file_actions_adddup2(&actions, from, to);
+  if (!child.cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, child.cwd.c_str());
 
   // The child starts with the default dispositions of the signals a
   // terminal program tends to ignore or catch, and nothing blocked.
@@ -53,16 +53,16 @@ int SpawnChild(const ChildSpec& spec, int& pid) {
   posix_spawnattr_setsigdefault(&attr, &defaults);
   posix_spawnattr_setsigmask(&attr, &none);
   short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
-  if (spec.new_session) flags |= POSIX_SPAWN_SETSID;
+  if (child.new_session) flags |= POSIX_SPAWN_SETSID;
   posix_spawnattr_setflags(&attr, flags);
 
-  auto argv = CStrings(spec.argv);
-  auto envp = CStrings(spec.env);
-  pid_t child = -1;
-  const int rc = posix_spawn(&child, spec.program.c_str(), &actions, &attr, argv.data(), envp.data());
+  auto argv = CStrings(child.argv);
+  auto envp = CStrings(child.env);
+  pid_t started = -1;
+  const int rc = posix_spawn(&started, child.program.c_str(), &actions, &attr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
-  pid = rc == 0 ? child : -1;
+  pid = rc == 0 ? started : -1;
   return rc;
 }
 

@@ -35,7 +35,7 @@ struct ChildSpec {
 std::vector<std::string> SplitCommandWords(std::string_view line);
 
 // Starts the child; 0 and its pid, or the errno of the start.
-int SpawnChild(const ChildSpec& spec, int& pid);
+int SpawnChild(const ChildSpec& child, int& pid);
 // Waits for it: its exit status, or 128 + the signal that ended it.
 int WaitChild(int pid);
 

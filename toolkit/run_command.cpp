@@ -67,30 +67,30 @@ void SetChildProgramHooks(std::function<void()> before, std::function<void()> af
 
 DosError RunCommand(const std::string& line, bool through_interpreter) {
   DosState& state = CurrentDosState();
-  ChildSpec spec;
+  ChildSpec child;
   if (through_interpreter) {
     const char* comspec = std::getenv("COMSPEC");
     const std::string interpreter =
         comspec != nullptr && *comspec != '\0' ? std::string(comspec) : ProgramDirectory() + "/fvx-command";
-    spec.program = LocateProgram(interpreter);
-    spec.argv = {interpreter, "/C", line};
+    child.program = LocateProgram(interpreter);
+    child.argv = {interpreter, "/C", line};
   } else {
-    spec.argv = SplitCommandWords(line);
-    if (spec.argv.empty()) return doserr::kFileNotFound;
+    child.argv = SplitCommandWords(line);
+    if (child.argv.empty()) return doserr::kFileNotFound;
     // A plain program name in lower case, as the host spells its programs.
-    std::string& name = spec.argv[0];
+    std::string& name = child.argv[0];
     if (name.find_first_of("/\\:") == std::string::npos) {
       for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
-    spec.program = LocateProgram(name);
+    child.program = LocateProgram(name);
   }
-  if (spec.program.empty()) return doserr::kFileNotFound;
-  spec.env = ChildEnvironment({}, {"FVX_DRIVES=" + state.DrivesText()});
+  if (child.program.empty()) return doserr::kFileNotFound;
+  child.env = ChildEnvironment({}, {"FVX_DRIVES=" + state.DrivesText()});
   const HostTarget here = state.Resolve(CurrentDirectory());
-  if (here.IsDirectory()) spec.cwd = here.host;
+  if (here.IsDirectory()) child.cwd = here.host;
   const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
-  spec.stdin_fd = null;
-  spec.stderr_fd = null;
+  child.stdin_fd = null;
+  child.stderr_fd = null;
 
   if (state.before_child) {
     state.before_child();
@@ -101,7 +101,7 @@ DosError RunCommand(const std::string& line, bool through_interpreter) {
   {
     ScopedIgnoreInterrupts quiet;
     int pid = -1;
-    error = SpawnChild(spec, pid);
+    error = SpawnChild(child, pid);
     if (error == 0) WaitChild(pid);
   }
   if (null >= 0) close(null);

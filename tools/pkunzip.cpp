@@ -137,16 +137,16 @@ bool RunUnzip(int archive_fd, const std::string& stored_name, int out_fd) {
   }
   const int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
   const int archive_copy = fcntl(archive_fd, F_DUPFD_CLOEXEC, 10);
-  fvx::ChildSpec spec;
-  spec.program = unzip;
-  spec.argv = {"unzip", "-p", "/proc/self/fd/3", EscapeForUnzip(stored_name)};
-  spec.env = fvx::ChildEnvironment({"UNZIP", "UNZIPOPT", "ZIPINFO", "ZIPINFOOPT"});
-  spec.stdin_fd = null;
-  spec.stdout_fd = out_fd;
-  spec.inherit = {{archive_copy, 3}};
-  spec.new_session = true;
+  fvx::ChildSpec child;
+  child.program = unzip;
+  child.argv = {"unzip", "-p", "/proc/self/fd/3", EscapeForUnzip(stored_name)};
+  child.env = fvx::ChildEnvironment({"UNZIP", "UNZIPOPT", "ZIPINFO", "ZIPINFOOPT"});
+  child.stdin_fd = null;
+  child.stdout_fd = out_fd;
+  child.inherit = {{archive_copy, 3}};
+  child.new_session = true;
   int pid = -1;
-  const bool started = null >= 0 && archive_copy >= 0 && fvx::SpawnChild(spec, pid) == 0;
+  const bool started = null >= 0 && archive_copy >= 0 && fvx::SpawnChild(child, pid) == 0;
   if (null >= 0) close(null);
   if (archive_copy >= 0) close(archive_copy);
   return started && fvx::WaitChild(pid) == 0;

@@ -123,13 +123,13 @@ inline std::string BuildDir() {
 // environment plus `env`, in `cwd`; its exit status.
 inline int RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
                const std::string& cwd = "") {
-  ChildSpec spec;
-  spec.program = argv[0].find('/') != std::string::npos ? argv[0] : FindOnPath(argv[0]);
-  spec.argv = argv;
-  spec.env = ChildEnvironment({}, env);
-  spec.cwd = cwd;
+  ChildSpec child;
+  child.program = argv[0].find('/') != std::string::npos ? argv[0] : FindOnPath(argv[0]);
+  child.argv = argv;
+  child.env = ChildEnvironment({}, env);
+  child.cwd = cwd;
   int pid = -1;
-  if (spec.program.empty() || SpawnChild(spec, pid) != 0) return -1;
+  if (child.program.empty() || SpawnChild(child, pid) != 0) return -1;
   return WaitChild(pid);
 }
 
