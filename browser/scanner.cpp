@@ -208,7 +208,7 @@ std::uint64_t Scanner::SkipTo(FilePos to) {
   if (pos_ >= to) return 0;
   std::uint64_t ends = 0;
   const auto last_page = static_cast<PageNumber>((to - 1) / kPageSize);
-  const std::vector<int> run = cache_.Oldest(std::clamp(cache_.Pages() / 4, 1, kRunPages));
+  const std::vector<int> run = cache_.Oldest(RunPages());
   while (pos_ < to) {
     if (!InPage()) {
       const auto page = static_cast<PageNumber>(pos_ / kPageSize);
@@ -223,6 +223,26 @@ std::uint64_t Scanner::SkipTo(FilePos to) {
     pos_ += static_cast<FilePos>(count);
   }
   return ends;
+}
+
+int Scanner::RunPages() const { return std::clamp(cache_.Pages() / 4, 1, kRunPages); }
+
+void Scanner::ReadAhead(PageNumber first, PageNumber last) {
+  // One set of entries serves every run: the stretch is at most one run
+  // long, so a later run never overwrites an earlier one's pages.
+  std::vector<int> run;
+  for (PageNumber page = first; page <= last; ++page) {
+    if (cache_.Find(page) >= 0) continue;
+    if (run.empty()) run = cache_.Oldest(RunPages());
+    ReadRun(run, page, last);
+  }
+  // The run may have taken the current page's entry.
+  Reset(pos_);
+}
+
+Scanner::PageBytes Scanner::CurrentPage() {
+  if (!InPage()) LoadPage();
+  return {buffer_, static_cast<FilePos>(base_), static_cast<FilePos>(PageEnd() - buffer_)};
 }
 
 int Scanner::ReadRun(const std::vector<int>& entries, PageNumber first, PageNumber last_page) {

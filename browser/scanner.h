@@ -102,6 +102,28 @@ class Scanner {
   // have gone from the last of them.
   std::uint64_t SkipTo(FilePos to);
 
+  // The pages SkipTo reads at once for this cache: a quarter of it, at
+  // most kRunPages.
+  int RunPages() const;
+  // Bring pages first..last into the cache the way SkipTo does, reading
+  // the missing ones in runs into the entries misses would replace first,
+  // but counting nothing. Pos stays; the current page is dropped (its
+  // entry may have been taken), so the next Fetch looks it up again. A
+  // scan that wants the bytes of a stretch of pages in turn pays one read
+  // per run this way. Pre: 0 <= first <= last, last - first < RunPages(),
+  // every page within the file.
+  void ReadAhead(PageNumber first, PageNumber last);
+
+  // The valid bytes of the page holding Pos (loaded as Fetch loads it),
+  // cut at the last byte: the file position of the first one and how many.
+  // Pre: 0 <= Pos <= last_pos.
+  struct PageBytes {
+    const std::uint8_t* bytes = nullptr;
+    FilePos base = 0;
+    FilePos count = 0;
+  };
+  PageBytes CurrentPage();
+
   FilePos RowStart(FilePos pos) const;
   LineNumber RowNumber(FilePos pos) const;
 

@@ -29,34 +29,24 @@ struct PageView {
 // Pre: 0 <= pos <= the last position.
 //
 // In text display a missing page is first brought in together with the
-// next ones the scan will want (the lower ones going backward), through the
-// scanner's bulk walk, which reads the uncached pages of a stretch with one
-// read per run: a whole-file search then pays the cost of a read once per
-// run instead of once per page. The stretch is one run long, as many pages
-// as that walk reads at once for this cache, so nothing read is dropped
-// before it is scanned; the line ends the walk counts are not needed.
+// next ones the scan will want (the lower ones going backward), one run of
+// the scanner's bulk reads: a whole-file search then pays the cost of a
+// read once per run instead of once per page. The stretch is one run long,
+// so nothing read is dropped before it is scanned.
 PageView ViewAt(Scanner& scan, const PageCache& cache, FilePos pos, bool backward) {
   const Scanner::Layout& layout = scan.GetLayout();
   const auto page = static_cast<PageNumber>(pos / kPageSize);
   if (!layout.hex && cache.Find(page) < 0) {
-    const int run_pages = std::clamp(cache.Pages() / 4, 1, Scanner::kRunPages);
-    const std::int64_t run = std::int64_t{run_pages} * kPageSize;
-    const std::int64_t page_end = (std::int64_t{page} + 1) * kPageSize;
-    const std::int64_t file_end = std::int64_t{layout.last_pos} + 1;
-    const std::int64_t from = backward ? std::max<std::int64_t>(page_end - run, 0) : pos;
-    const std::int64_t to = std::min(backward ? page_end : page_end - kPageSize + run, file_end);
-    scan.Reset(static_cast<FilePos>(from));
-    scan.SkipTo(static_cast<FilePos>(to));
+    const std::int64_t run = scan.RunPages();
+    const std::int64_t here = page;
+    const std::int64_t last_page = layout.last_pos / kPageSize;
+    const std::int64_t first = backward ? std::max<std::int64_t>(here - run + 1, 0) : here;
+    const std::int64_t last = backward ? here : std::min(here + run - 1, last_page);
+    scan.ReadAhead(static_cast<PageNumber>(first), static_cast<PageNumber>(last));
   }
   scan.Reset(pos);
-  scan.Fetch();
-  const PageEntry& entry = cache.Entry(cache.Find(page));
-  PageView view;
-  view.bytes = entry.buffer;
-  view.base = static_cast<FilePos>(page) * kPageSize;
-  view.end = static_cast<FilePos>(std::min<std::int64_t>(
-      std::int64_t{view.base} + entry.byte_count, std::int64_t{layout.last_pos} + 1));
-  return view;
+  const Scanner::PageBytes bytes = scan.CurrentPage();
+  return {bytes.bytes, bytes.base, bytes.base + bytes.count};
 }
 
 // Rounds towards minus infinity, so that position -1 lies in row -1.
@@ -82,19 +72,19 @@ struct TextLines {
     after_cr = masked == kCarriageReturn;
   }
 
-  // Byte() for each of bytes[0..n), at positions pos.. . A line begins at
-  // each byte other than a line feed whose previous such byte was a
-  // carriage return; so the span begins as many lines as it holds carriage
-  // returns, plus one for a return seen before it, less one for a return
-  // still waiting at its end.
-  void Span(const std::uint8_t* bytes, std::size_t n, FilePos pos, const LineEnds& ends) {
-    const std::uint8_t mask = ends.Mask();
+  // Byte() for each of bytes[0..n), at positions pos.., which hold
+  // `returns` carriage returns. A line begins at each byte other than a
+  // line feed whose previous such byte was a carriage return; so the span
+  // begins as many lines as it holds carriage returns, plus one for a
+  // return seen before it, less one for a return still waiting at its end.
+  void Span(const std::uint8_t* bytes, std::size_t n, FilePos pos, std::uint8_t mask,
+            std::size_t returns) {
     auto masked = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i] & mask); };
     std::ptrdiff_t last = static_cast<std::ptrdiff_t>(n) - 1;  // last byte other than a line feed
     while (last >= 0 && masked(static_cast<std::size_t>(last)) == kLineFeed) --last;
     if (last < 0) return;
     const bool waiting = masked(static_cast<std::size_t>(last)) == kCarriageReturn;
-    const std::size_t begun = ends.CountEnds(bytes, n) + (after_cr ? 1 : 0) - (waiting ? 1 : 0);
+    const std::size_t begun = returns + (after_cr ? 1 : 0) - (waiting ? 1 : 0);
     if (begun > 0) {
       // The last line begun: going down from the end, the first byte other
       // than a line feed that has a carriage return below it.
@@ -152,12 +142,14 @@ SearchHit ScanForward(Scanner& scan, const PageCache& cache, const SearchPattern
     if (skip && k == 0) {
       const std::uint8_t* here = view.bytes + (pos - view.base);
       const auto n = static_cast<std::size_t>(view.end - pos);
-      const std::size_t passed = finder.FindStart(here, n);
+      MatchFinder::Passed counted;
+      const std::size_t passed = finder.FindStart(here, n, layout.hex ? nullptr : &counted);
       const FilePos next = pos + static_cast<FilePos>(passed);
       if (layout.hex) {
         line = static_cast<std::uint16_t>(line + (next / row - pos / row));
       } else {
-        lines.Span(here, passed, pos, ends);
+        const std::size_t rest = ends.CountEnds(here + counted.bound, passed - counted.bound);
+        lines.Span(here, passed, pos, layout.mask, counted.count + rest);
       }
       pos = next;
       if (passed == n) continue;
@@ -207,14 +199,17 @@ SearchHit ScanBackward(Scanner& scan, const PageCache& cache, const SearchPatter
     if (!view.Holds(pos)) view = ViewAt(scan, cache, pos, true);
     if (skip && k == m - 1) {
       const auto offset = static_cast<std::size_t>(pos - view.base);
-      const std::ptrdiff_t found = finder.FindEnd(view.bytes, offset + 1);
+      MatchFinder::Passed counted;
+      const std::ptrdiff_t found =
+          finder.FindEnd(view.bytes, offset + 1, layout.hex ? nullptr : &counted);
       const FilePos next = view.base + static_cast<FilePos>(found);
       // Step back over the bytes above `next` up to `pos`.
       if (layout.hex) {
         line = static_cast<std::uint16_t>(line - (pos / row - FloorDiv(next, row)));
       } else {
         const auto first = static_cast<std::size_t>(found + 1);
-        const std::size_t passed = ends.CountEnds(view.bytes + first, offset + 1 - first);
+        const std::size_t passed =
+            counted.count + ends.CountEnds(view.bytes + first, counted.bound - first);
         line = static_cast<std::uint16_t>(line - passed);
       }
       pos = next;

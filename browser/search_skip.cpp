@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 namespace fvx {
 
@@ -31,6 +32,31 @@ bool Any(Bytes16 v) {
   std::memcpy(halves, &v, kWidth);
   return (halves[0] | halves[1]) != 0;
 }
+
+// Line ends counted on the way, 16 byte counters at once: each block adds
+// one to a counter per carriage return (a compare gives all ones, minus
+// one), and the counters are summed before any can pass 255.
+struct Tally {
+  Bytes16 counters{};
+  int blocks = 0;
+  std::size_t total = 0;
+
+  void Add(Bytes16 raw, Bytes16 mask) {
+    counters -= reinterpret_cast<Bytes16>((raw & mask) == Splat(13));
+    if (++blocks == 255) Flush();
+  }
+  void Flush() {
+    std::uint64_t halves[2];
+    std::memcpy(halves, &counters, kWidth);
+    for (std::uint64_t w : halves) {
+      w = (w & 0x00FF00FF00FF00FFu) + ((w >> 8) & 0x00FF00FF00FF00FFu);
+      w = (w & 0x0000FFFF0000FFFFu) + ((w >> 16) & 0x0000FFFF0000FFFFu);
+      total += static_cast<std::size_t>((w & 0xFFFFFFFFu) + (w >> 32));
+    }
+    counters = Bytes16{};
+    blocks = 0;
+  }
+};
 
 // A lane tests 16 bytes at once against one pattern byte. Below 128 the
 // test is exact: the byte is masked, and when the pattern byte is a capital
@@ -126,23 +152,37 @@ std::size_t LastChecked(Bytes16 hit, std::size_t base, const Check& ends) {
 
 // The first i in [0, n) that `starts`: vector blocks (four at a time while
 // they fit) for the positions whose far byte lies below n, one by one for
-// the rest.
-template <bool kHigh, bool kTwo, typename Check>
+// the rest. With kCount the line ends of the blocks passed four at a time
+// go to `tally`, up to `counted` (the caller counts the few bytes from
+// there to the result).
+template <bool kHigh, bool kTwo, bool kCount, typename Check>
 std::size_t Upward(const std::uint8_t* bytes, std::size_t n, std::size_t distance,
-                   const VectorLane& near, const VectorLane& far, const Check& starts) {
+                   const VectorLane& near, const VectorLane& far, const Check& starts,
+                   Tally& tally, std::size_t& counted) {
   const auto d = static_cast<std::ptrdiff_t>(distance);
   std::size_t i = 0;
   for (; i + distance + 4 * kWidth <= n; i += 4 * kWidth) {
+    Bytes16 raw[4];
     Bytes16 hits[4];
     for (std::size_t b = 0; b < 4; ++b) {
-      hits[b] = Hits<kHigh, kTwo>(bytes + i + b * kWidth, d, near, far);
+      raw[b] = Load(bytes + i + b * kWidth);
+      hits[b] = Candidates<kHigh>(raw[b], near);
+      if constexpr (kTwo) hits[b] &= Candidates<kHigh>(Load(bytes + i + b * kWidth + d), far);
     }
-    if (!Any(hits[0] | hits[1] | hits[2] | hits[3])) continue;
-    for (std::size_t b = 0; b < 4; ++b) {
-      const std::size_t found = FirstChecked(hits[b], i + b * kWidth, starts);
-      if (found != kNone) return found;
+    if (Any(hits[0] | hits[1] | hits[2] | hits[3])) {
+      for (std::size_t b = 0; b < 4; ++b) {
+        const std::size_t found = FirstChecked(hits[b], i + b * kWidth, starts);
+        if (found != kNone) {
+          counted = i;
+          return found;
+        }
+      }
+    }
+    if constexpr (kCount) {
+      for (std::size_t b = 0; b < 4; ++b) tally.Add(raw[b], near.mask);
     }
   }
+  counted = i;
   for (; i + distance + kWidth <= n; i += kWidth) {
     const Bytes16 hit = Hits<kHigh, kTwo>(bytes + i, d, near, far);
     if (!Any(hit)) continue;
@@ -163,24 +203,37 @@ std::size_t Upward(const std::uint8_t* bytes, std::size_t n, std::size_t distanc
 }
 
 // The last i in [0, n) that `ends`, going down the same way; kNone when
-// there is none.
-template <bool kHigh, bool kTwo, typename Check>
+// there is none. With kCount the line ends of the blocks passed four at a
+// time go to `tally`, down to `counted`.
+template <bool kHigh, bool kTwo, bool kCount, typename Check>
 std::size_t Downward(const std::uint8_t* bytes, std::size_t n, std::size_t distance,
-                     const VectorLane& near, const VectorLane& far, const Check& ends) {
+                     const VectorLane& near, const VectorLane& far, const Check& ends,
+                     Tally& tally, std::size_t& counted) {
   const auto d = -static_cast<std::ptrdiff_t>(distance);
   std::size_t top = n;  // positions below top are still to look at
   for (; top >= distance + 4 * kWidth; top -= 4 * kWidth) {
     const std::size_t base = top - 4 * kWidth;
+    Bytes16 raw[4];
     Bytes16 hits[4];
     for (std::size_t b = 0; b < 4; ++b) {
-      hits[b] = Hits<kHigh, kTwo>(bytes + base + b * kWidth, d, near, far);
+      raw[b] = Load(bytes + base + b * kWidth);
+      hits[b] = Candidates<kHigh>(raw[b], near);
+      if constexpr (kTwo) hits[b] &= Candidates<kHigh>(Load(bytes + base + b * kWidth + d), far);
     }
-    if (!Any(hits[0] | hits[1] | hits[2] | hits[3])) continue;
-    for (std::size_t b = 4; b-- > 0;) {
-      const std::size_t found = LastChecked(hits[b], base + b * kWidth, ends);
-      if (found != kNone) return found;
+    if (Any(hits[0] | hits[1] | hits[2] | hits[3])) {
+      for (std::size_t b = 4; b-- > 0;) {
+        const std::size_t found = LastChecked(hits[b], base + b * kWidth, ends);
+        if (found != kNone) {
+          counted = top;
+          return found;
+        }
+      }
+    }
+    if constexpr (kCount) {
+      for (std::size_t b = 0; b < 4; ++b) tally.Add(raw[b], near.mask);
     }
   }
+  counted = top;
   for (; top >= distance + kWidth; top -= kWidth) {
     const Bytes16 hit = Hits<kHigh, kTwo>(bytes + top - kWidth, d, near, far);
     if (!Any(hit)) continue;
@@ -200,6 +253,18 @@ std::size_t Downward(const std::uint8_t* bytes, std::size_t n, std::size_t dista
   return kNone;
 }
 
+// Calls `run` with the loop's template arguments as constants.
+template <typename Run>
+auto Dispatch(bool high, bool two, bool count, const Run& run) {
+  auto with_count = [&](auto h, auto t) {
+    return count ? run(h, t, std::true_type{}) : run(h, t, std::false_type{});
+  };
+  auto with_two = [&](auto h) {
+    return two ? with_count(h, std::true_type{}) : with_count(h, std::false_type{});
+  };
+  return high ? with_two(std::true_type{}) : with_two(std::false_type{});
+}
+
 }  // namespace
 
 MatchFinder::MatchFinder(const SearchPattern& pattern, SkipMode mode)
@@ -210,14 +275,17 @@ MatchFinder::MatchFinder(const SearchPattern& pattern, SkipMode mode)
     return Lane{target, static_cast<std::uint8_t>(pattern.IgnoresCase() && capital ? 0x20 : 0),
                 pattern.HighByteMatches(k)};
   };
-  // Whether pattern byte k occurs nowhere else in the pattern.
-  auto unique = [&](int k) {
-    for (int j = 0; j < length_; ++j) {
-      if (j != k && pattern.At(j) == pattern.At(k)) return false;
-    }
-    return true;
-  };
   const int m = length_;
+  // How many of the pattern's first bytes a jump may test (backward: its
+  // last): up to and including the next byte equal to the first one.
+  auto start_length = [&](bool backward) {
+    const int first = backward ? m - 1 : 0;
+    const int step = backward ? -1 : 1;
+    for (int d = 1; d < m; ++d) {
+      if (pattern.At(first + step * d) == pattern.At(first)) return d + 1;
+    }
+    return m;
+  };
   // Probes checking `check` bytes from the front (forward) or the back.
   auto forward = [&](int check) {
     return Probe{check, static_cast<std::size_t>(check - 1), lane(0), lane(check - 1)};
@@ -228,10 +296,12 @@ MatchFinder::MatchFinder(const SearchPattern& pattern, SkipMode mode)
   const int pair = std::min(m, 2);
   forward_[0] = forward(pair);
   backward_[0] = backward(pair);
-  const bool whole_forward = m > 2 && unique(0);
-  const bool whole_backward = m > 2 && unique(m - 1);
-  forward_[1] = forward(whole_forward ? m : pair);
-  backward_[1] = backward(whole_backward ? m : pair);
+  const int start_forward = start_length(false);
+  const int start_backward = start_length(true);
+  const bool whole_forward = start_forward > 2;
+  const bool whole_backward = start_backward > 2;
+  forward_[1] = forward(whole_forward ? start_forward : pair);
+  backward_[1] = backward(whole_backward ? start_backward : pair);
   if (mode == SkipMode::kWhole) {
     forward_whole_ = backward_whole_ = true;
   } else if (mode == SkipMode::kAdaptive) {
@@ -258,7 +328,7 @@ bool MatchFinder::EndsAt(const Probe& probe, const std::uint8_t* bytes, std::siz
   return true;
 }
 
-std::size_t MatchFinder::FindStart(const std::uint8_t* bytes, std::size_t n) {
+std::size_t MatchFinder::FindStart(const std::uint8_t* bytes, std::size_t n, Passed* passed) {
   const Probe& probe = forward_[forward_whole_ ? 1 : 0];
   const VectorLane near = Vector(probe.near, pattern_.Mask());
   const VectorLane far = Vector(probe.far, pattern_.Mask());
@@ -269,19 +339,22 @@ std::size_t MatchFinder::FindStart(const std::uint8_t* bytes, std::size_t n) {
     return false;
   };
   const std::size_t d = probe.distance;
-  std::size_t found = 0;
-  if (probe.near.high || probe.far.high) {
-    found = probe.check > 1 ? Upward<true, true>(bytes, n, d, near, far, starts)
-                            : Upward<true, false>(bytes, n, d, near, far, starts);
-  } else {
-    found = probe.check > 1 ? Upward<false, true>(bytes, n, d, near, far, starts)
-                            : Upward<false, false>(bytes, n, d, near, far, starts);
+  Tally tally;
+  std::size_t counted = 0;
+  const std::size_t found = Dispatch(
+      probe.near.high || probe.far.high, probe.check > 1, passed != nullptr,
+      [&](auto high, auto two, auto count) {
+        return Upward<high(), two(), count()>(bytes, n, d, near, far, starts, tally, counted);
+      });
+  if (passed != nullptr) {
+    tally.Flush();
+    *passed = {tally.total, counted};
   }
   if (may_switch_forward_ && failed > kCandidatesBeforeSwitch) forward_whole_ = true;
   return found;
 }
 
-std::ptrdiff_t MatchFinder::FindEnd(const std::uint8_t* bytes, std::size_t n) {
+std::ptrdiff_t MatchFinder::FindEnd(const std::uint8_t* bytes, std::size_t n, Passed* passed) {
   const Probe& probe = backward_[backward_whole_ ? 1 : 0];
   const VectorLane near = Vector(probe.near, pattern_.Mask());
   const VectorLane far = Vector(probe.far, pattern_.Mask());
@@ -292,13 +365,16 @@ std::ptrdiff_t MatchFinder::FindEnd(const std::uint8_t* bytes, std::size_t n) {
     return false;
   };
   const std::size_t d = probe.distance;
-  std::size_t found = kNone;
-  if (probe.near.high || probe.far.high) {
-    found = probe.check > 1 ? Downward<true, true>(bytes, n, d, near, far, ends)
-                            : Downward<true, false>(bytes, n, d, near, far, ends);
-  } else {
-    found = probe.check > 1 ? Downward<false, true>(bytes, n, d, near, far, ends)
-                            : Downward<false, false>(bytes, n, d, near, far, ends);
+  Tally tally;
+  std::size_t counted = n;
+  const std::size_t found = Dispatch(
+      probe.near.high || probe.far.high, probe.check > 1, passed != nullptr,
+      [&](auto high, auto two, auto count) {
+        return Downward<high(), two(), count()>(bytes, n, d, near, far, ends, tally, counted);
+      });
+  if (passed != nullptr) {
+    tally.Flush();
+    *passed = {tally.total, counted};
   }
   if (may_switch_backward_ && failed > kCandidatesBeforeSwitch) backward_whole_ = true;
   return found == kNone ? -1 : static_cast<std::ptrdiff_t>(found);

@@ -49,15 +49,25 @@ class MatchFinder {
  public:
   MatchFinder(const SearchPattern& pattern, SkipMode mode = SkipMode::kAdaptive);
 
+  // The line ends (carriage returns, masked) a search counted among the
+  // bytes it passed, so that the scan need not go over them again: `count`
+  // of them in the part of the passed bytes that `bound` marks.
+  struct Passed {
+    std::size_t count = 0;
+    std::size_t bound = 0;  // FindStart: counted [0, bound); FindEnd: [bound, n)
+  };
+
   // The first index i in [0, n) from which the pattern's first bytes (its
-  // first two, or all of them as above) match those of bytes[i..n) that
-  // lie below n; n when there is none.
-  std::size_t FindStart(const std::uint8_t* bytes, std::size_t n);
+  // first two, or the longer start as above) match those of bytes[i..n)
+  // that lie below n; n when there is none. With `passed`, the line ends
+  // of bytes[0, passed->bound) are counted on the way, bound <= the result.
+  std::size_t FindStart(const std::uint8_t* bytes, std::size_t n, Passed* passed = nullptr);
 
   // The last index i in [0, n) down to which the pattern's last bytes (its
-  // last two, or all of them) match those of bytes[..i] that lie at 0 or
-  // above; -1 when there is none.
-  std::ptrdiff_t FindEnd(const std::uint8_t* bytes, std::size_t n);
+  // last two, or the longer end) match those of bytes[..i] that lie at 0
+  // or above; -1 when there is none. With `passed`, the line ends of
+  // bytes[passed->bound, n) are counted, bound > the result.
+  std::ptrdiff_t FindEnd(const std::uint8_t* bytes, std::size_t n, Passed* passed = nullptr);
 
   // The vector form of "this byte can match pattern byte k".
   struct Lane {
