@@ -15,18 +15,26 @@
 // therefore jump to the pair and compare byte by byte from there, with the
 // same results as comparing every byte.
 //
-// When the first pattern byte occurs nowhere else in the pattern, more is
-// true: a partial match open where the pattern really occurs fails at that
-// occurrence's first byte, which then starts afresh, so the single pass
-// finds exactly the first real occurrence. The jump then goes to the next
-// place where the whole pattern fits (or its beginning, at the page's end).
-// Backward both hold with the last pattern byte and the ones before it.
+// The same holds for a longer start of the pattern, up to and including
+// the first later byte equal to the first one (the whole pattern when there
+// is none). Say the pattern's first byte next equals its byte r, and the
+// jump goes to the first place i where the first L = min(r + 1, length)
+// pattern bytes occur (or where their beginning fills the rest of the
+// page bytes looked at; the argument is the same). Bytes before i begin no
+// such start, so no match is reported before i. At i the byte equals the first pattern byte; a partial
+// match open there with byte k due either fails (its byte k differs from
+// the first), and the comparison restarts at i, or has k >= r, and then it
+// began at i - k with k + 1 >= L bytes matched, byte i among them: a start
+// of length L before i, which contradicts the choice of i. Either way, after byte i
+// the scan is where the jump puts it. So "abcda" is tested whole, "abab"
+// by "aba", and "aab" only by pairs. Backward the same holds with the last
+// pattern byte and the ones before it.
 //
 // Candidates are found 16 bytes at a time with the compiler's vector types,
-// testing two pattern bytes at their distance (the first and the second, or
-// the first and the last): a test that is exact for bytes below 128 and
-// lets through every byte of 128 and up when some such byte can match the
-// pattern byte. Each block that shows a candidate is then checked byte by
+// testing two pattern bytes at their distance (the first and the second,
+// or the first and the last of the longer start): a test that is exact for
+// bytes below 128 and lets through every byte of 128 and up when some such
+// byte can match the pattern byte. Each block that shows a candidate is then checked byte by
 // byte with the pattern's own table, so the result is exact.
 #pragma once
 
@@ -37,11 +45,11 @@
 
 namespace fvx {
 
-// How the fast path looks for candidates: by pairs, by the whole pattern
-// where that is exact, or by pairs until they turn out to be common in the
+// How the fast path looks for candidates: by pairs, by the longer start
+// where there is one, or by pairs until they turn out to be common in the
 // file (more than a few that lead nowhere in one run of page bytes) and by
-// the whole pattern from then on. Checking pairs is the cheaper test while
-// pairs are rare; the whole pattern keeps a common pair from making the
+// the longer start from then on. Checking pairs is the cheaper test while
+// pairs are rare; the longer start keeps a common pair from making the
 // scan go byte by byte.
 enum class SkipMode { kAdaptive, kPairs, kWhole };
 
@@ -92,8 +100,8 @@ class MatchFinder {
 
   const SearchPattern& pattern_;
   int length_;
-  // [0] by pairs, [1] by the whole pattern (by pairs again where that would
-  // not be exact).
+  // [0] by pairs, [1] by the longer start (by pairs again where that is
+  // no longer).
   Probe forward_[2], backward_[2];
   bool forward_whole_ = false, backward_whole_ = false;
   bool may_switch_forward_ = false, may_switch_backward_ = false;

@@ -3,6 +3,7 @@
 // path against the plain byte-by-byte pass on generated files.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <iterator>
 #include <random>
 #include <string>
@@ -50,7 +51,7 @@ constexpr Variant kVariants[] = {
     {"plain pass", false, SkipMode::kAdaptive},
     {"fast path", true, SkipMode::kAdaptive},
     {"fast path by pairs", true, SkipMode::kPairs},
-    {"fast path by the whole pattern", true, SkipMode::kWhole},
+    {"fast path by the longer start", true, SkipMode::kWhole},
 };
 
 SearchHit Scan(const ScanCase& c, const Variant& v) {
@@ -170,24 +171,43 @@ TEST(SearchScan, FastPathAgreesWithThePlainPass) {
   auto pick = [&](int n) { return static_cast<std::size_t>(random() % static_cast<unsigned>(n)); };
   int found = 0;
   for (int round = 0; round < 400; ++round) {
-    // Mostly one letter, so long partial matches build up.
+    // Mostly one letter, so long partial matches build up; or, in a third of
+    // the rounds, a pattern whose first and last bytes come back later in
+    // it, in a file made of starts and ends of the pattern, so that the
+    // longer jumps meet partial matches of every length.
+    const bool pieces = pick(3) == 0;
     const std::size_t size = 1 + pick(3 * 4096);
+    std::string text;
+    const std::size_t length = pieces ? 2 + pick(12) : 1 + pick(pick(4) == 0 ? 30 : 6);
+    for (std::size_t i = 0; i < length; ++i) {
+      if (pieces) {
+        text += i > 0 && pick(4) == 0 ? text[pick(static_cast<int>(i))]
+                                      : alphabet[pick(static_cast<int>(alphabet.size()))];
+      } else {
+        text += pick(3) == 0 ? alphabet[pick(static_cast<int>(alphabet.size()))] : 'a';
+      }
+    }
+    if (pieces && pick(2) == 0) text[pick(static_cast<int>(length))] = text[0];
+    if (pieces && pick(2) == 0) text[pick(static_cast<int>(length))] = text[length - 1];
     const int density = 1 + static_cast<int>(pick(20));
     const int line_length = 1 + static_cast<int>(pick(40));
     std::string bytes;
     while (bytes.size() < size) {
       if (pick(line_length) == 0) {
         bytes += line_ends[pick(6)];
+      } else if (pieces) {
+        const std::size_t part = 1 + pick(static_cast<int>(length));
+        std::string piece = pick(2) == 0 ? text.substr(0, part) : text.substr(length - part);
+        for (char& ch : piece) {
+          if (pick(density) == 0) ch = alphabet[pick(static_cast<int>(alphabet.size()))];
+          if (std::isalpha(static_cast<unsigned char>(ch)) && pick(2) == 0) ch ^= 0x20;
+        }
+        bytes += piece;
       } else {
         bytes += pick(density) == 0 ? alphabet[pick(static_cast<int>(alphabet.size()))] : 'a';
       }
     }
     bytes.resize(size);
-    std::string text;
-    const std::size_t length = 1 + pick(pick(4) == 0 ? 30 : 6);
-    for (std::size_t i = 0; i < length; ++i) {
-      text += pick(3) == 0 ? alphabet[pick(static_cast<int>(alphabet.size()))] : 'a';
-    }
     const bool ignore_case = pick(2) == 0;
     const std::uint8_t mask = pick(3) == 0 ? 0x7F : 0xFF;
     const int row_size = pick(3) == 0 ? (pick(2) == 0 ? 8 : 16) : 0;
@@ -215,7 +235,7 @@ TEST(SearchScan, FastPathAgreesWithThePlainPass) {
       }
     }
     SCOPED_TRACE("round " + std::to_string(round) + ": size " + std::to_string(size) +
-                 " pattern length " + std::to_string(length) + (backward ? " backward" : "") +
+                 " pattern '" + text + "'" + (pieces ? " in pieces" : "") + (backward ? " backward" : "") +
                  (ignore_case ? " U" : "") + (mask == 0x7F ? " stripped" : "") +
                  " rows " + std::to_string(row_size) + " from " + std::to_string(start));
     for (std::size_t variant = 1; variant < std::size(kVariants); ++variant) {
