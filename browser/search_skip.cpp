@@ -33,6 +33,9 @@ bool Any(Bytes16 v) {
   return (halves[0] | halves[1]) != 0;
 }
 
+// Whether the loops count line ends, and if so whether bit 7 is stripped.
+constexpr int kNoCount = 0, kCountPlain = 1, kCountStripped = 2;
+
 // Line ends counted on the way, 16 byte counters at once: each block adds
 // one to a counter per carriage return (a compare gives all ones, minus
 // one), and the counters are summed before any can pass 255.
@@ -41,8 +44,11 @@ struct Tally {
   int blocks = 0;
   std::size_t total = 0;
 
-  void Add(Bytes16 raw, Bytes16 mask) {
-    counters -= reinterpret_cast<Bytes16>((raw & mask) == Splat(13));
+  // kStrip: bit 7 is stripped, so 0x8D counts as well.
+  template <bool kStrip>
+  void Add(Bytes16 raw) {
+    if constexpr (kStrip) raw &= Splat(0x7F);
+    counters -= reinterpret_cast<Bytes16>(raw == Splat(13));
     if (++blocks == 255) Flush();
   }
   void Flush() {
@@ -60,25 +66,24 @@ struct Tally {
 
 // A lane tests 16 bytes at once against one pattern byte. Below 128 the
 // test is exact: the byte is masked, and when the pattern byte is a capital
-// letter and case is ignored, bit 5 is set on both sides, which makes a
+// letter and case is ignored, bit 5 is cleared as well, which makes a
 // capital and its small letter equal and nothing else (upper-casing changes
-// no other byte below 128). Bytes of 128 and up all pass when some such
-// byte can match.
+// no other byte below 128); both come down to one AND with `keep`. Bytes
+// of 128 and up all pass when some such byte can match.
 struct VectorLane {
-  Bytes16 mask;
-  Bytes16 case_bit;
+  Bytes16 keep;
   Bytes16 target;
   bool high;
 };
 
 VectorLane Vector(const MatchFinder::Lane& lane, std::uint8_t mask) {
-  const auto target = static_cast<std::uint8_t>(lane.target | lane.case_bit);
-  return {Splat(mask), Splat(lane.case_bit), Splat(target), lane.high};
+  const auto keep = static_cast<std::uint8_t>(mask & ~lane.case_bit);
+  return {Splat(keep), Splat(static_cast<std::uint8_t>(lane.target & keep)), lane.high};
 }
 
 template <bool kHigh>
 Bytes16 Candidates(Bytes16 raw, const VectorLane& lane) {
-  const Bytes16 x = (raw & lane.mask) | lane.case_bit;
+  const Bytes16 x = raw & lane.keep;
   Bytes16 hit = reinterpret_cast<Bytes16>(x == lane.target);
   if constexpr (kHigh) hit |= reinterpret_cast<Bytes16>(x > 0x7F);
   return hit;
@@ -155,7 +160,7 @@ std::size_t LastChecked(Bytes16 hit, std::size_t base, const Check& ends) {
 // the rest. With kCount the line ends of the blocks passed four at a time
 // go to `tally`, up to `counted` (the caller counts the few bytes from
 // there to the result).
-template <bool kHigh, bool kTwo, bool kCount, typename Check>
+template <bool kHigh, bool kTwo, int kCount, typename Check>
 std::size_t Upward(const std::uint8_t* bytes, std::size_t n, std::size_t distance,
                    const VectorLane& near, const VectorLane& far, const Check& starts,
                    Tally& tally, std::size_t& counted) {
@@ -178,8 +183,8 @@ std::size_t Upward(const std::uint8_t* bytes, std::size_t n, std::size_t distanc
         }
       }
     }
-    if constexpr (kCount) {
-      for (std::size_t b = 0; b < 4; ++b) tally.Add(raw[b], near.mask);
+    if constexpr (kCount != kNoCount) {
+      for (std::size_t b = 0; b < 4; ++b) tally.Add<kCount == kCountStripped>(raw[b]);
     }
   }
   counted = i;
@@ -205,7 +210,7 @@ std::size_t Upward(const std::uint8_t* bytes, std::size_t n, std::size_t distanc
 // The last i in [0, n) that `ends`, going down the same way; kNone when
 // there is none. With kCount the line ends of the blocks passed four at a
 // time go to `tally`, down to `counted`.
-template <bool kHigh, bool kTwo, bool kCount, typename Check>
+template <bool kHigh, bool kTwo, int kCount, typename Check>
 std::size_t Downward(const std::uint8_t* bytes, std::size_t n, std::size_t distance,
                      const VectorLane& near, const VectorLane& far, const Check& ends,
                      Tally& tally, std::size_t& counted) {
@@ -229,8 +234,8 @@ std::size_t Downward(const std::uint8_t* bytes, std::size_t n, std::size_t dista
         }
       }
     }
-    if constexpr (kCount) {
-      for (std::size_t b = 0; b < 4; ++b) tally.Add(raw[b], near.mask);
+    if constexpr (kCount != kNoCount) {
+      for (std::size_t b = 0; b < 4; ++b) tally.Add<kCount == kCountStripped>(raw[b]);
     }
   }
   counted = top;
@@ -255,9 +260,14 @@ std::size_t Downward(const std::uint8_t* bytes, std::size_t n, std::size_t dista
 
 // Calls `run` with the loop's template arguments as constants.
 template <typename Run>
-auto Dispatch(bool high, bool two, bool count, const Run& run) {
+auto Dispatch(bool high, bool two, int count, const Run& run) {
   auto with_count = [&](auto h, auto t) {
-    return count ? run(h, t, std::true_type{}) : run(h, t, std::false_type{});
+    using None = std::integral_constant<int, kNoCount>;
+    using Plain = std::integral_constant<int, kCountPlain>;
+    using Stripped = std::integral_constant<int, kCountStripped>;
+    return count == kNoCount      ? run(h, t, None{})
+           : count == kCountPlain ? run(h, t, Plain{})
+                                  : run(h, t, Stripped{});
   };
   auto with_two = [&](auto h) {
     return two ? with_count(h, std::true_type{}) : with_count(h, std::false_type{});
@@ -328,6 +338,11 @@ bool MatchFinder::EndsAt(const Probe& probe, const std::uint8_t* bytes, std::siz
   return true;
 }
 
+int MatchFinder::CountKind(const Passed* passed) const {
+  if (passed == nullptr) return kNoCount;
+  return pattern_.Mask() == 0xFF ? kCountPlain : kCountStripped;
+}
+
 std::size_t MatchFinder::FindStart(const std::uint8_t* bytes, std::size_t n, Passed* passed) {
   const Probe& probe = forward_[forward_whole_ ? 1 : 0];
   const VectorLane near = Vector(probe.near, pattern_.Mask());
@@ -342,7 +357,7 @@ std::size_t MatchFinder::FindStart(const std::uint8_t* bytes, std::size_t n, Pas
   Tally tally;
   std::size_t counted = 0;
   const std::size_t found = Dispatch(
-      probe.near.high || probe.far.high, probe.check > 1, passed != nullptr,
+      probe.near.high || probe.far.high, probe.check > 1, CountKind(passed),
       [&](auto high, auto two, auto count) {
         return Upward<high(), two(), count()>(bytes, n, d, near, far, starts, tally, counted);
       });
@@ -368,7 +383,7 @@ std::ptrdiff_t MatchFinder::FindEnd(const std::uint8_t* bytes, std::size_t n, Pa
   Tally tally;
   std::size_t counted = n;
   const std::size_t found = Dispatch(
-      probe.near.high || probe.far.high, probe.check > 1, passed != nullptr,
+      probe.near.high || probe.far.high, probe.check > 1, CountKind(passed),
       [&](auto high, auto two, auto count) {
         return Downward<high(), two(), count()>(bytes, n, d, near, far, ends, tally, counted);
       });

@@ -95,6 +95,8 @@ class MatchFinder {
  private:
   static constexpr int kCandidatesBeforeSwitch = 8;
 
+  // How the vector loops count line ends for `passed`.
+  int CountKind(const Passed* passed) const;
   bool StartsAt(const Probe& probe, const std::uint8_t* bytes, std::size_t i, std::size_t n) const;
   bool EndsAt(const Probe& probe, const std::uint8_t* bytes, std::size_t i) const;
 
