@@ -36,22 +36,23 @@ bool Any(Bytes16 v) {
 // Whether the loops count line ends, and if so whether bit 7 is stripped.
 constexpr int kNoCount = 0, kCountPlain = 1, kCountStripped = 2;
 
-// Line ends counted on the way, 16 byte counters at once: each block adds
-// one to a counter per carriage return (a compare gives all ones, minus
-// one), and the counters are summed before any can pass 255.
+// Line ends counted on the way, 16 byte counters at once: each block's
+// compare gives all ones (minus one) per carriage return, the loops add
+// these up in a register and hand the counters over before any can pass
+// 255, and the tally sums them.
+template <int kCount>
+Bytes16 ReturnsOf(Bytes16 raw) {
+  if constexpr (kCount == kCountStripped) raw &= Splat(0x7F);  // 0x8D counts too
+  return reinterpret_cast<Bytes16>(raw == Splat(13));
+}
+
+// Rounds of four blocks a register of counters can take.
+constexpr int kRoundsPerTally = 63;
+
 struct Tally {
-  Bytes16 counters{};
-  int blocks = 0;
   std::size_t total = 0;
 
-  // kStrip: bit 7 is stripped, so 0x8D counts as well.
-  template <bool kStrip>
-  void Add(Bytes16 raw) {
-    if constexpr (kStrip) raw &= Splat(0x7F);
-    counters -= reinterpret_cast<Bytes16>(raw == Splat(13));
-    if (++blocks == 255) Flush();
-  }
-  void Flush() {
+  void Add(Bytes16 counters) {
     std::uint64_t halves[2];
     std::memcpy(halves, &counters, kWidth);
     for (std::uint64_t w : halves) {
@@ -59,8 +60,6 @@ struct Tally {
       w = (w & 0x0000FFFF0000FFFFu) + ((w >> 16) & 0x0000FFFF0000FFFFu);
       total += static_cast<std::size_t>((w & 0xFFFFFFFFu) + (w >> 32));
     }
-    counters = Bytes16{};
-    blocks = 0;
   }
 };
 
@@ -98,6 +97,24 @@ Bytes16 Hits(const std::uint8_t* at, std::ptrdiff_t distance, const VectorLane& 
   Bytes16 hit = Candidates<kHigh>(Load(at), near);
   if constexpr (kTwo) hit &= Candidates<kHigh>(Load(at + distance), far);
   return hit;
+}
+
+// Four blocks from `at` at once: whether any position shows a candidate
+// (its hits are worked out again for the rare round that does, so that
+// they stay in registers here), and with kCount the blocks' carriage
+// returns added to `returns` (minus one each).
+template <bool kHigh, bool kTwo, int kCount>
+Bytes16 Round(const std::uint8_t* at, std::ptrdiff_t distance, const VectorLane& near,
+              const VectorLane& far, Bytes16& returns) {
+  Bytes16 any{};
+  for (std::size_t b = 0; b < 4; ++b) {
+    const Bytes16 raw = Load(at + b * kWidth);
+    Bytes16 hit = Candidates<kHigh>(raw, near);
+    if constexpr (kTwo) hit &= Candidates<kHigh>(Load(at + b * kWidth + distance), far);
+    any |= hit;
+    if constexpr (kCount != kNoCount) returns += ReturnsOf<kCount>(raw);
+  }
+  return any;
 }
 
 // The candidate positions of a block, as two words of 8 bytes in address
@@ -166,27 +183,31 @@ std::size_t Upward(const std::uint8_t* bytes, std::size_t n, std::size_t distanc
                    Tally& tally, std::size_t& counted) {
   const auto d = static_cast<std::ptrdiff_t>(distance);
   std::size_t i = 0;
+  Bytes16 counters{};
+  int rounds = 0;
   for (; i + distance + 4 * kWidth <= n; i += 4 * kWidth) {
-    Bytes16 raw[4];
-    Bytes16 hits[4];
-    for (std::size_t b = 0; b < 4; ++b) {
-      raw[b] = Load(bytes + i + b * kWidth);
-      hits[b] = Candidates<kHigh>(raw[b], near);
-      if constexpr (kTwo) hits[b] &= Candidates<kHigh>(Load(bytes + i + b * kWidth + d), far);
-    }
-    if (Any(hits[0] | hits[1] | hits[2] | hits[3])) {
+    Bytes16 returns{};
+    if (Any(Round<kHigh, kTwo, kCount>(bytes + i, d, near, far, returns))) {
       for (std::size_t b = 0; b < 4; ++b) {
-        const std::size_t found = FirstChecked(hits[b], i + b * kWidth, starts);
+        const std::size_t at = i + b * kWidth;
+        const std::size_t found = FirstChecked(Hits<kHigh, kTwo>(bytes + at, d, near, far), at, starts);
         if (found != kNone) {
+          tally.Add(counters);
           counted = i;
           return found;
         }
       }
     }
     if constexpr (kCount != kNoCount) {
-      for (std::size_t b = 0; b < 4; ++b) tally.Add<kCount == kCountStripped>(raw[b]);
+      counters -= returns;
+      if (++rounds == kRoundsPerTally) {
+        tally.Add(counters);
+        counters = Bytes16{};
+        rounds = 0;
+      }
     }
   }
+  tally.Add(counters);
   counted = i;
   for (; i + distance + kWidth <= n; i += kWidth) {
     const Bytes16 hit = Hits<kHigh, kTwo>(bytes + i, d, near, far);
@@ -216,28 +237,32 @@ std::size_t Downward(const std::uint8_t* bytes, std::size_t n, std::size_t dista
                      Tally& tally, std::size_t& counted) {
   const auto d = -static_cast<std::ptrdiff_t>(distance);
   std::size_t top = n;  // positions below top are still to look at
+  Bytes16 counters{};
+  int rounds = 0;
   for (; top >= distance + 4 * kWidth; top -= 4 * kWidth) {
     const std::size_t base = top - 4 * kWidth;
-    Bytes16 raw[4];
-    Bytes16 hits[4];
-    for (std::size_t b = 0; b < 4; ++b) {
-      raw[b] = Load(bytes + base + b * kWidth);
-      hits[b] = Candidates<kHigh>(raw[b], near);
-      if constexpr (kTwo) hits[b] &= Candidates<kHigh>(Load(bytes + base + b * kWidth + d), far);
-    }
-    if (Any(hits[0] | hits[1] | hits[2] | hits[3])) {
+    Bytes16 returns{};
+    if (Any(Round<kHigh, kTwo, kCount>(bytes + base, d, near, far, returns))) {
       for (std::size_t b = 4; b-- > 0;) {
-        const std::size_t found = LastChecked(hits[b], base + b * kWidth, ends);
+        const std::size_t at = base + b * kWidth;
+        const std::size_t found = LastChecked(Hits<kHigh, kTwo>(bytes + at, d, near, far), at, ends);
         if (found != kNone) {
+          tally.Add(counters);
           counted = top;
           return found;
         }
       }
     }
     if constexpr (kCount != kNoCount) {
-      for (std::size_t b = 0; b < 4; ++b) tally.Add<kCount == kCountStripped>(raw[b]);
+      counters -= returns;
+      if (++rounds == kRoundsPerTally) {
+        tally.Add(counters);
+        counters = Bytes16{};
+        rounds = 0;
+      }
     }
   }
+  tally.Add(counters);
   counted = top;
   for (; top >= distance + kWidth; top -= kWidth) {
     const Bytes16 hit = Hits<kHigh, kTwo>(bytes + top - kWidth, d, near, far);
@@ -362,7 +387,6 @@ std::size_t MatchFinder::FindStart(const std::uint8_t* bytes, std::size_t n, Pas
         return Upward<high(), two(), count()>(bytes, n, d, near, far, starts, tally, counted);
       });
   if (passed != nullptr) {
-    tally.Flush();
     *passed = {tally.total, counted};
   }
   if (may_switch_forward_ && failed > kCandidatesBeforeSwitch) forward_whole_ = true;
@@ -388,7 +412,6 @@ std::ptrdiff_t MatchFinder::FindEnd(const std::uint8_t* bytes, std::size_t n, Pa
         return Downward<high(), two(), count()>(bytes, n, d, near, far, ends, tally, counted);
       });
   if (passed != nullptr) {
-    tally.Flush();
     *passed = {tally.total, counted};
   }
   if (may_switch_backward_ && failed > kCandidatesBeforeSwitch) backward_whole_ = true;
