@@ -230,11 +230,17 @@ int Scanner::RunPages() const { return std::clamp(cache_.Pages() / 4, 1, kRunPag
 void Scanner::ReadAhead(PageNumber first, PageNumber last) {
   // One set of entries serves every run: the stretch is at most one run
   // long, so a later run never overwrites an earlier one's pages.
+  // Each page of the stretch counts as used, in order, as SkipTo's walk
+  // uses them: pages read and not yet scanned are then never the oldest,
+  // so a later read does not take them.
   std::vector<int> run;
   for (PageNumber page = first; page <= last; ++page) {
-    if (cache_.Find(page) >= 0) continue;
-    if (run.empty()) run = cache_.Oldest(RunPages());
-    ReadRun(run, page, last);
+    int entry = cache_.Find(page);
+    if (entry < 0) {
+      if (run.empty()) run = cache_.Oldest(RunPages());
+      entry = ReadRun(run, page, last);
+    }
+    cache_.Use(entry);
   }
   // The run may have taken the current page's entry.
   Reset(pos_);

@@ -15,6 +15,8 @@
 // runs of consecutive pages, one read per run into the few entries that
 // misses would replace first, and counts line ends in the buffers: on a
 // large file the kernel's cost per read, not the counting, sets the pace.
+// ReadAhead reads a stretch the same way for a walk that does its own
+// counting (the search).
 //
 // Text display: lines end as line_ends.h says. Hex display: rows of a fixed
 // size starting at multiples of it.

@@ -18,7 +18,9 @@
 // when the position leaves it. With `skip` the scan passes spans in which
 // no match can get started in one go (search_skip.h, in the given mode)
 // and does the line bookkeeping of the span in bulk, with the same results
-// as the plain byte-by-byte pass; without it, it is that plain pass.
+// as the plain byte-by-byte pass; without it, it is that plain pass. The
+// carriage returns of a span are counted by the skip itself, in the vector
+// rounds that pass it, so the bytes are gone over once.
 #pragma once
 
 #include "browser/page_cache.h"
