@@ -10,11 +10,10 @@
 // The main string, "searching for a word", begins with a letter that is
 // common in the bench's text, while its first pair of letters never occurs
 // there. Two more strings begin with the pair that opens most lines of that
-// text ("ab..."): with the first letter nowhere else in the string the
-// search soon tests for the whole string instead of pairs; with it
-// repeated ("abc...sa") only the pair test is exact, and the scan goes
-// byte by byte from nearly every line start, which shows the cost of the
-// plain pass.
+// text ("ab..."), so the search soon tests for the whole string instead of
+// pairs: one with its first letter nowhere else in it, one with that letter
+// again as its last ("abc...sa"), where the whole string is still an exact
+// test.
 #include "bench/search_bench.h"
 
 #include <algorithm>
@@ -86,7 +85,10 @@ void RunSearchBench(Browser& browser, const std::filesystem::path& host,
   const std::string absent = "searching for a word";
   const std::string pair = "abcdefghijklmnopqrsX";
   const std::string repeated = "abcdefghijklmnopqrsa";
-  const std::string file = "'" + host.string() + "'";
+  // Appended, not joined with +, which GCC 12 misreads as an overlapping copy.
+  std::string file = "'";
+  file += host.string();
+  file += "'";
   std::vector<Row> rows = {
       {"cat > /dev/null", "", "", "cat " + file},
       {"grep -c -F", "", "", "grep -c -F '" + absent + "' " + file},
@@ -147,7 +149,7 @@ void RunSearchBench(Browser& browser, const std::filesystem::path& host,
   print(rows[7], rows[7].best, "");
   print(rows[8], rows[7].best, "");
   print(rows[9], rows[9].best, "");
-  print(rows[10], rows[9].best, "(the plain pass)");
+  print(rows[10], rows[9].best, "");
   if (not_found != searches) {
     std::cout << "  warning: " << searches - not_found << " of " << searches
               << " searches found the string\n";
