@@ -227,6 +227,10 @@ std::uint64_t Scanner::SkipTo(FilePos to) {
 
 int Scanner::RunPages() const { return std::clamp(cache_.Pages() / 4, 1, kRunPages); }
 
+int Scanner::ReadAheadPages() const {
+  return std::clamp(cache_.Pages() / 4, 1, kReadAheadPages);
+}
+
 void Scanner::ReadAhead(PageNumber first, PageNumber last) {
   // One set of entries serves every run: the stretch is at most one run
   // long, so a later run never overwrites an earlier one's pages.
@@ -237,7 +241,7 @@ void Scanner::ReadAhead(PageNumber first, PageNumber last) {
   for (PageNumber page = first; page <= last; ++page) {
     int entry = cache_.Find(page);
     if (entry < 0) {
-      if (run.empty()) run = cache_.Oldest(RunPages());
+      if (run.empty()) run = cache_.Oldest(ReadAheadPages());
       entry = ReadRun(run, page, last);
     }
     cache_.Use(entry);

@@ -107,12 +107,17 @@ class Scanner {
   // The pages SkipTo reads at once for this cache: a quarter of it, at
   // most kRunPages.
   int RunPages() const;
+  // The longest stretch ReadAhead takes: a quarter of the cache, at most
+  // kReadAheadPages (longer than SkipTo's runs, as a scan that reads its
+  // pages in turn keeps nothing else in the cache warm).
+  static constexpr int kReadAheadPages = 32;
+  int ReadAheadPages() const;
   // Bring pages first..last into the cache the way SkipTo does, reading
   // the missing ones in runs into the entries misses would replace first,
   // but counting nothing. Pos stays; the current page is dropped (its
   // entry may have been taken), so the next Fetch looks it up again. A
   // scan that wants the bytes of a stretch of pages in turn pays one read
-  // per run this way. Pre: 0 <= first <= last, last - first < RunPages(),
+  // per run this way. Pre: 0 <= first <= last, last - first < ReadAheadPages(),
   // every page within the file.
   void ReadAhead(PageNumber first, PageNumber last);
 

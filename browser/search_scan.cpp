@@ -37,7 +37,7 @@ PageView ViewAt(Scanner& scan, const PageCache& cache, FilePos pos, bool backwar
   const Scanner::Layout& layout = scan.GetLayout();
   const auto page = static_cast<PageNumber>(pos / kPageSize);
   if (!layout.hex && cache.Find(page) < 0) {
-    const std::int64_t run = scan.RunPages();
+    const std::int64_t run = scan.ReadAheadPages();
     const std::int64_t here = page;
     const std::int64_t last_page = layout.last_pos / kPageSize;
     const std::int64_t first = backward ? std::max<std::int64_t>(here - run + 1, 0) : here;
