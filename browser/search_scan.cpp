@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include <string.h>  // memrchr
+
 #include "browser/line_ends.h"
 
 namespace fvx {
@@ -52,6 +54,19 @@ PageView ViewAt(Scanner& scan, const PageCache& cache, FilePos pos, bool backwar
 // Rounds towards minus infinity, so that position -1 lies in row -1.
 FilePos FloorDiv(FilePos a, FilePos b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
+// The index of the last carriage return in bytes[0, n) once masked, or -1
+// (memrchr's vector search when no bit is stripped).
+std::ptrdiff_t LastReturn(const std::uint8_t* bytes, std::size_t n, std::uint8_t mask) {
+  if (mask == 0xFF) {
+    const void* found = memrchr(bytes, kCarriageReturn, n);
+    return found == nullptr ? -1 : static_cast<const std::uint8_t*>(found) - bytes;
+  }
+  for (std::size_t i = n; i > 0; --i) {
+    if ((bytes[i - 1] & mask) == kCarriageReturn) return static_cast<std::ptrdiff_t>(i - 1);
+  }
+  return -1;
+}
+
 // The forward line bookkeeping in text display: the line counter, the
 // start of the current line and whether a carriage return was seen.
 struct TextLines {
@@ -86,17 +101,12 @@ struct TextLines {
     const bool waiting = masked(static_cast<std::size_t>(last)) == kCarriageReturn;
     const std::size_t begun = returns + (after_cr ? 1 : 0) - (waiting ? 1 : 0);
     if (begun > 0) {
-      // The last line begun: going down from the end, the first byte other
-      // than a line feed that has a carriage return below it.
-      std::ptrdiff_t above = -1;
-      for (std::ptrdiff_t i = last; i >= 0; --i) {
-        const std::uint8_t ch = masked(static_cast<std::size_t>(i));
-        if (ch == kLineFeed) continue;
-        if (ch == kCarriageReturn && above >= 0) break;
-        above = i;
-      }
-      // Reaching the span's start, the line began with its first byte
-      // other than a line feed, after a return seen before the span.
+      // The last line begun starts at the first byte other than a line
+      // feed after the last carriage return below `last`; with none there,
+      // after a return seen before the span, at the span's first such byte.
+      const std::ptrdiff_t cr = LastReturn(bytes, static_cast<std::size_t>(last), mask);
+      auto above = static_cast<std::size_t>(cr + 1);
+      while (masked(above) == kLineFeed) ++above;
       start = pos + static_cast<FilePos>(above);
       line = static_cast<std::uint16_t>(line + begun);
     }

@@ -190,7 +190,8 @@ std::size_t Upward(const std::uint8_t* bytes, std::size_t n, std::size_t distanc
     if (Any(Round<kHigh, kTwo, kCount>(bytes + i, d, near, far, returns))) {
       for (std::size_t b = 0; b < 4; ++b) {
         const std::size_t at = i + b * kWidth;
-        const std::size_t found = FirstChecked(Hits<kHigh, kTwo>(bytes + at, d, near, far), at, starts);
+        const Bytes16 hit = Hits<kHigh, kTwo>(bytes + at, d, near, far);
+        const std::size_t found = FirstChecked(hit, at, starts);
         if (found != kNone) {
           tally.Add(counters);
           counted = i;
@@ -245,7 +246,8 @@ std::size_t Downward(const std::uint8_t* bytes, std::size_t n, std::size_t dista
     if (Any(Round<kHigh, kTwo, kCount>(bytes + base, d, near, far, returns))) {
       for (std::size_t b = 4; b-- > 0;) {
         const std::size_t at = base + b * kWidth;
-        const std::size_t found = LastChecked(Hits<kHigh, kTwo>(bytes + at, d, near, far), at, ends);
+        const Bytes16 hit = Hits<kHigh, kTwo>(bytes + at, d, near, far);
+        const std::size_t found = LastChecked(hit, at, ends);
         if (found != kNone) {
           tally.Add(counters);
           counted = top;

@@ -19,16 +19,17 @@
 // the first later byte equal to the first one (the whole pattern when there
 // is none). Say the pattern's first byte next equals its byte r, and the
 // jump goes to the first place i where the first L = min(r + 1, length)
-// pattern bytes occur (or where their beginning fills the rest of the
-// page bytes looked at; the argument is the same). Bytes before i begin no
-// such start, so no match is reported before i. At i the byte equals the first pattern byte; a partial
-// match open there with byte k due either fails (its byte k differs from
-// the first), and the comparison restarts at i, or has k >= r, and then it
-// began at i - k with k + 1 >= L bytes matched, byte i among them: a start
-// of length L before i, which contradicts the choice of i. Either way, after byte i
-// the scan is where the jump puts it. So "abcda" is tested whole, "abab"
-// by "aba", and "aab" only by pairs. Backward the same holds with the last
-// pattern byte and the ones before it.
+// pattern bytes occur (or where their beginning fills the rest of the page
+// bytes looked at; the argument is the same). Bytes before i begin no such
+// start, so no match is reported before i. At i the byte equals the first
+// pattern byte; a partial match open there with byte k due either fails
+// (its byte k differs from the first), and the comparison restarts at i,
+// or has k >= r, and then it began at i - k with k + 1 >= L bytes matched,
+// byte i among them: a start of length L before i, which contradicts the
+// choice of i. Either way, after byte i the scan is where the jump puts
+// it. So "abcda" is tested whole, "abab" by "aba", and "aab" only by
+// pairs. Backward the same holds with the last pattern byte and the ones
+// before it.
 //
 // Candidates are found 16 bytes at a time with the compiler's vector types,
 // testing two pattern bytes at their distance (the first and the second,

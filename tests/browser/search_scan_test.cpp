@@ -235,7 +235,8 @@ TEST(SearchScan, FastPathAgreesWithThePlainPass) {
       }
     }
     SCOPED_TRACE("round " + std::to_string(round) + ": size " + std::to_string(size) +
-                 " pattern '" + text + "'" + (pieces ? " in pieces" : "") + (backward ? " backward" : "") +
+                 " pattern '" + text + "'" + (pieces ? " in pieces" : "") +
+                 (backward ? " backward" : "") +
                  (ignore_case ? " U" : "") + (mask == 0x7F ? " stripped" : "") +
                  " rows " + std::to_string(row_size) + " from " + std::to_string(start));
     for (std::size_t variant = 1; variant < std::size(kVariants); ++variant) {
