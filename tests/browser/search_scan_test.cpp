@@ -102,6 +102,11 @@ TEST(SearchScan, FindsWhatTheSinglePassFinds) {
       {"a lone carriage return ends a line", "a\rbc", "bc", false, false, 0xFF, 0, {0, 1},
        true, 2, 2, 3},
       {"a lone line feed does not", "a\nbc", "bc", false, false, 0xFF, 0, {0, 1}, true, 0, 1, 3},
+      // One byte: the vector rounds run to the page's end.
+      {"a page full of carriage returns counts every one", std::string(5000, '\r') + "xy", "x",
+       false, false, 0xFF, 0, {0, 1}, true, 4999, 5000, 5000},
+      {"backward over a page full of carriage returns",
+       std::string("x") + std::string(5000, '\r') + "z", "x", true, false, 0xFF, 0, {-1, 5001}, true, 0, 1, 0},
       {"forward from a later line", numbered, "l3", false, false, 0xFF, 0, {4, 2}, true, 8, 3, 9},
       {"backward counts lines down", numbered, "l1", true, false, 0xFF, 0, {8, 3}, true, 0, 1, 1},
       {"backward to the middle line", numbered, "l2", true, false, 0xFF, 0, {8, 3}, true, 4, 2, 5},
