@@ -24,8 +24,10 @@ test: build
 test-sanitize:
 	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DFVX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
 
-bench: build
-	./$(BUILD)/fvx-bench
+# The benchmark is measured on an optimised build of its own.
+bench:
+	$(MAKE) build BUILD=build-bench CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Release"
+	./build-bench/fvx-bench
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-bench
