@@ -2,6 +2,8 @@
 // printer, in pieces of 1024 bytes, and every way it can fail.
 #include <gtest/gtest.h>
 
+#include "tests/support/scoped_env.h"
+
 #include <cstdlib>
 #include <optional>
 
@@ -11,27 +13,7 @@
 namespace fvx::browser_test {
 namespace {
 
-// Sets an environment variable for a scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using fvx::test::ScopedEnv;
 
 // 16384 bytes of every value in turn (the first screen reads the first two
 // pages); the block is [11000, 13500): 2500 bytes, 2 x 1024 + 452, across

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/scoped_env.h"
 #include "toolkit/dos.h"
 #include "toolkit/dos_spawn.h"
 
@@ -75,32 +76,6 @@ class TempTree {
 
  private:
   fs::path root_;
-};
-
-// Sets (or with nullopt removes) an environment variable for a scope.
-class ScopedEnv {
- public:
-  ScopedEnv(std::string name, const std::optional<std::string>& value) : name_(std::move(name)) {
-    if (const char* old = std::getenv(name_.c_str())) old_ = old;
-    if (value) {
-      setenv(name_.c_str(), value->c_str(), 1);
-    } else {
-      unsetenv(name_.c_str());
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_.c_str(), old_->c_str(), 1);
-    } else {
-      unsetenv(name_.c_str());
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
 };
 
 class ScopedCwd {

@@ -3,6 +3,8 @@
 // the failures shown on the bottom row while the view goes on.
 #include <gtest/gtest.h>
 
+#include "tests/support/scoped_env.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -18,27 +20,7 @@ using Ended = fvx::test::ScriptedSession::Ended;
 constexpr KeyCode kCtrlK = 0x250B, kCtrlB = 0x3002;
 constexpr KeyCode kW = 0x1177, kP = 0x1970, kK = 0x256B, kY = 0x1559;
 
-// Sets an environment variable for a scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using fvx::test::ScopedEnv;
 
 std::string Lines(int first, int last) {
   std::string text;
