@@ -16,6 +16,7 @@
 
 #include "browser/browser_state.h"
 #include "tests/support/scripted_session.h"
+#include "tests/support/temp_dir.h"
 #include "toolkit/dos.h"
 #include "toolkit/screen.h"
 
@@ -41,18 +42,10 @@ class BrowserTest : public ::testing::Test {
  protected:
   static constexpr Rect kShellArea{1, 3, 79, 24};
 
-  void SetUp() override {
-    static int serial = 0;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("fvx-browser-" + std::to_string(std::random_device{}()) + "-" +
-            std::to_string(++serial));
-    std::filesystem::create_directories(dir_);
-  }
   void TearDown() override {
     browser_.reset();
     dos_.reset();
     session_.reset();
-    std::filesystem::remove_all(dir_);
   }
 
   // Sessions and the Browser; budget in bytes (8 pages by default).
@@ -111,7 +104,8 @@ class BrowserTest : public ::testing::Test {
     return ReadCell(browser_->TextRect().y1 + i - 1, browser_->TextRect().x1 + col - 1).attr;
   }
 
-  std::filesystem::path dir_;
+  test::TempDir temp_{"fvx-browser"};
+  const std::filesystem::path dir_ = temp_.Path();
   std::optional<test::ScriptedSession> session_;
   std::unique_ptr<DosSession> dos_;
   std::unique_ptr<Browser> browser_;

@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
 namespace fvx::test {
@@ -26,15 +27,6 @@ class BlockMarksTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-    std::random_device random;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("fvx-e2e-block-" + std::to_string(random()) + "-" + std::to_string(random()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override {
-    tmux_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
   }
 
   void Write(const std::string& name, const std::string& bytes) {
@@ -81,7 +73,8 @@ class BlockMarksTest : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(Expect("fvx ended: 0"));
   }
 
-  std::filesystem::path dir_;
+  TempDir temp_{"fvx-e2e-block"};
+  const std::filesystem::path dir_ = temp_.Path();
   std::unique_ptr<TmuxSession> tmux_;
 };
 

@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "tests/support/temp_dir.h"
 #include "tests/support/tmux_session.h"
 
 namespace fvx::test {
@@ -20,17 +21,8 @@ class FvxViewerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-    std::random_device random;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("fvx-e2e-" + std::to_string(random()) + "-" + std::to_string(random()));
-    std::filesystem::create_directories(dir_);
     std::ofstream out(dir_ / "LINES.TXT", std::ios::binary);
     for (int i = 1; i <= 100; ++i) out << "line " << i << "\r\n";
-  }
-  void TearDown() override {
-    tmux_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
   }
 
   void Launch(const std::string& arguments) {
@@ -65,7 +57,8 @@ class FvxViewerTest : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(Expect("Line: 1 "));
   }
 
-  std::filesystem::path dir_;
+  TempDir temp_{"fvx-e2e"};
+  const std::filesystem::path dir_ = temp_.Path();
   std::unique_ptr<TmuxSession> tmux_;
 };
 

@@ -9,18 +9,9 @@
 
 namespace fvx::shell::test {
 
-void ProgramTest::SetUp() {
-  std::random_device random;
-  dir_ = std::filesystem::temp_directory_path() /
-         ("fvx-shell-" + std::to_string(random()) + "-" + std::to_string(random()));
-  std::filesystem::create_directories(dir_);
-}
-
 void ProgramTest::TearDown() {
   dos_.reset();
   session_.reset();
-  std::error_code ignored;
-  std::filesystem::remove_all(dir_, ignored);
 }
 
 void ProgramTest::Start(int rows, std::int64_t heap_bytes) {

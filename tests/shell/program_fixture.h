@@ -22,13 +22,13 @@
 #include <vector>
 
 #include "tests/support/scripted_session.h"
+#include "tests/support/temp_dir.h"
 #include "toolkit/dos.h"
 
 namespace fvx::shell::test {
 
 class ProgramTest : public ::testing::Test {
  protected:
-  void SetUp() override;
   void TearDown() override;
 
   // Bring the sessions up; heap_bytes 0 is the default budget.
@@ -57,7 +57,8 @@ class ProgramTest : public ::testing::Test {
   std::string TextRow(ScreenRow row);
   std::string Dump();
 
-  std::filesystem::path dir_;
+  fvx::test::TempDir temp_{"fvx-shell"};
+  const std::filesystem::path dir_ = temp_.Path();
   std::optional<fvx::test::ScriptedSession> session_;
   std::unique_ptr<DosSession> dos_;
 };
