@@ -1,7 +1,27 @@
-# fvx_library(NAME DIR DEPS...): a static library of every .cpp in DIR
-# (main.cpp excepted), or an interface library while DIR has none yet.
+# Each layer is reached as "layer/header.h". A target sees a layer's
+# headers only through that layer's include root, which holds nothing but
+# the layer's folder, so including a header of a layer that was not linked
+# fails to build.
+function(fvx_include_root target dir)
+  set(root ${CMAKE_BINARY_DIR}/include/${dir})
+  if(NOT EXISTS ${root}/${dir})
+    get_filename_component(parent ${root}/${dir} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${dir} ${root}/${dir} SYMBOLIC)
+  endif()
+  get_target_property(kind ${target} TYPE)
+  if(kind STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
+endfunction()
+
+# fvx_library(NAME DIR DEPS...): a static library of every .cpp in the
+# source folder DIR (main.cpp excepted), or an interface library while DIR
+# has none yet; its headers are reached as "DIR/header.h".
 function(fvx_library name dir)
-  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   if(sources)
     add_library(${name} STATIC ${sources})
@@ -10,6 +30,7 @@ function(fvx_library name dir)
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE ${ARGN})
   endif()
+  fvx_include_root(${name} ${dir})
 endfunction()
 
 # fvx_test_program(NAME DIR DEPS...): one GoogleTest program of every .cpp
@@ -19,6 +40,7 @@ function(fvx_test_program name dir)
   if(sources)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
+    fvx_include_root(${name} tests)
     gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
                          PROPERTIES ENVIRONMENT "FVX_BUILD_DIR=${CMAKE_BINARY_DIR};FVX_SOURCE_DIR=${CMAKE_SOURCE_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp"
                          DISCOVERY_TIMEOUT 60)

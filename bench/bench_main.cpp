@@ -24,7 +24,7 @@
 
 #include "bench/search_bench.h"
 #include "browser/browser_state.h"
-#include "toolkit/dos.h"
+#include "dos/dos.h"
 #include "toolkit/screen.h"
 #include "toolkit/scripted_console.h"
 #include "toolkit/toolkit.h"

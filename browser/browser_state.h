@@ -11,7 +11,7 @@
 #include "browser/browser.h"
 #include "browser/page_cache.h"
 #include "browser/scanner.h"
-#include "toolkit/dos.h"
+#include "dos/dos.h"
 
 namespace fvx {
 

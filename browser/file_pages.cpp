@@ -1,7 +1,7 @@
 // The page cache's ties to the DOS layer: budget memory and the browsed file.
 // Kept apart from page_cache.cpp so the cache itself needs nothing but memory.
 #include "browser/page_cache.h"
-#include "toolkit/dos.h"
+#include "dos/dos.h"
 
 namespace fvx {
 

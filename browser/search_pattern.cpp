@@ -1,6 +1,6 @@
 #include "browser/search_pattern.h"
 
-#include "toolkit/dos.h"
+#include "dos/dos.h"
 
 namespace fvx {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "shell/program.h"
-#include "toolkit/dos.h"
+#include "dos/dos.h"
 #include "toolkit/terminal_console.h"
 #include "toolkit/toolkit.h"
 

@@ -18,7 +18,7 @@
 #include "shell/messages.h"
 #include "shell/shell.h"
 #include "shell/shell_loop.h"
-#include "toolkit/dos.h"
+#include "dos/dos.h"
 #include "toolkit/exit.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/mouse.h"

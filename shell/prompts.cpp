@@ -5,7 +5,7 @@
 #include "shell/colors.h"
 #include "shell/messages.h"
 #include "shell/shell_state.h"
-#include "toolkit/dos.h"
+#include "dos/dos.h"
 #include "toolkit/line_editor.h"
 #include "toolkit/screen.h"
 

@@ -22,7 +22,7 @@
 #include "shell/prompts.h"
 #include "shell/shell.h"
 #include "shell/status_line.h"
-#include "toolkit/dos.h"
+#include "dos/dos.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
 

@@ -14,7 +14,7 @@
 #include <algorithm>
 
 #include "toolkit/color_roles.h"
-#include "toolkit/dos.h"
+#include "dos/dos.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/screen.h"
 

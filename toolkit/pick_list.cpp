@@ -18,7 +18,7 @@
 #include <algorithm>
 
 #include "toolkit/color_roles.h"
-#include "toolkit/dos.h"
+#include "dos/dos.h"
 #include "toolkit/screen.h"
 
 namespace fvx {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "dos/dos.h"
 #include "toolkit/glyphs.h"
 #include "toolkit/toolkit_state.h"
 
@@ -105,10 +106,25 @@ ToolkitSession::ToolkitSession(std::unique_ptr<Console> console) {
     std::u8string text = FirstRowText(state);
     if (!text.empty()) state.Device().EchoAfterRestore(text);
   };
+  // A child program gets the terminal; afterwards it is taken back and
+  // repainted in full, since the child may have drawn anything.
+  SetTerminalHandover(
+      [] {
+        if (ToolkitSession::Active()) ToolkitSession::Current().Device().Suspend();
+      },
+      [] {
+        if (!ToolkitSession::Active()) return;
+        Console& device = ToolkitSession::Current().Device();
+        device.Resume();
+        device.Invalidate();
+      });
 }
 
 ToolkitSession::~ToolkitSession() {
-  if (g_current == this) g_current = nullptr;
+  if (g_current == this) {
+    g_current = nullptr;
+    SetTerminalHandover({}, {});
+  }
 }
 
 Console& ToolkitSession::Device() { return state_->Device(); }

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "dos/dos_types.h"
+
 namespace fvx {
 
 using FilePos = std::int32_t;        // byte offset in a file; -1 = none
@@ -20,7 +22,6 @@ using ScreenCol = int;               // 1-based screen column
 using KeyCode = std::uint16_t;       // PC BIOS key word: scan << 8 | char
 using CommandCode = std::uint8_t;    // what a command processor gives
 using StatusCode = std::uint16_t;    // class * 10000 + detail; 0 = none
-using DosError = int;                // DOS error number; 0 = success
 using Attr = std::uint8_t;           // DOS text attribute
 using Milliseconds = std::chrono::milliseconds;
 

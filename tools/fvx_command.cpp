@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/dos.h"
-#include "toolkit/dos_names.h"
-#include "toolkit/dos_spawn.h"
+#include "dos/dos.h"
+#include "dos/dos_names.h"
+#include "dos/dos_spawn.h"
 
 namespace {
 

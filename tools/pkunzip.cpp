@@ -34,9 +34,9 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/dos.h"
-#include "toolkit/dos_names.h"
-#include "toolkit/dos_spawn.h"
+#include "dos/dos.h"
+#include "dos/dos_names.h"
+#include "dos/dos_spawn.h"
 #include "tools/zip_central_directory.h"
 
 namespace {

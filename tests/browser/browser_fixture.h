@@ -17,7 +17,7 @@
 #include "browser/browser_state.h"
 #include "tests/support/scripted_session.h"
 #include "tests/support/temp_dir.h"
-#include "toolkit/dos.h"
+#include "dos/dos.h"
 #include "toolkit/screen.h"
 
 namespace fvx::browser_test {

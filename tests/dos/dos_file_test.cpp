@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "tests/dos/dos_fixture.h"
-#include "toolkit/dos_errors.h"
+#include "dos/dos_errors.h"
 
 namespace fvx::test {
 namespace {

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "tests/support/scoped_env.h"
-#include "toolkit/dos.h"
-#include "toolkit/dos_spawn.h"
+#include "dos/dos.h"
+#include "dos/dos_spawn.h"
 
 namespace fvx::test {
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <random>
 
-#include "toolkit/dos_names.h"
+#include "dos/dos_names.h"
 
 namespace fvx::dosnames {
 namespace {

@@ -2,7 +2,7 @@
 // byte by byte where zip would not store the name), and fvx-command on the
 // lines the viewer gives it, hostile member names included.
 #include "tests/dos/dos_fixture.h"
-#include "toolkit/dos_names.h"
+#include "dos/dos_names.h"
 
 namespace fvx::test {
 namespace {

@@ -23,7 +23,7 @@
 
 #include "tests/support/scripted_session.h"
 #include "tests/support/temp_dir.h"
-#include "toolkit/dos.h"
+#include "dos/dos.h"
 
 namespace fvx::shell::test {
 

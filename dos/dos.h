@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/types.h"
+#include "dos/dos_types.h"
 
 namespace fvx {
 
@@ -179,8 +179,12 @@ std::string UpcaseString(std::string text);
 // arguments.
 DosError RunCommand(const std::string& line, bool through_interpreter = true);
 // What RunCommand does around the child: hand the terminal over (`before`)
-// and take it back and repaint (`after`). Without hooks it suspends the
-// active ToolkitSession's console and afterwards resumes and invalidates it.
+// and take it back and repaint (`after`). Without hooks it uses the terminal
+// handover that the UI layer registered (the toolkit session suspends its
+// console, then resumes and repaints it in full).
 void SetChildProgramHooks(std::function<void()> before, std::function<void()> after);
+// The UI layer's way to give the terminal up for a child and take it back;
+// empty functions remove it.
+void SetTerminalHandover(std::function<void()> before, std::function<void()> after);
 
 }  // namespace fvx

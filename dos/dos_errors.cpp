@@ -1,9 +1,9 @@
 // errno to DOS error numbers, by operation; see dos_errors.h.
-#include "toolkit/dos_errors.h"
+#include "dos/dos_errors.h"
 
 #include <cerrno>
 
-#include "toolkit/dos.h"
+#include "dos/dos.h"
 
 namespace fvx {
 

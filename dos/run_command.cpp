@@ -17,10 +17,9 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "toolkit/dos_errors.h"
-#include "toolkit/dos_spawn.h"
-#include "toolkit/dos_state.h"
-#include "toolkit/toolkit.h"
+#include "dos/dos_errors.h"
+#include "dos/dos_spawn.h"
+#include "dos/dos_state.h"
 
 namespace fvx {
 
@@ -59,6 +58,23 @@ class ScopedIgnoreInterrupts {
 
 }  // namespace
 
+namespace {
+// Who holds the terminal: the UI layer registers how to give it up for a
+// child and take it back. The DOS layer knows nothing of screens.
+struct Handover {
+  std::function<void()> before;
+  std::function<void()> after;
+};
+Handover& TerminalHandover() {
+  static Handover handover;
+  return handover;
+}
+}  // namespace
+
+void SetTerminalHandover(std::function<void()> before, std::function<void()> after) {
+  TerminalHandover() = Handover{std::move(before), std::move(after)};
+}
+
 void SetChildProgramHooks(std::function<void()> before, std::function<void()> after) {
   DosState& state = CurrentDosState();
   state.before_child = std::move(before);
@@ -94,8 +110,8 @@ DosError RunCommand(const std::string& line, bool through_interpreter) {
 
   if (state.before_child) {
     state.before_child();
-  } else if (ToolkitSession::Active()) {
-    ToolkitSession::Current().Device().Suspend();
+  } else if (TerminalHandover().before) {
+    TerminalHandover().before();
   }
   int error = 0;
   {
@@ -107,10 +123,8 @@ DosError RunCommand(const std::string& line, bool through_interpreter) {
   if (null >= 0) close(null);
   if (state.after_child) {
     state.after_child();
-  } else if (ToolkitSession::Active()) {
-    Console& console = ToolkitSession::Current().Device();
-    console.Resume();
-    console.Invalidate();  // the child may have drawn anything: repaint it all
+  } else if (TerminalHandover().after) {
+    TerminalHandover().after();
   }
   return error == 0 ? doserr::kOk : DosErrorFromExecErrno(error);
 }

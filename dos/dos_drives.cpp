@@ -9,8 +9,8 @@
 #include <climits>
 #include <cstdlib>
 
-#include "toolkit/dos_errors.h"
-#include "toolkit/dos_state.h"
+#include "dos/dos_errors.h"
+#include "dos/dos_state.h"
 
 namespace fvx {
 

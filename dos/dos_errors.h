@@ -6,7 +6,7 @@
 // and a missing entry is "path not found" (3) for the directory operations.
 #pragma once
 
-#include "toolkit/types.h"
+#include "dos/dos_types.h"
 
 namespace fvx {
 

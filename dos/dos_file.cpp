@@ -17,9 +17,9 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "toolkit/dos_errors.h"
-#include "toolkit/dos_spawn.h"
-#include "toolkit/dos_state.h"
+#include "dos/dos_errors.h"
+#include "dos/dos_spawn.h"
+#include "dos/dos_state.h"
 
 namespace fvx {
 

@@ -8,7 +8,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "toolkit/dos_state.h"
+#include "dos/dos_state.h"
 
 namespace fvx {
 

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "toolkit/dos_state.h"
+#include "dos/dos_state.h"
 
 namespace fvx {
 

@@ -1,6 +1,6 @@
 // The 8.3 view of host names; see dos_names.h for the rules and why the view
 // depends on nothing but the set of names in a directory.
-#include "toolkit/dos_names.h"
+#include "dos/dos_names.h"
 
 #include <algorithm>
 #include <set>

@@ -9,7 +9,7 @@
 #include <ctime>
 #include <limits>
 
-#include "toolkit/dos_state.h"
+#include "dos/dos_state.h"
 
 namespace fvx {
 

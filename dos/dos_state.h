@@ -25,8 +25,8 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/dos.h"
-#include "toolkit/dos_names.h"
+#include "dos/dos.h"
+#include "dos/dos_names.h"
 
 namespace fvx {
 

@@ -1,5 +1,5 @@
 // Starting child programs with posix_spawn; see dos_spawn.h.
-#include "toolkit/dos_spawn.h"
+#include "dos/dos_spawn.h"
 
 #include <spawn.h>
 #include <sys/stat.h>
