@@ -63,8 +63,10 @@ void WriteBlockTo(Browser& browser, bool to_printer) {
   std::string target;
   if (to_printer) {
     target = "LPT" + std::to_string(s.printer_port);
-  } else if (!browser.AskFileName(prompt_id::kWriteTo, "File to write to: ", true, true, true,
-                                  false, static_cast<int>(kPathNameMax), target) ||
+  } else if (!browser.AskFileName({.id = prompt_id::kWriteTo,
+                                   .prompt = "File to write to: ",
+                                   .confirm_overwrite = true},
+                                  target) ||
              target.empty()) {
     return;
   }

@@ -162,9 +162,7 @@ bool Browser::AskString(std::uint16_t id, const std::string& prompt, bool upper,
   return st_->prompt_hook(id, prompt, upper, trim, max_length, text);
 }
 
-bool Browser::AskFileName(std::uint16_t id, const std::string& prompt, bool upper,
-                          bool trim, bool confirm_overwrite, bool must_exist,
-                          int max_length, std::string& name) {
+bool Browser::AskFileName(FileNameRequest request, std::string& name) {
   if (Processor() != nullptr && Processor()->HasPendingString()) {
     name = Processor()->TakePendingString();
     const std::size_t dot = name.rfind('.');
@@ -177,9 +175,8 @@ bool Browser::AskFileName(std::uint16_t id, const std::string& prompt, bool uppe
     return true;
   }
   if (!st_->file_name_hook) return false;
-  return st_->file_name_hook(id, prompt, upper, trim, confirm_overwrite, must_exist,
-                             max_length, st_->default_extension, name) &&
-         !name.empty();
+  request.default_extension = st_->default_extension;
+  return st_->file_name_hook(request, name) && !name.empty();
 }
 
 void Browser::UpdateStatus() {

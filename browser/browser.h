@@ -101,10 +101,21 @@ using StatusHook = std::function<void(Browser&)>;
 using PromptHook = std::function<bool(std::uint16_t id, const std::string& prompt,
                                       bool upper, bool trim, int max_length,
                                       std::string& text)>;
-using FileNameHook = std::function<bool(
-    std::uint16_t id, const std::string& prompt, bool upper, bool trim,
-    bool confirm_overwrite, bool must_exist, int max_length,
-    const std::string& default_extension, std::string& name)>;
+// One question for a file name: what the Browser asks of its file-name
+// hook (the shell's file chooser or its plain prompt).
+struct FileNameRequest {
+  std::uint16_t id = 0;              // the PromptId
+  std::string prompt;                // "New file: ", "File to write to: "
+  bool upper = true;                 // the answer is turned to upper case
+  bool trim = true;                  // blanks around the answer are dropped
+  bool confirm_overwrite = false;    // an existing file needs a yes first
+  bool must_exist = false;           // the answer must name an existing file
+  int max_length = static_cast<int>(kPathNameMax);
+  std::string default_extension;     // the Browser's, filled in when it asks
+};
+// `name` holds the default on entry and the answer on return; false when
+// the question was cancelled.
+using FileNameHook = std::function<bool(const FileNameRequest& request, std::string& name)>;
 
 // The engine's one command processor with its default key table; every
 // Browser uses it. The shell adds its bindings to it.
@@ -180,9 +191,7 @@ class Browser : public Window, private ScanHost {
   int ReadRange(FilePos from, FilePos to, std::uint8_t* buffer, int capacity);
 
   // ---- The Browser's own virtual operations, in their order.
-  virtual bool AskFileName(std::uint16_t id, const std::string& prompt,
-                           bool upper, bool trim, bool confirm_overwrite,
-                           bool must_exist, int max_length, std::string& name);
+  virtual bool AskFileName(FileNameRequest request, std::string& name);
   virtual bool AskString(std::uint16_t id, const std::string& prompt,
                          bool upper, bool trim, int max_length,
                          std::string& text);

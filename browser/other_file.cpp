@@ -15,8 +15,8 @@ constexpr StatusCode kStatusFileNotFound = 10002;
 
 void Browser::OpenOtherFile() {
   std::string name = Cut(FileName(), kPathNameMax);
-  if (!AskFileName(prompt_id::kNewFile, "New file: ", true, true, false, true,
-                   static_cast<int>(kPathNameMax), name)) {
+  if (!AskFileName({.id = prompt_id::kNewFile, .prompt = "New file: ", .must_exist = true},
+                   name)) {
     return;
   }
   if (name.empty() || UpcaseString(name) == FileName()) return;

@@ -4,7 +4,7 @@
 // capital there and stay as they are, as do all other bytes.
 #include <array>
 
-#include "toolkit/dos.h"
+#include "dos/dos.h"
 
 namespace fvx {
 

@@ -71,16 +71,13 @@ bool AskOverwrite(const std::string& question, char default_letter) {
   return editor.AskYesNo(question, default_letter, ScreenRows(), 1);
 }
 
-bool PlainFileNamePrompt(ShellState& state, std::uint16_t id,
-                         const std::string& prompt, bool upper, bool trim,
-                         bool confirm_overwrite, bool must_exist,
-                         int max_length,
-                         const std::string& /*default_extension*/,
+bool PlainFileNamePrompt(ShellState& state, const FileNameRequest& request,
                          std::string& name) {
-  bool accepted = PromptHook(state, id, prompt, upper, trim, max_length, name);
-  if (accepted && confirm_overwrite) {
+  bool accepted = PromptHook(state, request.id, request.prompt, request.upper, request.trim,
+                             request.max_length, name);
+  if (accepted && request.confirm_overwrite) {
     accepted = FileExists(name) ? AskOverwrite(kOverwriteQuestion, 'N') : true;
-  } else if (accepted && must_exist && !FileExists(name)) {
+  } else if (accepted && request.must_exist && !FileExists(name)) {
     StatusCode code = 2;
     ShowMessage(state, 0, code, kFileNotFound);
     accepted = false;

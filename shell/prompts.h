@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "browser/browser.h"
+
 namespace fvx::shell {
 
 struct ShellState;
@@ -33,10 +35,7 @@ bool AskOverwrite(const std::string& question, char default_letter);
 // The file-name hook used when no file picker answers: a plain prompt, then
 // the overwrite question or the existence test. When not accepted, `name`
 // becomes CurrentFile. The default extension is accepted and not used.
-bool PlainFileNamePrompt(ShellState& state, std::uint16_t id,
-                         const std::string& prompt, bool upper, bool trim,
-                         bool confirm_overwrite, bool must_exist,
-                         int max_length, const std::string& default_extension,
+bool PlainFileNamePrompt(ShellState& state, const FileNameRequest& request,
                          std::string& name);
 
 }  // namespace fvx::shell

@@ -36,14 +36,8 @@ bool Shell::AskOverwrite(const std::string& question, char default_letter) {
   return shell::AskOverwrite(question, default_letter);
 }
 
-bool Shell::PlainFileNamePrompt(std::uint16_t id, const std::string& prompt,
-                                bool upper, bool trim, bool confirm_overwrite,
-                                bool must_exist, int max_length,
-                                const std::string& default_extension,
-                                std::string& name) {
-  return shell::PlainFileNamePrompt(state, id, prompt, upper, trim,
-                                  confirm_overwrite, must_exist, max_length,
-                                  default_extension, name);
+bool Shell::PlainFileNamePrompt(const FileNameRequest& request, std::string& name) {
+  return shell::PlainFileNamePrompt(state, request, name);
 }
 
 void Shell::OpenMessageWindow(const std::string& text) {

@@ -19,11 +19,7 @@ class Shell final : public ShellServices {
   bool PromptHook(std::uint16_t id, const std::string& prompt, bool upper,
                   bool trim, int max_length, std::string& text) override;
   bool AskOverwrite(const std::string& question, char default_letter) override;
-  bool PlainFileNamePrompt(std::uint16_t id, const std::string& prompt,
-                           bool upper, bool trim, bool confirm_overwrite,
-                           bool must_exist, int max_length,
-                           const std::string& default_extension,
-                           std::string& name) override;
+  bool PlainFileNamePrompt(const FileNameRequest& request, std::string& name) override;
   void OpenMessageWindow(const std::string& text) override;
   void CloseMessageWindow() override;
   void AutoScrollStep(bool forward) override;

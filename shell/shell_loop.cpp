@@ -94,13 +94,8 @@ bool SetupBrowser(Shell& shell) {
         ShowMessage(state, unit, code, message);
       });
   browser.SetFileNameHook(
-      [&state](std::uint16_t id, const std::string& prompt, bool upper,
-               bool trim, bool confirm_overwrite, bool must_exist,
-               int max_length, const std::string& default_extension,
-               std::string& name) {
-        return PlainFileNamePrompt(state, id, prompt, upper, trim,
-                                   confirm_overwrite, must_exist, max_length,
-                                   default_extension, name);
+      [&state](const FileNameRequest& request, std::string& name) {
+        return PlainFileNamePrompt(state, request, name);
       });
   if (MouseInstalled()) {
     // The pointer is a diamond (character 4) in the pointer colours.

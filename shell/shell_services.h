@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "browser/browser.h"
 #include "toolkit/types.h"
 
 namespace fvx::shell {
@@ -31,12 +32,7 @@ class ShellServices {
                           std::string& text) = 0;
   virtual bool AskOverwrite(const std::string& question,
                             char default_letter) = 0;
-  virtual bool PlainFileNamePrompt(std::uint16_t id, const std::string& prompt,
-                                   bool upper, bool trim,
-                                   bool confirm_overwrite, bool must_exist,
-                                   int max_length,
-                                   const std::string& default_extension,
-                                   std::string& name) = 0;
+  virtual bool PlainFileNamePrompt(const FileNameRequest& request, std::string& name) = 0;
 
   virtual void OpenMessageWindow(const std::string& text) = 0;
   virtual void CloseMessageWindow() = 0;

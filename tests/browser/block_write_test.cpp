@@ -44,10 +44,9 @@ class BlockWriteTest : public BrowserTest {
     F().block_begin = {kBegin, 2};
     F().block_end = {kEnd, 3};
     F().block_shown = true;
-    B().SetFileNameHook([this](std::uint16_t id, const std::string& prompt, bool upper,
-                               bool trim, bool confirm_overwrite, bool must_exist,
-                               int max_length, const std::string&, std::string& name) {
-      asked_.push_back({id, prompt, upper, trim, confirm_overwrite, must_exist, max_length, name});
+    B().SetFileNameHook([this](const FileNameRequest& request, std::string& name) {
+      asked_.push_back({request.id, request.prompt, request.upper, request.trim,
+                        request.confirm_overwrite, request.must_exist, request.max_length, name});
       if (!answer_) return false;  // Esc
       name = *answer_;
       return true;

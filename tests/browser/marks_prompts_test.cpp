@@ -53,11 +53,10 @@ class PromptsTest : public BrowserTest {
       answers_.pop_front();
       return true;
     });
-    B().SetFileNameHook([this](std::uint16_t id, const std::string& prompt, bool upper,
-                               bool trim, bool, bool must_exist, int max_length,
-                               const std::string&, std::string& name) {
-      asked_.push_back({id, prompt, upper, trim, max_length, name});
-      must_exist_ = must_exist;
+    B().SetFileNameHook([this](const FileNameRequest& request, std::string& name) {
+      asked_.push_back({request.id, request.prompt, request.upper, request.trim,
+                        request.max_length, name});
+      must_exist_ = request.must_exist;
       if (answers_.empty()) return false;
       name = answers_.front();
       answers_.pop_front();

@@ -168,8 +168,8 @@ TEST_F(FileNamePrompt, MustExistRefusesAMissingFile) {
   std::string name;
   bool accepted = true;
   auto end = S().Run([&] {
-    accepted = PlainFileNamePrompt(state_, prompt_id::kNewFile, "New file: ", true,
-                                   true, false, true, 79, "", name);
+    accepted = PlainFileNamePrompt(
+        state_, {.id = prompt_id::kNewFile, .prompt = "New file: ", .must_exist = true}, name);
   });
   ASSERT_EQ(end.how, Ended::kReturned) << Describe(end);
   EXPECT_EQ(RowTrimmed(25), " File not found.  Press any key to continue...");
@@ -184,8 +184,8 @@ TEST_F(FileNamePrompt, MustExistTakesAnExistingFile) {
   std::string name;
   bool accepted = false;
   auto end = S().Run([&] {
-    accepted = PlainFileNamePrompt(state_, prompt_id::kNewFile, "New file: ", true,
-                                   true, false, true, 79, "", name);
+    accepted = PlainFileNamePrompt(
+        state_, {.id = prompt_id::kNewFile, .prompt = "New file: ", .must_exist = true}, name);
   });
   ASSERT_EQ(end.how, Ended::kReturned) << Describe(end);
   EXPECT_TRUE(accepted);
@@ -218,8 +218,11 @@ TEST_F(FileNamePrompt, ConfirmOverwriteAsksOnlyForAnExistingFile) {
     bool accepted = !c.accepted;
     const std::size_t tones_before = S().Console().Tones().size();
     auto end = S().Run([&] {
-      accepted = PlainFileNamePrompt(state_, prompt_id::kWriteTo, "File to write to: ",
-                                     true, true, true, false, 79, "", name);
+      accepted = PlainFileNamePrompt(state_,
+                                     {.id = prompt_id::kWriteTo,
+                                      .prompt = "File to write to: ",
+                                      .confirm_overwrite = true},
+                                     name);
     });
     ASSERT_EQ(end.how, Ended::kReturned) << Describe(end) << Dump();
     EXPECT_EQ(accepted, c.accepted);
