@@ -11,7 +11,7 @@ class Shell final : public ShellServices {
   Shell() = default;
   ~Shell() override;
 
-  ShellState& State() override { return state; }
+  SelectionState& Selection() override { return state; }
 
   bool SetupBrowser() override;
   void ShowMessage(int unit, StatusCode& code,

@@ -13,13 +13,32 @@
 
 namespace fvx::shell {
 
-struct ShellState;
+inline constexpr std::size_t kMemberNameMax = 12;
+
+// The fields of the shell's state that file selection and ZIP read and set:
+// which file is viewed next, where files are picked, the marked files still
+// to view, and the ZIP member on show. Names and paths are in upper case.
+struct SelectionState {
+  std::string CurrentFile;          // the file the shell loop opens next
+  std::string CurrentDir;           // where files are picked; marked files live here
+  std::string StartDir;             // the current directory after the banner
+  char CurrentDrive = 'C';          // shown on the status line
+  std::string FileMask = "*.*";     // the file picker's mask
+  std::uint16_t FilesToBrowse = 0;  // marked files still to be viewed
+  std::string WorkName;             // scratch for chooser results and prompts
+  bool MouseEnabled = false;        // a mouse is installed
+  bool MemberShown = false;         // a ZIP member is being viewed
+  std::string ArchiveName;          // the archive of that member
+  std::string MemberName;           // the member (at most 12 characters)
+  std::uint8_t CurrentSort = 0;     // the file picker's sort order
+  int PickerItem = 0;               // the file picker's item to start on
+};
 
 class ShellServices {
  public:
   virtual ~ShellServices() = default;
 
-  virtual ShellState& State() = 0;
+  virtual SelectionState& Selection() = 0;
 
   // Build the Browser (again) with the shell's keys, frame and hooks; false
   // when memory does not suffice.

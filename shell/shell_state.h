@@ -12,6 +12,7 @@
 #include <string>
 
 #include "browser/browser.h"
+#include "shell/shell_services.h"
 #include "toolkit/exit.h"
 #include "toolkit/help_window.h"
 #include "toolkit/types.h"
@@ -20,32 +21,21 @@ namespace fvx::shell {
 
 class MessageWindow;
 
-inline constexpr std::size_t kMemberNameMax = 12;
-
-struct ShellState {
+// The program's globals: those that file selection and ZIP share are the
+// SelectionState (shell_services.h) this state is made of; the rest are the
+// shell's own.
+struct ShellState : SelectionState {
   ShellState();
   ~ShellState();
   ShellState(const ShellState&) = delete;
   ShellState& operator=(const ShellState&) = delete;
 
-  // ---- The program's globals.
-  std::string CurrentFile;          // the file the shell loop opens next
-  std::string CurrentDir;           // where files are picked; marked files live here
-  std::string StartDir;             // the current directory after the banner
-  char CurrentDrive = 'C';          // shown on the status line
-  std::string FileMask = "*.*";     // the file picker's mask
-  std::uint16_t FilesToBrowse = 0;  // marked files still to be viewed
+  // ---- The shell's own globals.
   std::int32_t CurrentFileSize = 0; // shown after "Size:"
   std::string SizedFile;            // the Browser file CurrentFileSize was last set for
-  std::string WorkName;             // scratch for chooser results and prompts
-  bool MouseEnabled = false;        // a mouse is installed
   bool HexSearchMode = false;       // a hexadecimal-byte search is asking
   std::int16_t AutoScrollDelay = 200;  // ms per line; the absolute value is used
   bool AutoScrollStop = false;      // set by Esc during auto-scroll
-  bool MemberShown = false;         // a ZIP member is being viewed
-  std::string ArchiveName;          // the archive of that member
-  std::string MemberName;           // the member (at most 12 characters)
-  int PickerItem = 0;               // the file picker's item to start on
 
   // ---- The attributes the shell draws in.
   ColorPair StatusColors{0x0F, 0x0F};  // both status lines
