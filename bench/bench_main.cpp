@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "bench/search_bench.h"
-#include "browser/browser_state.h"
+#include "browser/browser.h"
 #include "dos/dos.h"
 #include "toolkit/screen.h"
 #include "toolkit/scripted_console.h"

@@ -78,6 +78,9 @@ class ToolkitState {
   MouseState mouse;
   void ClampPointer();
 
+  // ---- Windows: the stack of shown windows, bottom first (window.cpp).
+  std::vector<class Window*> shown_windows;
+
   // ---- Status and exit.
   StatusCode startup_status = 0;
   ExitRoutine exit_routine;   // the head of the chain (DOS ExitProc)

@@ -24,14 +24,15 @@
 #include "toolkit/keyboard.h"
 #include "toolkit/screen.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/toolkit_state.h"
 
 namespace fvx {
 namespace {
 
-// The stack of shown windows, bottom first. One program, one screen.
+// The stack of shown windows, bottom first: the session's, so every test
+// starts with an empty one.
 std::vector<Window*>& ShownWindows() {
-  static std::vector<Window*> stack;
-  return stack;
+  return ToolkitSession::Current().State().shown_windows;
 }
 
 Rect Grow(Rect r, int by) {
@@ -351,11 +352,13 @@ void Window::HideWindow() {
   if (!saved_.empty() && ToolkitSession::Active()) RestoreRect(saved_rect_, saved_);
   saved_.clear();
   shown_ = false;
+  if (!ToolkitSession::Active()) return;  // the stack went with the session
   auto& stack = ShownWindows();
   stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
 }
 
 bool Window::IsCurrentWindow() const {
+  if (!ToolkitSession::Active()) return false;
   const auto& stack = ShownWindows();
   return shown_ && !stack.empty() && stack.back() == this;
 }
