@@ -51,9 +51,8 @@ DosError CopyRange(Browser& browser, FilePos from, FilePos to, const PieceWriter
 }
 
 namespace {
-constexpr StatusCode kStatusCannotWriteToScreen = 17101;
 
-StatusCode WriteStatus(DosError error) { return static_cast<StatusCode>(10000 + error); }
+StatusCode WriteStatus(DosError error) { return status::FileError(error); }
 
 // WriteBlock's work, inside its recovery scope.
 void WriteBlockTo(Browser& browser, bool to_printer) {
@@ -80,7 +79,7 @@ void WriteBlockTo(Browser& browser, bool to_printer) {
     return;  // nothing was opened, so there is nothing to close
   }
   if (out.IsConsoleHandle()) {
-    browser.ReportError(kStatusCannotWriteToScreen, "Cannot write file to screen");
+    browser.ReportError(status::kCannotWriteToScreen);
     out.Close();
     return;
   }

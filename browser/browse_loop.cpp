@@ -42,6 +42,8 @@ void Browser::Run() {
     SaveCursorState();
   } catch (const PageReadFailure&) {
     SetLastCommand(cmdError);
+  } catch (const CommandAbandoned&) {
+    SetLastCommand(cmdError);
   }
 }
 

@@ -32,7 +32,7 @@ std::unique_ptr<Browser> Browser::CreateBrowser(Rect text_area, const ColorSet& 
                                                 std::int32_t budget) {
   std::unique_ptr<Browser> browser(new Browser(text_area, colors, options));
   if (!browser->AllocatePages(budget)) {
-    StartupStatus() = kStatusNoMemory;
+    StartupStatus() = status::kNoMemory;
     return nullptr;
   }
   return browser;
@@ -76,13 +76,13 @@ void Browser::OpenFile(const std::string& name) {
   // Positions are signed 32-bit: a larger file would give a negative LastPos.
   if (size > std::numeric_limits<FilePos>::max()) {
     s.file.Close();
-    ReportError(kStatusFileTooLarge, "File too large to browse");
+    ReportError(status::kFileTooLarge);
     return;
   }
   s.f.last_pos = static_cast<FilePos>(size - 1);
   SyncScan();
   if (size == 0) {
-    ReportError(kStatusFileEmpty, "File is empty");
+    ReportError(status::kFileEmpty);
     return;
   }
   s.f.top_line = 1;

@@ -46,9 +46,6 @@ inline constexpr std::uint16_t kSearchFor = 39010;
 
 // The Browser's command codes (the shell's, 200 and up, are its own).
 namespace bcmd {
-inline constexpr CommandCode cmdQuit = 4;
-inline constexpr CommandCode cmdError = 5;
-inline constexpr CommandCode cmdMouseSelect = 6;
 inline constexpr CommandCode cmdLeftEdge = 8;
 inline constexpr CommandCode cmdRightEdge = 9;
 inline constexpr CommandCode cmdLeft = 10;
@@ -61,7 +58,6 @@ inline constexpr CommandCode cmdPageUp = 18;
 inline constexpr CommandCode cmdPageDown = 19;
 inline constexpr CommandCode cmdTopOfFile = 22;
 inline constexpr CommandCode cmdEndOfFile = 23;
-inline constexpr CommandCode cmdContextHelp = 31;
 inline constexpr CommandCode cmdSetMarker0 = 60;   // .. 69
 inline constexpr CommandCode cmdJumpMarker0 = 70;  // .. 79
 inline constexpr CommandCode cmdBlockBegin = 81;
@@ -85,8 +81,6 @@ inline constexpr CommandCode kFirstShellCommand = 200;
 }  // namespace bcmd
 
 // Status codes of OpenFile besides DOS errors.
-inline constexpr StatusCode kStatusFileEmpty = 1000;
-inline constexpr StatusCode kStatusFileTooLarge = 1001;
 
 struct PositionMark {
   FilePos pos = -1;

@@ -72,6 +72,12 @@ class RecoveryScope {
   int& depth_;
 };
 
+// A command gave up with a status that stays (a failed open of another
+// file): it ends the run like a failed page read, but nothing was read.
+struct CommandAbandoned {
+  StatusCode status = 0;
+};
+
 template <typename Body>
 void Browser::Guard(Body&& body) {
   if (st_->recovery_depth > 0) {
@@ -83,6 +89,8 @@ void Browser::Guard(Body&& body) {
     body();
   } catch (const PageReadFailure&) {
     // Reported already; the status stays for the caller.
+  } catch (const CommandAbandoned&) {
+    // Likewise.
   }
 }
 

@@ -15,7 +15,6 @@ namespace fvx {
 
 namespace {
 
-constexpr StatusCode kStatusInvalidNumber = 27102;
 constexpr int kAnswerLength = 6;
 constexpr std::int32_t kHighestLine = 65535;
 
@@ -75,7 +74,7 @@ void Browser::AskLineNumber() {
       if (*number != st_->f.top_line) GoToLine(static_cast<LineNumber>(*number));
       return;
     }
-    ReportError(kStatusInvalidNumber, "Invalid number");
+    ReportError(status::kInvalidNumber);
   }
 }
 

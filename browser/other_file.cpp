@@ -10,7 +10,6 @@
 namespace fvx {
 
 namespace {
-constexpr StatusCode kStatusFileNotFound = 10002;
 }
 
 void Browser::OpenOtherFile() {
@@ -21,12 +20,12 @@ void Browser::OpenOtherFile() {
   }
   if (name.empty() || UpcaseString(name) == FileName()) return;
   if (!FileExists(name)) {
-    ReportError(kStatusFileNotFound, "File not found");
+    ReportError(status::kFileNotFound);
     return;
   }
   OpenFile(name);
   if (Status() != 0) {
-    if (st_->recovery_depth > 0) throw PageReadFailure{static_cast<DosError>(Status())};
+    if (st_->recovery_depth > 0) throw CommandAbandoned{Status()};
     return;
   }
   UpdateStatus();

@@ -30,7 +30,6 @@ namespace fvx {
 namespace {
 
 constexpr int kSearchOptionsMax = 5;
-constexpr StatusCode kStatusNotFound = 27100;
 
 struct SearchOptions {
   bool ignore_case = false;
@@ -118,7 +117,7 @@ void Browser::Search(bool with_prompts) {
       UpdateContents();
       f.busy = 0;
       UpdateStatus();
-      ReportError(kStatusNotFound, "Search string not found");
+      ReportError(status::kSearchNotFound);
       return;
     }
     f.found_pos = hit.line_start;

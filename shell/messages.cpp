@@ -46,7 +46,7 @@ void ShowMessage(ShellState& /*state*/, int /*unit*/, StatusCode& code,
   // The handler runs inside the Browser's own call, so the Browser is not
   // destroyed here: the halt unwinds out of it first, and the program's
   // end releases it before the exit hook clears the screen.
-  if (code == kStatusFileEmpty) Halt(kHaltNoFile);
+  if (code == status::kFileEmpty) Halt(kHaltNoFile);
   ClearRow(ScreenRows());
   WriteAt(" " + message + kMessageSuffix, ScreenRows(), 1,
           AttrFor(MessageColors()));

@@ -41,7 +41,7 @@ bool PromptHook(ShellState& state, std::uint16_t id, const std::string& prompt,
     editor.OptionsOff(LineEditor::kTrim);
   }
   editor.ReadLine(" " + shown, ScreenRows(), 1, max_length, 80, text);
-  const bool accepted = editor.LastCommand() != cmds::kQuit;
+  const bool accepted = editor.LastCommand() != cmdQuit;
   if (state.HexSearchMode && accepted) HexTextToBytes(text);
   return accepted;
 }

@@ -53,7 +53,7 @@ constexpr std::array<Binding, 19> kShellBindings = {{
     {0x2400, 100},                   // Alt-J: cmdGotoLine
     {0x4300, cmdMemoryReport},       // F9
     {0x5300, cmdStopMarkedFiles},    // Del
-    {0x6400, cmdAutoScrollBack},     // Ctrl-F7
+    {0x6400, bcmd::cmdAutoScrollBack},     // Ctrl-F7
     {0x6600, cmdAutoScrollForward},  // Ctrl-F9
     {0x2348, cmdHexSearchUpper},     // H
     {0x2368, cmdHexSearchLower},     // h
@@ -142,7 +142,7 @@ bool ShellLoop(Shell& shell) {
         browser.Search(true);
         state.HexSearchMode = false;
         break;
-      case cmdAutoScrollBack:
+      case bcmd::cmdAutoScrollBack:
       case cmdAutoScrollForward:
         state.AutoScrollStop = false;
         while (!state.AutoScrollStop) {
@@ -156,18 +156,18 @@ bool ShellLoop(Shell& shell) {
       case cmdHelp:
         ShowHelp(state);
         break;
-      case cmds::kQuit:
+      case cmdQuit:
         // With no marked files to go on to, Esc leaves the view as it is.
         break;
       case cmdExitProgram:
         status = 2;
         step = Step::kEnd;
         break;
-      case cmds::kError:
+      case cmdError:
         step = Step::kEnd;
         break;
       case cmdPickFile:
-      case cmdPickFileFromStart:
+      case bcmd::cmdPickFileFromStart:
       case cmdChangeDirectory:
         break;
       case cmdNewMask:

@@ -18,15 +18,14 @@ namespace fvx::shell {
 
 class Shell;
 
-// The shell's commands, as the Browser hands them back.
+// The shell's commands, as the Browser hands them back (206, F6, and 208,
+// Ctrl-F7, are in the Browser's own table and defined there).
 inline constexpr CommandCode cmdExitProgram = 200;         // F10, Alt-X
 inline constexpr CommandCode cmdChangeDirectory = 201;     // F5
 inline constexpr CommandCode cmdPickFile = 203;            // F3
 inline constexpr CommandCode cmdNewMask = 204;             // F4
 inline constexpr CommandCode cmdMemoryReport = 205;        // F9
-inline constexpr CommandCode cmdPickFileFromStart = 206;   // F6
 inline constexpr CommandCode cmdStopMarkedFiles = 207;     // Del
-inline constexpr CommandCode cmdAutoScrollBack = 208;      // Ctrl-F7, Ctrl-B Ctrl-F
 inline constexpr CommandCode cmdHelp = 209;                // F1
 inline constexpr CommandCode cmdAutoScrollForward = 210;   // Ctrl-F9
 inline constexpr CommandCode cmdHexSearchUpper = 211;      // H

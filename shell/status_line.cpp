@@ -88,7 +88,7 @@ void DrawStatus(ShellState& state, Browser& browser) {
   bottom.file_mask = state.FileMask;
   bottom.files_to_browse = state.FilesToBrowse;
   const std::string line = BottomStatusLine(bottom);
-  if (state.MouseEnabled && browser.LastCommand() == cmds::kMouseSelect) {
+  if (state.MouseEnabled && browser.LastCommand() == cmdMouseSelect) {
     MouseAutoScroll(state, browser);
   }
   // The pointer was hidden above whether or not a mouse is in use; the

@@ -190,8 +190,8 @@ StatusCode CommandProcessor::AddKeyBinding(CommandCode command, KeyCode first,
         return 0;
       case Match::kTypedIsPrefix:
       case Match::kEntryIsPrefix:
-        ReportError(kStatusClash, "Key sequence clashes with another binding");
-        return kStatusClash;
+        ReportError(status::kKeyClash);  // a prefix of, or prefixed by, another entry
+        return status::kKeyClash;
       case Match::kNone:
         break;
     }
@@ -205,8 +205,8 @@ StatusCode CommandProcessor::AddKeyBinding(CommandCode command, KeyCode first,
   entry.insert(entry.begin(), static_cast<std::uint8_t>(entry.size() + 1));
   entry.push_back(command);
   if (table_.size() + entry.size() > capacity_) {
-    ReportError(kStatusTableFull, "Key table is full");
-    return kStatusTableFull;
+    ReportError(status::kKeyTableFull);
+    return status::kKeyTableFull;
   }
   table_.insert(table_.end() - 1, entry.begin(), entry.end());
   return 0;
@@ -222,8 +222,8 @@ CommandCode CommandProcessor::GetCommand() {
     int found = Lookup(keys);
     if (found == kNeedMore) continue;
     if (found > 0) return static_cast<CommandCode>(found);
-    if (keys.size() == 1 && IsPlainCharacter(press.key)) return cmds::kChar;
-    return cmds::kNone;
+    if (keys.size() == 1 && IsPlainCharacter(press.key)) return cmdChar;
+    return cmdNone;
   }
 }
 

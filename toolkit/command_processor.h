@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/command_codes.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/status.h"
 #include "toolkit/types.h"
@@ -26,8 +27,6 @@ namespace fvx {
 class CommandProcessor : public StatusHolder {
  public:
   static constexpr std::uint16_t kOptCtrlLetters = 0x0001;
-  static constexpr StatusCode kStatusClash = 12050;      // keys are a prefix of, or prefixed by, another entry
-  static constexpr StatusCode kStatusTableFull = 12051;
 
   // `table` holds entries and the end byte; `capacity` is the most bytes the
   // table may grow to, end byte included.

@@ -14,20 +14,13 @@
 namespace fvx {
 namespace {
 
-constexpr CommandCode kHelpUp = 12;
-constexpr CommandCode kHelpDown = 13;
-constexpr CommandCode kHelpPageUp = 18;
-constexpr CommandCode kHelpPageDown = 19;
-constexpr CommandCode kHelpFirst = 8;
-constexpr CommandCode kHelpLast = 9;
-
 std::vector<std::uint8_t> HelpKeyTable() {
   const std::pair<KeyCode, CommandCode> bindings[] = {
-      {keys::kUp, kHelpUp},           {keys::kDown, kHelpDown},
-      {keys::kPgUp, kHelpPageUp},     {keys::kPgDn, kHelpPageDown},
-      {keys::kHome, kHelpFirst},      {keys::kEnd, kHelpLast},
-      {keys::kCtrlHome, kHelpFirst},  {keys::kCtrlEnd, kHelpLast},
-      {keys::kEsc, cmds::kQuit},      {keys::kMouseRight, cmds::kQuit},
+      {keys::kUp, pkUp},           {keys::kDown, pkDown},
+      {keys::kPgUp, pkPageUp},     {keys::kPgDn, pkPageDown},
+      {keys::kHome, pkFirst},      {keys::kEnd, pkLast},
+      {keys::kCtrlHome, pkFirst},  {keys::kCtrlEnd, pkLast},
+      {keys::kEsc, cmdQuit},      {keys::kMouseRight, cmdQuit},
   };
   std::vector<std::uint8_t> table;
   for (const auto& [key, command] : bindings) {
@@ -114,15 +107,15 @@ void HelpWindow::Run() {
     const CommandCode command = keys_.GetCommand();
     SetLastCommand(command);
     switch (command) {
-      case kHelpUp: ScrollTo(first_line_ - 1); break;
-      case kHelpDown: ScrollTo(first_line_ + 1); break;
-      case kHelpPageUp: ScrollTo(first_line_ - page); break;
-      case kHelpPageDown: ScrollTo(first_line_ + page); break;
-      case kHelpFirst: ScrollTo(0); break;
-      case kHelpLast: ScrollTo(LastFirstLine()); break;
+      case pkUp: ScrollTo(first_line_ - 1); break;
+      case pkDown: ScrollTo(first_line_ + 1); break;
+      case pkPageUp: ScrollTo(first_line_ - page); break;
+      case pkPageDown: ScrollTo(first_line_ + page); break;
+      case pkFirst: ScrollTo(0); break;
+      case pkLast: ScrollTo(LastFirstLine()); break;
       default: break;
     }
-    if (command == cmds::kQuit) break;
+    if (command == cmdQuit) break;
   }
   SaveCursorState();
 }

@@ -72,11 +72,11 @@ void LineEditor::ReadLine(const std::string& prompt, ScreenRow row, ScreenCol co
       if (upper) line = UpcaseString(line);
       if (options_ & kTrim) line = Trim(line);
       text = line;
-      last_command_ = cmds::kSelect;
+      last_command_ = cmdSelect;
       break;
     }
     if (ch == kCharEsc) {
-      last_command_ = cmds::kQuit;
+      last_command_ = cmdQuit;
       break;
     }
     if (key == keys::kLeft) {
@@ -124,7 +124,7 @@ bool LineEditor::AskYesNo(const std::string& prompt, char default_letter,
   for (;;) {
     const std::uint8_t ch = CharOf(ReadKeyPress().key);
     if (ch == kCharEsc) {
-      last_command_ = cmds::kQuit;
+      last_command_ = cmdQuit;
       HideCursor();
       return false;
     }
@@ -139,7 +139,7 @@ bool LineEditor::AskYesNo(const std::string& prompt, char default_letter,
     }
   }
   WriteAt(std::string(1, answer), row, answer_col, attr);
-  last_command_ = cmds::kSelect;
+  last_command_ = cmdSelect;
   HideCursor();
   return answer == 'Y';
 }

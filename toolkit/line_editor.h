@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "toolkit/command_codes.h"
 #include "toolkit/types.h"
 
 namespace fvx {

@@ -26,41 +26,41 @@ namespace {
 
 // The toolkit's pick-list key table, in table order.
 constexpr KeyBinding kPickListBindings[] = {
-    {keys::kUp, 0, pk::kUp},                  // Up
-    {0x1205, 0, pk::kUp},                     // Ctrl-E
-    {0x1117, 0, pk::kUp},                     // Ctrl-W
-    {keys::kDown, 0, pk::kDown},              // Down
-    {0x2D18, 0, pk::kDown},                   // Ctrl-X
-    {0x2C1A, 0, pk::kDown},                   // Ctrl-Z
-    {keys::kPgUp, 0, pk::kPageUp},            // PgUp
-    {0x1312, 0, pk::kPageUp},                 // Ctrl-R
-    {keys::kPgDn, 0, pk::kPageDown},          // PgDn
-    {0x2E03, 0, pk::kPageDown},               // Ctrl-C
-    {keys::kLeft, 0, pk::kLeft},              // Left
-    {0x1F13, 0, pk::kLeft},                   // Ctrl-S
-    {keys::kRight, 0, pk::kRight},            // Right
-    {0x2004, 0, pk::kRight},                  // Ctrl-D
-    {keys::kHome, 0, pk::kFirst},             // Home
-    {0x1011, 0x1312, pk::kFirst},             // Ctrl-Q Ctrl-R
-    {keys::kEnd, 0, pk::kLast},               // End
-    {0x1011, 0x2E03, pk::kLast},              // Ctrl-Q Ctrl-C
-    {keys::kEnter, 0, pk::kSelect},           // Enter
-    {keys::kEsc, 0, pk::kQuit},               // Esc
-    {keys::kMouseLeft, 0, pk::kMouseSelect},  // left mouse button
-    {keys::kMouseRight, 0, pk::kQuit},        // right mouse button
-    {keys::kMouseBoth, 0, pk::kHelp},         // both mouse buttons
-    {keys::F(1), 0, pk::kHelp},               // F1
-    {keys::kIns, 0, pk::kMark},               // Ins
-    {keys::kDel, 0, pk::kUnmark},             // Del
-    {0x0C2D, 0, pk::kUnmark},                 // "-"
-    {keys::kSpace, 0, pk::kToggleMark},       // Space
-    {0x0D2B, 0, pk::kToggleMark},             // "+"
-    {keys::kCtrlEnter, 0, pk::kMarkAllOrNone},  // Ctrl-Enter
-    {keys::F(7), 0, pk::kBlockBegin},         // F7
-    {0x250B, 0x3002, pk::kBlockBegin},        // Ctrl-K Ctrl-B
-    {keys::F(8), 0, pk::kBlockEnd},           // F8
-    {0x250B, 0x250B, pk::kBlockEnd},          // Ctrl-K Ctrl-K
-    {0x250B, 0x2308, pk::kUnmarkAll},         // Ctrl-K Ctrl-H
+    {keys::kUp, 0, pkUp},                  // Up
+    {0x1205, 0, pkUp},                     // Ctrl-E
+    {0x1117, 0, pkUp},                     // Ctrl-W
+    {keys::kDown, 0, pkDown},              // Down
+    {0x2D18, 0, pkDown},                   // Ctrl-X
+    {0x2C1A, 0, pkDown},                   // Ctrl-Z
+    {keys::kPgUp, 0, pkPageUp},            // PgUp
+    {0x1312, 0, pkPageUp},                 // Ctrl-R
+    {keys::kPgDn, 0, pkPageDown},          // PgDn
+    {0x2E03, 0, pkPageDown},               // Ctrl-C
+    {keys::kLeft, 0, pkLeft},              // Left
+    {0x1F13, 0, pkLeft},                   // Ctrl-S
+    {keys::kRight, 0, pkRight},            // Right
+    {0x2004, 0, pkRight},                  // Ctrl-D
+    {keys::kHome, 0, pkFirst},             // Home
+    {0x1011, 0x1312, pkFirst},             // Ctrl-Q Ctrl-R
+    {keys::kEnd, 0, pkLast},               // End
+    {0x1011, 0x2E03, pkLast},              // Ctrl-Q Ctrl-C
+    {keys::kEnter, 0, pkSelect},           // Enter
+    {keys::kEsc, 0, pkQuit},               // Esc
+    {keys::kMouseLeft, 0, pkMouseSelect},  // left mouse button
+    {keys::kMouseRight, 0, pkQuit},        // right mouse button
+    {keys::kMouseBoth, 0, pkHelp},         // both mouse buttons
+    {keys::F(1), 0, pkHelp},               // F1
+    {keys::kIns, 0, pkMark},               // Ins
+    {keys::kDel, 0, pkUnmark},             // Del
+    {0x0C2D, 0, pkUnmark},                 // "-"
+    {keys::kSpace, 0, pkToggleMark},       // Space
+    {0x0D2B, 0, pkToggleMark},             // "+"
+    {keys::kCtrlEnter, 0, pkMarkAllOrNone},  // Ctrl-Enter
+    {keys::F(7), 0, pkBlockBegin},         // F7
+    {0x250B, 0x3002, pkBlockBegin},        // Ctrl-K Ctrl-B
+    {keys::F(8), 0, pkBlockEnd},           // F8
+    {0x250B, 0x250B, pkBlockEnd},          // Ctrl-K Ctrl-K
+    {0x250B, 0x2308, pkUnmarkAll},         // Ctrl-K Ctrl-H
 };
 
 std::string Fit(std::string text, int width) {
@@ -376,7 +376,7 @@ bool PickList::MouseSelect() {
     const int item = top_ + (click.row - Y1());
     if (item < 1 || item > count_) return true;
     if (item == current_) {
-      SetLastCommand(pk::kSelect);
+      SetLastCommand(pkSelect);
       return false;
     }
     ClearSearch();
@@ -389,48 +389,48 @@ bool PickList::MouseSelect() {
 bool PickList::HandleCommand(CommandCode command) {
   const bool marking = MarkingEnabled();
   switch (command) {
-    case cmds::kNone:
-    case cmds::kChar:
+    case cmdNone:
+    case cmdChar:
       if (search_) search_(*this, Processor()->LastKey());
       return true;
-    case pk::kUp:
-    case pk::kLeft:
+    case pkUp:
+    case pkLeft:
       ClearSearch();
       MoveTo(current_ - 1);
       return true;
-    case pk::kDown:
-    case pk::kRight:
+    case pkDown:
+    case pkRight:
       ClearSearch();
       MoveTo(current_ + 1);
       return true;
-    case pk::kPageUp:
+    case pkPageUp:
       ClearSearch();
       top_ = std::max(1, top_ - PageSize());
       MoveTo(current_ - PageSize());
       return true;
-    case pk::kPageDown:
+    case pkPageDown:
       ClearSearch();
       top_ = std::max(1, std::min(top_ + PageSize(), count_ - PageSize() + 1));
       MoveTo(current_ + PageSize());
       return true;
-    case pk::kFirst:
+    case pkFirst:
       ClearSearch();
       MoveTo(1);
       return true;
-    case pk::kLast:
+    case pkLast:
       ClearSearch();
       MoveTo(count_);
       return true;
-    case pk::kMouseSelect:
+    case pkMouseSelect:
       return MouseSelect();
-    case pk::kHelp:
+    case pkHelp:
       if (Processor()->Help()) Processor()->Help()(HelpIndex());
       return true;
-    case pk::kMark:
-    case pk::kUnmark:
-    case pk::kToggleMark:
+    case pkMark:
+    case pkUnmark:
+    case pkToggleMark:
       if (!marking) return true;
-      if (command == pk::kMark || (command == pk::kToggleMark && !IsMarked(current_))) {
+      if (command == pkMark || (command == pkToggleMark && !IsMarked(current_))) {
         MarkItem(current_);
       } else {
         UnmarkItem(current_);
@@ -438,7 +438,7 @@ bool PickList::HandleCommand(CommandCode command) {
       ClearSearch();
       MoveTo(current_ + 1);
       return true;
-    case pk::kMarkAllOrNone:
+    case pkMarkAllOrNone:
       if (!marking) return true;
       if (MarkedCount() == 0) {
         for (int i = 1; i <= count_; ++i) MarkItem(i);
@@ -446,16 +446,16 @@ bool PickList::HandleCommand(CommandCode command) {
         ClearAllMarks();
       }
       return true;
-    case pk::kBlockBegin:
+    case pkBlockBegin:
       if (marking) block_start_ = current_;
       return true;
-    case pk::kBlockEnd:
+    case pkBlockEnd:
       if (marking && block_start_ > 0 && block_start_ <= current_) {
         for (int i = block_start_; i <= current_; ++i) MarkItem(i);
       }
       block_start_ = 0;
       return true;
-    case pk::kUnmarkAll:
+    case pkUnmarkAll:
       if (marking) ClearAllMarks();
       return true;
     default:
@@ -465,7 +465,7 @@ bool PickList::HandleCommand(CommandCode command) {
 
 void PickList::Run() {
   if (count_ == 0) {
-    ReportError(kStatusNoItems, "No items to pick");
+    ReportError(status::kNoItems);
     return;   // LastCommand keeps the 5 that RunWindow set
   }
   if (current_ == 0) current_ = 1;
@@ -475,7 +475,7 @@ void PickList::Run() {
     SetLastCommand(command);
     if (!HandleCommand(command)) break;
     if (Status() != 0) {
-      SetLastCommand(cmds::kError);
+      SetLastCommand(cmdError);
       break;
     }
   }

@@ -12,32 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/command_codes.h"
 #include "toolkit/window.h"
 
 namespace fvx {
-
-// The pick-list commands of the toolkit's pick-list key table.
-namespace pk {
-inline constexpr CommandCode kSelect = 3;
-inline constexpr CommandCode kQuit = 4;
-inline constexpr CommandCode kMouseSelect = 6;
-inline constexpr CommandCode kUnmarkAll = 7;
-inline constexpr CommandCode kFirst = 8;
-inline constexpr CommandCode kLast = 9;
-inline constexpr CommandCode kLeft = 10;
-inline constexpr CommandCode kRight = 11;
-inline constexpr CommandCode kUp = 12;
-inline constexpr CommandCode kDown = 13;
-inline constexpr CommandCode kPageUp = 18;
-inline constexpr CommandCode kPageDown = 19;
-inline constexpr CommandCode kUnmark = 25;
-inline constexpr CommandCode kMark = 30;
-inline constexpr CommandCode kHelp = 31;
-inline constexpr CommandCode kBlockBegin = 81;
-inline constexpr CommandCode kBlockEnd = 82;
-inline constexpr CommandCode kMarkAllOrNone = 84;
-inline constexpr CommandCode kToggleMark = 119;
-}  // namespace pk
 
 // The processor every pick list uses unless given another, with the
 // toolkit's pick-list key table (option kOptCtrlLetters, capacity 400).
@@ -49,7 +27,6 @@ inline constexpr std::size_t kPickListKeyTableCapacity = 400;
 
 class PickList : public Window {
  public:
-  static constexpr StatusCode kStatusNoItems = 28200;
 
   // Modes of the ItemTextRoutine.
   static constexpr int kModeDisplay = 0;  // the text to draw

@@ -23,7 +23,11 @@ void StatusHolder::ReportError(StatusCode code, const std::string& message) {
     handler_(unit_, code, message);
     status_ = code;
   }
-  if (status_ >= 10000 && status_ < 40000) status_ = 0;
+  if (status::ClearedAfterReport(status_)) status_ = 0;
+}
+
+void StatusHolder::ReportError(StatusCode code) {
+  ReportError(code, std::string(StatusMessage(code)));
 }
 
 StatusCode& StartupStatus() {

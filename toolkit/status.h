@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "toolkit/status_codes.h"
 #include "toolkit/types.h"
 
 namespace fvx {
@@ -25,6 +26,8 @@ class StatusHolder {
   virtual ~StatusHolder() = default;
 
   void ReportError(StatusCode code, const std::string& message);
+  // Report a code of the status table with the table's message.
+  void ReportError(StatusCode code);
   StatusCode TakeStatus() {
     StatusCode code = status_;
     status_ = 0;
@@ -44,7 +47,5 @@ class StatusHolder {
 // The toolkit's start-up status: set to 8 when a constructor runs out of
 // memory.
 StatusCode& StartupStatus();
-
-inline constexpr StatusCode kStatusNoMemory = 8;
 
 }  // namespace fvx

@@ -102,15 +102,4 @@ inline constexpr KeyCode kF11 = 0x8500;
 inline constexpr KeyCode kF12 = 0x8600;
 }  // namespace keys
 
-// Commands every window knows.
-namespace cmds {
-inline constexpr CommandCode kNone = 0;      // unmatched key
-inline constexpr CommandCode kChar = 1;      // a plain character
-inline constexpr CommandCode kSelect = 3;    // pkSelect
-inline constexpr CommandCode kQuit = 4;      // cmdQuit / pkQuit
-inline constexpr CommandCode kError = 5;     // cmdError: ended by a status
-inline constexpr CommandCode kMouseSelect = 6;
-inline constexpr CommandCode kContextHelp = 31;
-}  // namespace cmds
-
 }  // namespace fvx

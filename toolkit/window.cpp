@@ -421,7 +421,7 @@ MouseHit Window::EvaluateMouse(ScreenRow row, ScreenCol col) const {
 // ---- Running.
 
 void Window::RunWindow() {
-  last_command_ = cmds::kError;
+  last_command_ = cmdError;
   if (Status() != 0) return;
   if (!shown_) ShowWindow();
   if (Status() != 0) return;
@@ -441,15 +441,15 @@ void Window::Run() {
   for (;;) {
     CommandCode command = processor_->GetCommand();
     last_command_ = command;
-    if (command == cmds::kSelect || command == cmds::kQuit) break;
-    if (command == cmds::kContextHelp) {
+    if (command == cmdSelect || command == cmdQuit) break;
+    if (command == cmdContextHelp) {
       if (processor_->Help()) processor_->Help()(help_index_);
-    } else if (command == cmds::kMouseSelect && (options_ & wopt::kMouseLeaves)) {
+    } else if (command == cmdMouseSelect && (options_ & wopt::kMouseLeaves)) {
       KeyPress click = processor_->LastKey();
       if (EvaluateMouse(click.row, click.col).where != MouseHit::Where::kTextArea) break;
     }
     if (Status() != 0) {
-      last_command_ = cmds::kError;
+      last_command_ = cmdError;
       break;
     }
   }

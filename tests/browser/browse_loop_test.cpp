@@ -40,7 +40,7 @@ class BrowseLoop : public BrowserTest {
 
 TEST_F(BrowseLoop, KeysMoveTheViewOnTheScreen) {
   session_->Keys({keys::kPgDn, keys::kEsc});
-  EXPECT_EQ(RunToEnd(), bcmd::cmdQuit);
+  EXPECT_EQ(RunToEnd(), cmdQuit);
   EXPECT_EQ(TextRowTrimmed(1), "line 22");
   EXPECT_EQ(TextRowTrimmed(22), "line 43");
 
@@ -90,12 +90,12 @@ TEST_F(BrowseLoop, CommandsThatEndTheRun) {
     std::vector<KeyCode> keys;
     CommandCode command;
   } cases[] = {
-      {"Esc", {keys::kEsc}, bcmd::cmdQuit},
-      {"Ctrl-Break", {keys::kCtrlBreak}, bcmd::cmdQuit},
+      {"Esc", {keys::kEsc}, cmdQuit},
+      {"Ctrl-Break", {keys::kCtrlBreak}, cmdQuit},
       {"F6", {keys::F(6)}, bcmd::cmdPickFileFromStart},
       {"Ctrl-B Ctrl-F", {kCtrlB, kCtrlF}, bcmd::cmdAutoScrollBack},
-      {"Ctrl-K 5 does nothing", {kCtrlK, 0x0635, keys::kEsc}, bcmd::cmdQuit},
-      {"unbound keys do nothing", {0x1E61 /* a */, keys::F(2), keys::kEsc}, bcmd::cmdQuit},
+      {"Ctrl-K 5 does nothing", {kCtrlK, 0x0635, keys::kEsc}, cmdQuit},
+      {"unbound keys do nothing", {0x1E61 /* a */, keys::F(2), keys::kEsc}, cmdQuit},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -104,7 +104,7 @@ TEST_F(BrowseLoop, CommandsThatEndTheRun) {
     EXPECT_EQ(B().TopLine(), 1);
   }
   session_->Click(keys::kMouseRight, 10, 10);
-  EXPECT_EQ(RunToEnd(), bcmd::cmdQuit);
+  EXPECT_EQ(RunToEnd(), cmdQuit);
 }
 
 TEST_F(BrowseLoop, TheShellsBindingsRebindInPlaceAndFillTheTable) {
@@ -146,7 +146,7 @@ TEST_F(BrowseLoop, ClicksOnTheScrollBars) {
     SCOPED_TRACE(c.name);
     session_->Click(keys::kMouseLeft, c.row, c.col);
     session_->Keys({keys::kEsc});
-    EXPECT_EQ(RunToEnd(), bcmd::cmdQuit);
+    EXPECT_EQ(RunToEnd(), cmdQuit);
     EXPECT_EQ(B().TopPos(), c.top_pos);
     EXPECT_EQ(B().ColOffset(), c.col_offset);
   }

@@ -22,7 +22,7 @@ TEST_F(Creation, TheBudgetSizesTheCacheAndTwoPagesAreTheLeast) {
     auto browser = Browser::CreateBrowser(kShellArea, TestColors(), 0, c.budget);
     if (c.pages == 0) {
       EXPECT_EQ(browser, nullptr);
-      EXPECT_EQ(StartupStatus(), kStatusNoMemory);
+      EXPECT_EQ(StartupStatus(), status::kNoMemory);
     } else {
       ASSERT_NE(browser, nullptr);
       EXPECT_EQ(browser->PageCount(), c.pages);
@@ -43,7 +43,7 @@ TEST_F(Opening, StatusesOfAFailedOrEmptyOpenStay) {
     const char* message;  // nullptr: no report
   } cases[] = {
       {"C:\\MISSING.TXT", 2, "Unable to open file"},
-      {"C:\\EMPTY.TXT", kStatusFileEmpty, "File is empty"},
+      {"C:\\EMPTY.TXT", status::kFileEmpty, "File is empty"},
       {"c:\\one.txt", 0, nullptr},
   };
   for (const auto& c : cases) {
@@ -69,13 +69,13 @@ TEST_F(Opening, AFileOfTwoGibibytesIsRefusedAndClosed) {
   Write("HUGE.BIN", "");
   std::filesystem::resize_file(dir_ / "HUGE.BIN", std::uintmax_t{1} << 31);  // sparse
   B().OpenFile("C:\\HUGE.BIN");
-  EXPECT_EQ(B().Status(), kStatusFileTooLarge);
+  EXPECT_EQ(B().Status(), status::kFileTooLarge);
   ASSERT_EQ(reports_.size(), 1u);
   EXPECT_EQ(reports_[0].message, "File too large to browse");
   EXPECT_FALSE(B().State().file.IsOpen());
   B().RunWindow();
-  EXPECT_EQ(B().LastCommand(), bcmd::cmdError);
-  EXPECT_EQ(B().TakeStatus(), kStatusFileTooLarge);
+  EXPECT_EQ(B().LastCommand(), cmdError);
+  EXPECT_EQ(B().TakeStatus(), status::kFileTooLarge);
 
   std::filesystem::resize_file(dir_ / "HUGE.BIN", (std::uintmax_t{1} << 31) - 1);
   B().OpenFile("C:\\HUGE.BIN");
@@ -235,7 +235,7 @@ TEST_F(ShrunkFile, AReadErrorInACommandEndsTheRunWithTheDosError) {
   session_->Keys({keys::kDown, keys::kCtrlPgDn, keys::kDown});
   const auto end = session_->Run([&] { B().RunWindow(); });
   EXPECT_EQ(end.how, test::ScriptedSession::Ended::kReturned) << Describe(end);
-  EXPECT_EQ(B().LastCommand(), bcmd::cmdError);
+  EXPECT_EQ(B().LastCommand(), cmdError);
   EXPECT_EQ(B().TakeStatus(), 30);
   ASSERT_EQ(reports_.size(), 1u);
   EXPECT_EQ(reports_[0].unit, 9);

@@ -198,8 +198,8 @@ TEST_F(OtherFileTest, AFailedOpenEndsTheRunWithItsStatus) {
     CommandCode last;
     StatusCode status;
   } cases[] = {
-      {"C:\\OTHER.TXT", bcmd::cmdQuit, 0},
-      {"C:\\SUB", bcmd::cmdError, 5},  // exists, but a directory does not open
+      {"C:\\OTHER.TXT", cmdQuit, 0},
+      {"C:\\SUB", cmdError, 5},  // exists, but a directory does not open
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);

@@ -49,7 +49,7 @@ TEST_F(BottomRow, ShowMessageWaitsForAKeyTypedAfterIt) {
 
 TEST_F(BottomRow, AnEmptyFileEndsTheProgram) {
   Start();
-  StatusCode code = kStatusFileEmpty;
+  StatusCode code = status::kFileEmpty;
   auto end = S().Run([&] { ShowMessage(state_, 9, code, "File is empty"); });
   ASSERT_EQ(end.how, Ended::kHalt) << Describe(end);
   EXPECT_EQ(end.halt_code, kHaltNoFile);

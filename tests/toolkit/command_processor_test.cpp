@@ -149,10 +149,10 @@ TEST(CommandProcessorTest, GetCommandReadsSequencesAndCharacters) {
   ASSERT_EQ(got.size(), 5u);
   EXPECT_EQ(got[0].command, 81);
   EXPECT_EQ(got[0].key.key, kKeyB);
-  EXPECT_EQ(got[1].command, cmds::kChar);
+  EXPECT_EQ(got[1].command, cmdChar);
   EXPECT_EQ(got[1].key.key, kKeyH);
-  EXPECT_EQ(got[2].command, cmds::kNone);
-  EXPECT_EQ(got[3].command, cmds::kNone);
+  EXPECT_EQ(got[2].command, cmdNone);
+  EXPECT_EQ(got[3].command, cmdNone);
   EXPECT_EQ(got[3].key.key, kKey5);
   EXPECT_EQ(got[4].command, 4);
 }
@@ -169,10 +169,10 @@ TEST(CommandProcessorTest, MouseButtonsCountOnlyWhileEnabled) {
   s.Click(keys::kMouseLeft, 5, 7).Click(keys::kMouseRight, 1, 1);
   std::vector<Read> on = ReadAll(s, p);
   ASSERT_EQ(on.size(), 2u);
-  EXPECT_EQ(on[0].command, cmds::kMouseSelect);
+  EXPECT_EQ(on[0].command, cmdMouseSelect);
   EXPECT_EQ(on[0].key.row, 5);
   EXPECT_EQ(on[0].key.col, 7);
-  EXPECT_EQ(on[1].command, cmds::kNone) << "an unbound button is no character";
+  EXPECT_EQ(on[1].command, cmdNone) << "an unbound button is no character";
 }
 
 TEST(CommandProcessorTest, PendingStringIsTakenOnce) {

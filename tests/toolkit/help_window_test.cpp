@@ -86,7 +86,7 @@ TEST_F(HelpWindowTest, MoreIndicatorsFollowTheView) {
 TEST_F(HelpWindowTest, ShortTopicHasNoMoreAndEscLeaves) {
   help_.ShowHelpTopic(2);
   Press({keys::kPgDn, keys::kEsc});
-  EXPECT_EQ(help_.LastCommand(), cmds::kQuit);
+  EXPECT_EQ(help_.LastCommand(), cmdQuit);
   EXPECT_EQ(help_.FirstLine(), 0);
   EXPECT_EQ(help_.HeaderShown(arrows_), "    for more ");
   EXPECT_EQ(help_.HeaderShown(name_), " Short ");

@@ -125,7 +125,7 @@ TEST_F(LineEditorTest, AskYesNoIsYesOnlyForAYes) {
     EXPECT_EQ(end.how, ScriptedSession::Ended::kReturned) << c.what;
     EXPECT_EQ(yes, c.yes) << c.what;
     EXPECT_EQ(editor.LastCommand(), c.last) << c.what;
-    if (c.last == cmds::kSelect) {
+    if (c.last == cmdSelect) {
       EXPECT_EQ(s_.RowTrimmed(25), std::string("File exists. Overwrite it? [") +
                                        c.default_letter + "] " + (c.yes ? "Y" : "N"))
           << c.what << ": the answer is shown";

@@ -233,7 +233,7 @@ TEST_F(PickListTest, EmptyListReportsNoItemsAndReturns) {
   s_.Keys({keys::kEnter});
   auto end = s_.Run([&] { list_.RunWindow(); });
   EXPECT_EQ(end.how, ScriptedSession::Ended::kReturned);
-  EXPECT_EQ(list_.LastCommand(), cmds::kError);
+  EXPECT_EQ(list_.LastCommand(), cmdError);
   EXPECT_EQ(handled, std::vector<StatusCode>{28200});
   EXPECT_EQ(list_.TakeStatus(), 0) << "the status was only news";
 }
@@ -253,7 +253,7 @@ TEST_F(PickListTest, ClicksHighlightThenSelect) {
   s_.Click(keys::kMouseLeft, 6, 6);         // the highlighted item: selects it
   auto end = s_.Run([&] { list_.RunWindow(); });
   EXPECT_EQ(end.how, ScriptedSession::Ended::kReturned) << test::Describe(end);
-  EXPECT_EQ(list_.LastCommand(), pk::kSelect);
+  EXPECT_EQ(list_.LastCommand(), pkSelect);
   EXPECT_EQ(list_.SelectedItemText(), "ZEBRA");
 }
 

@@ -75,7 +75,7 @@ TEST(Status, StartupStatusBelongsToTheSession) {
   {
     ScriptedSession s;
     EXPECT_EQ(StartupStatus(), 0);
-    StartupStatus() = kStatusNoMemory;
+    StartupStatus() = status::kNoMemory;
     EXPECT_EQ(StartupStatus(), 8);
   }
   ScriptedSession next;

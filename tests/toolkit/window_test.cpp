@@ -192,7 +192,7 @@ TEST_F(WindowTest, RunWindowReturnsAtOnceWhileAStatusStands) {
   w.ReportError(2, "Unable to open file");
   s_.Keys({keys::kEsc});
   s_.Run([&] { w.RunWindow(); });
-  EXPECT_EQ(w.LastCommand(), cmds::kError);
+  EXPECT_EQ(w.LastCommand(), cmdError);
   EXPECT_FALSE(w.IsShown());
   EXPECT_EQ(s_.Console().EventsLeft(), 1u) << "no key was read";
   EXPECT_EQ(handled, std::vector<StatusCode>{2});
@@ -200,7 +200,7 @@ TEST_F(WindowTest, RunWindowReturnsAtOnceWhileAStatusStands) {
   EXPECT_EQ(w.TakeStatus(), 2);
   auto end = s_.Run([&] { w.RunWindow(); });
   EXPECT_EQ(end.how, ScriptedSession::Ended::kReturned) << test::Describe(end);
-  EXPECT_EQ(w.LastCommand(), cmds::kQuit);
+  EXPECT_EQ(w.LastCommand(), cmdQuit);
   EXPECT_TRUE(w.IsShown());
 }
 
