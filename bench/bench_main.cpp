@@ -1,4 +1,5 @@
-// fvx-bench: the browser engine's line walking against wc -l and cat.
+// fvx-bench: the browser engine's line walking against wc -l and cat, and
+// the directory tree against find.
 //
 // Makes its own files in a temporary directory (removed afterwards): a
 // 256 MiB text of CRLF lines of mixed length, a file of 1 MiB lines and a
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "bench/search_bench.h"
+#include "bench/tree_bench.h"
 #include "browser/browser.h"
 #include "dos/dos.h"
 #include "toolkit/screen.h"
@@ -249,20 +251,33 @@ void Print(const Figures& f) {
 }  // namespace
 }  // namespace fvx
 
-// With arguments, only the files named (TEXT.TXT, LONG.TXT, DATA.BIN).
+// With arguments, only what is named: TREE (the directory tree of
+// FVX_BENCH_TREE, or /usr) and the files TEXT.TXT, LONG.TXT, DATA.BIN.
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
+  std::vector<std::string> names(argv + 1, argv + argc);
+  if (names.empty()) names = {"TREE", "TEXT.TXT", "LONG.TXT", "DATA.BIN"};
+  const auto tree = std::find(names.begin(), names.end(), "TREE");
+  int status = 0;
+  if (tree != names.end()) {
+    names.erase(tree);
+    try {
+      fvx::RunTreeBench(std::getenv("FVX_BENCH_TREE") != nullptr ? std::getenv("FVX_BENCH_TREE")
+                                                                  : "/usr");
+    } catch (const std::exception& error) {
+      std::cerr << "fvx-bench: " << error.what() << "\n";
+      status = 1;
+    }
+  }
+  if (names.empty()) return status;
   const fs::path dir = fs::temp_directory_path() /
                        ("fvx-bench-" + std::to_string(std::random_device{}()));
   fs::create_directories(dir);
-  int status = 0;
   try {
     std::cout << "Making test files in " << dir << " ...\n" << std::flush;
     fvx::MakeFiles(dir);
     fvx::Bench bench(dir);
     std::cout << "Page cache: " << bench.Pages() << " pages of 4096 bytes" << std::endl;
-    std::vector<std::string> names(argv + 1, argv + argc);
-    if (names.empty()) names = {"TEXT.TXT", "LONG.TXT", "DATA.BIN"};
     for (const std::string& name : names) fvx::Print(bench.Measure(name));
     if (std::find(names.begin(), names.end(), "TEXT.TXT") != names.end()) {
       fvx::RunSearchBench(bench.Viewer(), dir / "TEXT.TXT", "C:\\TEXT.TXT");
