@@ -11,16 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/cell.h"
 #include "toolkit/types.h"
 
 namespace fvx {
-
-// One cell of the virtual screen: a code page 437 byte and a DOS attribute.
-struct Cell {
-  std::uint8_t ch = ' ';
-  Attr attr = 0x07;
-  friend bool operator==(const Cell&, const Cell&) = default;
-};
 
 // What arrives from the device.
 struct InputEvent {
@@ -29,6 +23,7 @@ struct InputEvent {
   KeyCode key = 0;        // key word; for a button the pseudo key (0xEF00 ...)
   ScreenRow row = 0;      // mouse events: the cell, 1-based
   ScreenCol col = 0;
+  char32_t text = 0;      // a typed character: the character itself, else 0
 };
 
 struct ConsoleCaps {

@@ -94,26 +94,6 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t ch) {
   return std::nullopt;
 }
 
-void AppendUtf8(std::u8string& out, char32_t ch) {
-  auto put = [&out](unsigned value) { out.push_back(static_cast<char8_t>(value)); };
-  auto c = static_cast<unsigned>(ch);
-  if (c < 0x80) {
-    put(c);
-  } else if (c < 0x800) {
-    put(0xC0 | (c >> 6));
-    put(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    put(0xE0 | (c >> 12));
-    put(0x80 | ((c >> 6) & 0x3F));
-    put(0x80 | (c & 0x3F));
-  } else {
-    put(0xF0 | (c >> 18));
-    put(0x80 | ((c >> 12) & 0x3F));
-    put(0x80 | ((c >> 6) & 0x3F));
-    put(0x80 | (c & 0x3F));
-  }
-}
-
 std::u8string Cp437ToUtf8(std::string_view bytes) {
   std::u8string out;
   out.reserve(bytes.size());

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "toolkit/utf8.h"
+
 namespace fvx {
 
 // The Unicode glyph of a code page 437 byte (byte 0 shows as a blank).
@@ -18,7 +20,6 @@ char32_t Cp437ToUnicode(std::uint8_t byte);
 // The byte whose glyph is `ch`, if any (ASCII maps to itself).
 std::optional<std::uint8_t> UnicodeToCp437(char32_t ch);
 
-void AppendUtf8(std::u8string& out, char32_t ch);
 // Code page 437 bytes as UTF-8 text of their glyphs.
 std::u8string Cp437ToUtf8(std::string_view bytes);
 

@@ -184,6 +184,14 @@ std::optional<KeyCode> KeyForTermChar(char32_t ch) {
   return std::nullopt;
 }
 
+std::optional<InputEvent> TypedCharEvent(char32_t ch) {
+  const bool printable = (ch >= 0x20 && ch < 0x7F) || ch >= 0xA0;
+  std::optional<KeyCode> key = KeyForTermChar(ch);
+  if (!key && ch >= 0xA0) key = keys::kTypedChar;
+  if (!key) return std::nullopt;
+  return InputEvent{InputEvent::Kind::kKey, *key, 0, 0, printable ? ch : 0};
+}
+
 std::vector<InputEvent> KeyDecoder::Feed(const TermInput& input) {
   std::vector<InputEvent> out;
   switch (state_) {
@@ -237,8 +245,8 @@ void KeyDecoder::FeedIdle(const TermInput& input, std::vector<InputEvent>& out) 
     case TermInput::Kind::kChar:
       if (input.ch == 27) {
         state_ = State::kEsc;
-      } else if (std::optional<KeyCode> key = KeyForTermChar(input.ch)) {
-        out.push_back(KeyEvent(*key));
+      } else if (std::optional<InputEvent> typed = TypedCharEvent(input.ch)) {
+        out.push_back(*typed);
       }
       break;
     case TermInput::Kind::kKey:

@@ -64,6 +64,11 @@ std::optional<KeyCode> KeyForName(std::string_view name);
 // US scan code, other characters as their code page 437 byte (scan 0);
 // nothing for characters code page 437 lacks.
 std::optional<KeyCode> KeyForTermChar(char32_t ch);
+// The key event of a character as the terminal sends it: KeyForTermChar's
+// word, with the character itself as its text when it is printable; a
+// printable character that code page 437 lacks comes as keys::kTypedChar
+// with its text. Nothing for the C1 controls and what has no word.
+std::optional<InputEvent> TypedCharEvent(char32_t ch);
 
 class KeyDecoder {
  public:

@@ -12,6 +12,10 @@ struct KeyPress {
   KeyCode key = 0;
   ScreenRow row = 0;
   ScreenCol col = 0;
+  // A typed character as the terminal sent it (Unicode), else 0. The key
+  // word carries its code page 437 byte, or is keys::kTypedChar for a
+  // character code page 437 lacks.
+  char32_t text = 0;
 };
 
 // True when a key or click is waiting (takes in what the device has sent).

@@ -9,11 +9,21 @@
 //
 // The field runs from after the prompt to `width` columns after `col`. A
 // text longer than the field scrolls sideways so the cursor stays visible.
+//
+// The text is edited in characters: one byte each in code page 437; in
+// UTF-8 text a valid sequence, or a byte that starts none, which then shows
+// as its code page 437 glyph (as the viewer shows such bytes in a file).
+// The cursor stands before a character, and the field is laid out in
+// screen columns, so a wide character takes two and a combining mark none.
 #include "toolkit/line_editor.h"
 
 #include <algorithm>
 
+#include "toolkit/cell_line.h"
+#include "toolkit/char_width.h"
 #include "toolkit/color_roles.h"
+#include "toolkit/glyphs.h"
+#include "toolkit/utf8.h"
 #include "dos/dos.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/screen.h"
@@ -35,6 +45,80 @@ std::string Trim(const std::string& text) {
 
 std::uint8_t CharOf(KeyCode key) { return static_cast<std::uint8_t>(key & 0xFF); }
 
+// Upper case for UTF-8 text: the ASCII letters only, as the bytes of other
+// characters are no code page 437 letters.
+std::string UpcaseAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+// The characters of the text being edited (see the note at the top).
+class EditText {
+ public:
+  EditText(std::string bytes, bool utf8) : bytes_(std::move(bytes)), utf8_(utf8) {}
+
+  std::string& Bytes() { return bytes_; }
+  std::size_t Size() const { return bytes_.size(); }
+  // The length of the character at byte i (Pre: i < Size()).
+  std::size_t LengthAt(std::size_t i) const {
+    if (!utf8_) return 1;
+    const Utf8Char decoded = Decode(i);
+    return decoded.length > 0 ? static_cast<std::size_t>(decoded.length) : 1;
+  }
+  // The start of the character before byte i (Pre: i > 0, at a start).
+  std::size_t Before(std::size_t i) const {
+    std::size_t start = 0;
+    while (start + LengthAt(start) < i) start += LengthAt(start);
+    return start;
+  }
+  // The screen columns of bytes [0, i), i at a character start.
+  int ColumnsBefore(std::size_t i) const {
+    int columns = 0;
+    for (std::size_t at = 0; at < i; at += LengthAt(at)) columns += Columns(at);
+    return columns;
+  }
+  int Columns(std::size_t i) const {
+    const Utf8Char decoded = utf8_ ? Decode(i) : Utf8Char{};
+    return decoded.length > 1 ? CharColumns(decoded.ch) : 1;
+  }
+  // The field's cells: the text after its first `shift` columns.
+  std::vector<Cell> Layout(int shift, int width) const {
+    CellLine line(shift, width);
+    for (std::size_t at = 0; at < bytes_.size() && !line.Full(); at += LengthAt(at)) {
+      const Utf8Char decoded = utf8_ ? Decode(at) : Utf8Char{};
+      if (decoded.length > 1) {
+        line.PutChar(decoded.ch);
+      } else {
+        line.PutGlyph(static_cast<std::uint8_t>(bytes_[at]));
+      }
+    }
+    return line.Cells();
+  }
+  // The bytes a typed key enters, or nothing for keys that type nothing.
+  std::string Typed(const KeyPress& press, bool upper) const {
+    const std::uint8_t ch = CharOf(press.key);
+    std::string out;
+    if (utf8_ && (press.text >= 0x80 || ch >= 0x80)) {
+      // A character from the terminal carries its text; a byte typed on
+      // the keypad with Alt is the code page 437 character it stands for.
+      AppendUtf8(out, press.text >= 0x80 ? press.text : Cp437ToUnicode(ch));
+    } else if (ch >= 0x20) {
+      out.push_back(static_cast<char>(upper ? UpcaseChar(ch) : ch));
+    }
+    return out;
+  }
+
+ private:
+  Utf8Char Decode(std::size_t i) const {
+    return DecodeUtf8(reinterpret_cast<const std::uint8_t*>(bytes_.data()) + i,
+                      bytes_.size() - i);
+  }
+  std::string bytes_;
+  bool utf8_;
+};
+
 }  // namespace
 
 LineEditor::LineEditor(const ColorSet& colors) : colors_(colors) {}
@@ -51,27 +135,29 @@ void LineEditor::ReadLine(const std::string& prompt, ScreenRow row, ScreenCol co
   const int field_width =
       std::max(1, std::min(col + width - 1, ScreenCols()) - field_col + 1);
 
-  std::string line = Cut(text, limit);
-  std::size_t cursor = line.size();
-  std::size_t shift = 0;   // characters scrolled out at the left
+  const bool utf8 = (options_ & kUtf8Text) != 0;
+  EditText line(Cut(text, limit), utf8);
+  std::size_t cursor = line.Size();   // a byte index at a character's start
+  int shift = 0;                      // columns scrolled out at the left
   bool insert = true;
 
   for (;;) {
-    const auto fw = static_cast<std::size_t>(field_width);
-    if (cursor < shift) shift = cursor;
-    if (cursor >= shift + fw) shift = cursor - fw + 1;
-    std::string shown = line.size() > shift ? line.substr(shift, fw) : std::string{};
-    shown.resize(fw, ' ');
-    WriteAt(shown, row, field_col, field_attr);
-    PlaceCursor(row, field_col + static_cast<int>(cursor - shift));
+    const int at = line.ColumnsBefore(cursor);
+    const int here = cursor < line.Size() ? line.Columns(cursor) : 1;
+    if (at < shift) shift = at;
+    if (at + std::max(here, 1) > shift + field_width) shift = at + std::max(here, 1) - field_width;
+    WriteCells(line.Layout(shift, field_width), row, field_col, field_attr);
+    PlaceCursor(row, field_col + at - shift);
     ShowNormalCursor();
 
-    const KeyCode key = ReadKeyPress().key;
+    const KeyPress press = ReadKeyPress();
+    const KeyCode key = press.key;
     const std::uint8_t ch = CharOf(key);
     if (ch == kCharEnter) {
-      if (upper) line = UpcaseString(line);
-      if (options_ & kTrim) line = Trim(line);
-      text = line;
+      std::string& result = line.Bytes();
+      if (upper) result = utf8 ? UpcaseAscii(result) : UpcaseString(result);
+      if (options_ & kTrim) result = Trim(result);
+      text = result;
       last_command_ = cmdSelect;
       break;
     }
@@ -79,29 +165,36 @@ void LineEditor::ReadLine(const std::string& prompt, ScreenRow row, ScreenCol co
       last_command_ = cmdQuit;
       break;
     }
+    std::string& bytes = line.Bytes();
     if (key == keys::kLeft) {
-      if (cursor > 0) --cursor;
+      if (cursor > 0) cursor = line.Before(cursor);
     } else if (key == keys::kRight) {
-      if (cursor < line.size()) ++cursor;
+      if (cursor < line.Size()) cursor += line.LengthAt(cursor);
     } else if (key == keys::kHome) {
       cursor = 0;
     } else if (key == keys::kEnd) {
-      cursor = line.size();
+      cursor = line.Size();
     } else if (key == keys::kIns) {
       insert = !insert;
     } else if (key == keys::kDel) {
-      if (cursor < line.size()) line.erase(cursor, 1);
+      if (cursor < line.Size()) bytes.erase(cursor, line.LengthAt(cursor));
     } else if (ch == kCharBackspace) {
-      if (cursor > 0) line.erase(--cursor, 1);
+      if (cursor > 0) {
+        const std::size_t start = line.Before(cursor);
+        bytes.erase(start, cursor - start);
+        cursor = start;
+      }
     } else if (ch == kCharCtrlY) {
-      line.clear();
+      bytes.clear();
       cursor = 0;
-    } else if (ch >= 0x20) {
-      const char typed = static_cast<char>(upper ? UpcaseChar(ch) : ch);
-      if (!insert && cursor < line.size()) {
-        line[cursor++] = typed;
-      } else if (line.size() < limit) {
-        line.insert(cursor++, 1, typed);
+    } else if (const std::string typed = line.Typed(press, upper); !typed.empty()) {
+      // Overtype replaces the character under the cursor; a character is
+      // entered whole or not at all.
+      const std::size_t replaced =
+          !insert && cursor < line.Size() ? line.LengthAt(cursor) : 0;
+      if (line.Size() - replaced + typed.size() <= limit) {
+        bytes.replace(cursor, replaced, typed);
+        cursor += typed.size();
       }
     }
     // Every other key (function keys, mouse buttons, control characters)

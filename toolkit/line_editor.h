@@ -13,6 +13,10 @@ class LineEditor {
  public:
   static constexpr std::uint16_t kUpperCase = 0x0001;  // typed letters become upper case
   static constexpr std::uint16_t kTrim = 0x0002;       // blanks around the result are removed
+  // The text is UTF-8: a typed character enters its UTF-8 bytes, the field
+  // shows characters, and the cursor keys and deletions move over whole
+  // ones. Without it every byte is one code page 437 character.
+  static constexpr std::uint16_t kUtf8Text = 0x0004;
 
   explicit LineEditor(const ColorSet& colors);
 
@@ -21,7 +25,7 @@ class LineEditor {
   std::uint16_t Options() const { return options_; }
 
   // Edit `text` after `prompt` at (row, col): at most `max_length`
-  // characters in a field that ends `width` columns after `col` (prompt
+  // bytes (a character that would not fit whole is not entered) in a field that ends `width` columns after `col` (prompt
   // included). The default text is shown and can be edited: Left, Right,
   // Home, End, Backspace, Del, Ins (insert/overtype), Ctrl-Y (clear).
   // Enter accepts (LastCommand 3), Esc gives 4 and leaves `text` unchanged.

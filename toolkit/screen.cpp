@@ -9,7 +9,6 @@
 
 #include <algorithm>
 
-#include "toolkit/glyphs.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/toolkit_state.h"
 
@@ -58,6 +57,19 @@ void WriteAt(std::string_view text, ScreenRow row, ScreenCol col, Attr attr) {
     if (at > kScreenCols) break;
     if (at < 1) continue;
     state.At(row, at) = Cell{static_cast<std::uint8_t>(text[i]), attr};
+  }
+}
+
+void WriteCells(std::span<const Cell> cells, ScreenRow row, ScreenCol col, Attr attr) {
+  ToolkitState& state = Tk();
+  if (row < 1 || row > state.rows) return;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    ScreenCol at = col + static_cast<int>(i);
+    if (at > kScreenCols) break;
+    if (at < 1) continue;
+    Cell& cell = state.At(row, at);
+    cell = cells[i];
+    cell.attr = attr;
   }
 }
 
@@ -186,12 +198,8 @@ void FlushScreen() { Tk().Present(); }
 
 std::u8string RowText(ScreenRow row) {
   ToolkitState& state = Tk();
-  std::u8string text;
-  if (row < 1 || row > state.rows) return text;
-  for (ScreenCol col = 1; col <= kScreenCols; ++col) {
-    AppendUtf8(text, Cp437ToUnicode(state.At(row, col).ch));
-  }
-  return text;
+  if (row < 1 || row > state.rows) return {};
+  return CellsText(&state.At(row, 1), kScreenCols);
 }
 
 Attr AttrAt(ScreenRow row, ScreenCol col) { return ReadCell(row, col).attr; }

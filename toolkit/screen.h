@@ -1,8 +1,10 @@
-// The virtual text screen: ScreenRows x 80 cells of code page 437 bytes and
-// DOS attributes, the video memory of the PC. Everything draws here; the
+// The virtual text screen: ScreenRows x 80 cells of code page 437 bytes (or,
+// in UTF-8 text, any character) and DOS attributes, the video memory of the
+// PC. Everything draws here; the
 // console pushes it to the terminal before every wait.
 #pragma once
 
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +26,9 @@ bool MonochromeDisplay();
 // characters beyond column 80 are dropped, a row outside the screen is
 // ignored.
 void WriteAt(std::string_view text, ScreenRow row, ScreenCol col, Attr attr);
+// Write cells from (row, col) on, each in `attr` (their own attribute is
+// not used); clipped as WriteAt clips.
+void WriteCells(std::span<const Cell> cells, ScreenRow row, ScreenCol col, Attr attr);
 // Write text centred on a row (the whole 80 columns).
 void WriteCentred(std::string_view text, ScreenRow row, Attr attr);
 void WriteCell(ScreenRow row, ScreenCol col, Cell cell);

@@ -1,8 +1,9 @@
 // The scripted console: see scripted_console.h.
 #include "toolkit/scripted_console.h"
 
-#include "toolkit/glyphs.h"
+#include "toolkit/key_translate.h"
 #include "toolkit/scan_codes.h"
+#include "toolkit/utf8.h"
 
 namespace fvx {
 
@@ -33,6 +34,20 @@ void ScriptedConsole::PushKeys(std::initializer_list<KeyCode> keys) {
 
 void ScriptedConsole::PushText(std::string_view text) {
   for (char ch : text) PushKey(KeyForChar(static_cast<std::uint8_t>(ch)));
+}
+
+void ScriptedConsole::PushTyped(std::u8string_view text) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const Utf8Char decoded = DecodeUtf8(bytes + i, text.size() - i);
+    if (decoded.length == 0) {
+      ++i;   // not text: nothing a terminal would deliver
+      continue;
+    }
+    if (std::optional<InputEvent> event = TypedCharEvent(decoded.ch)) Push(*event);
+    i += static_cast<std::size_t>(decoded.length);
+  }
 }
 
 void ScriptedConsole::PushClick(KeyCode button, ScreenRow row, ScreenCol col) {
@@ -150,12 +165,8 @@ Attr ScriptedConsole::AttrAt(ScreenRow row, ScreenCol col) const {
 }
 
 std::u8string ScriptedConsole::RowText(ScreenRow row) const {
-  std::u8string text;
-  if (row < 1 || row > rows_) return text;
-  for (ScreenCol col = 1; col <= cols_; ++col) {
-    AppendUtf8(text, Cp437ToUnicode(CellAt(row, col).ch));
-  }
-  return text;
+  if (row < 1 || row > rows_) return {};
+  return CellsText(&cells_[static_cast<std::size_t>((row - 1) * cols_)], cols_);
 }
 
 std::vector<std::u8string> ScriptedConsole::ScreenText() const {

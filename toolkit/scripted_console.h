@@ -56,6 +56,9 @@ class ScriptedConsole : public Console {
   void PushKeys(std::initializer_list<KeyCode> keys);
   // Printable text typed on a US keyboard, one key word per character.
   void PushText(std::string_view text);
+  // Text typed on a UTF-8 terminal (any keyboard): each character as the
+  // terminal console delivers it (TypedCharEvent).
+  void PushTyped(std::u8string_view text);
   void PushClick(KeyCode button, ScreenRow row, ScreenCol col);
   void PushMove(ScreenRow row, ScreenCol col);
   // The events pushed after this come no earlier than `duration` after the

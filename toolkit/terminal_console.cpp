@@ -1,7 +1,8 @@
 // The terminal console over ncursesw: see terminal_console.h.
 //
 // Output: Present compares the screen with what was last sent and draws
-// only the cells that changed; ncurses then sends the least it can.
+// only the cells that changed (a row with a wide character in it, whole);
+// ncurses then sends the least it can.
 // Input: everything ncurses delivers goes through KeyDecoder, which holds
 // all translation; this file only turns ncurses' types into TermInput.
 // Waiting reads in slices of 100 ms so that a signal's flag is seen soon
@@ -12,6 +13,7 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <unistd.h>
+#include <wchar.h>
 
 #include <algorithm>
 #include <chrono>
@@ -93,7 +95,8 @@ struct TerminalConsole::Impl {
   void RestoreSignals();
   void InitColors();
   void DefineMissingKeys();
-  void DrawCell(int row, int col, Cell cell);
+  void DrawCell(int row, int col, const Cell* cells, int count, int i);
+  void PresentRow(int row, const Cell* now, Cell* shown_row, int count);
   std::optional<TermInput> Translate(int result, wint_t ch);
 };
 
@@ -163,7 +166,13 @@ void TerminalConsole::Impl::DefineMissingKeys() {
   }
 }
 
-void TerminalConsole::Impl::DrawCell(int row, int col, Cell cell) {
+// Cell i of a row of `count` cells on the terminal. The terminal library
+// lays wide text out by the C library's widths: where they differ from the
+// width table the character would push its neighbours aside, so it goes out
+// as U+FFFD, one column, and a wide one's right half as a blank.
+void TerminalConsole::Impl::DrawCell(int row, int col, const Cell* cells, int count, int i) {
+  Cell cell = cells[i];
+  if (LoneHalf(cells, count, i)) cell = Cell{' ', cell.attr};
   TermStyle style = StyleFor(cell.attr, mode);
   attr_t attrs = A_NORMAL;
   if (style.bold) attrs |= A_BOLD;
@@ -171,17 +180,46 @@ void TerminalConsole::Impl::DrawCell(int row, int col, Cell cell) {
   if (style.reverse) attrs |= A_REVERSE;
   if (style.underline) attrs |= A_UNDERLINE;
   int pair = PairNumber(style, mode, pairs);
-  std::uint8_t byte = style.invisible ? std::uint8_t{' '} : cell.ch;
+  if (style.invisible) cell = Cell{' ', cell.attr, cell.part};
+  const bool wide = cell.part == CellPart::kWideLeft;
+  if (cell.part == CellPart::kWideRight) {
+    if (utf8 && wcwidth(static_cast<wchar_t>(cell.Shown())) == 2) return;  // drawn with its left half
+    cell = Cell{' ', cell.attr};
+  }
   if (utf8) {
-    wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(byte)), L'\0'};
-    cchar_t wide;
-    setcchar(&wide, text, attrs, static_cast<short>(pair), nullptr);
-    mvadd_wch(row - 1, col - 1, &wide);
+    wchar_t text[kCellMarks + 2] = {};
+    text[0] = static_cast<wchar_t>(cell.Shown());
+    if (wcwidth(text[0]) != (wide ? 2 : 1)) text[0] = static_cast<wchar_t>(0xFFFD);
+    std::size_t n = 1;
+    for (char32_t mark : cell.marks) {
+      if (mark != 0 && wcwidth(static_cast<wchar_t>(mark)) == 0) text[n++] = static_cast<wchar_t>(mark);
+    }
+    cchar_t out;
+    setcchar(&out, text, attrs, static_cast<short>(pair), nullptr);
+    mvadd_wch(row - 1, col - 1, &out);
   } else {
-    NarrowGlyph glyph = NarrowGlyphFor(byte);
+    std::optional<std::uint8_t> byte = cell.uni == 0 ? cell.ch : UnicodeToCp437(cell.uni);
+    NarrowGlyph glyph = byte && !wide ? NarrowGlyphFor(*byte) : NarrowGlyph{0, '?'};
     chtype ch = glyph.acs != 0 ? NCURSES_ACS(glyph.acs)
                                : static_cast<chtype>(static_cast<unsigned char>(glyph.ascii));
     mvaddch(row - 1, col - 1, ch | attrs | static_cast<chtype>(COLOR_PAIR(pair)));
+  }
+}
+
+// A row that holds a wide character, now or before, is drawn whole from
+// left to right once anything in it changed, so that no half of a wide
+// character is left standing on the terminal.
+void TerminalConsole::Impl::PresentRow(int row, const Cell* now, Cell* shown_row, int count) {
+  bool changed = all_dirty;
+  bool wide = false;
+  for (int i = 0; i < count; ++i) {
+    changed = changed || now[i] != shown_row[i];
+    wide = wide || now[i].part != CellPart::kWhole || shown_row[i].part != CellPart::kWhole;
+  }
+  if (!changed) return;
+  for (int i = 0; i < count; ++i) {
+    if (all_dirty || wide || now[i] != shown_row[i]) DrawCell(row, i + 1, now, count, i);
+    shown_row[i] = now[i];
   }
 }
 
@@ -274,13 +312,8 @@ void TerminalConsole::Present(const std::vector<Cell>& cells, int rows,
   int show_rows = std::min(rows, LINES);
   int show_cols = std::min(cols, COLS);
   for (int row = 1; row <= show_rows; ++row) {
-    for (int col = 1; col <= show_cols; ++col) {
-      std::size_t i = static_cast<std::size_t>((row - 1) * cols + (col - 1));
-      if (impl.all_dirty || cells[i] != impl.shown[i]) {
-        impl.DrawCell(row, col, cells[i]);
-        impl.shown[i] = cells[i];
-      }
-    }
+    const auto first = static_cast<std::size_t>((row - 1) * cols);
+    impl.PresentRow(row, &cells[first], &impl.shown[first], show_cols);
   }
   impl.all_dirty = false;
   int shape = cursor_visible ? 1 : 0;

@@ -63,7 +63,7 @@ void ToolkitState::Present() {
 void ToolkitState::Accept(const InputEvent& event) {
   switch (event.kind) {
     case InputEvent::Kind::kKey:
-      keys.push_back(KeyPress{event.key, 0, 0});
+      keys.push_back(KeyPress{event.key, 0, 0, event.text});
       break;
     case InputEvent::Kind::kMouseButton:
       mouse.row = event.row;

@@ -65,7 +65,7 @@ TEST(KeyTranslate, TerminalInputGivesThePcKeyWord) {
       {{In::Key("KEY_BACKSPACE")}, {"0E08"}, "Backspace (terminfo kbs)"},
       // Beyond ASCII: the code page 437 byte, scan code 0.
       {{In::Char(U'é')}, {"0082"}, "e acute"},
-      {{In::Char(U'€')}, {}, "euro sign: not in code page 437"},
+      {{In::Char(U'€')}, {"F000"}, "euro sign: not in code page 437, the typed-character word"},
       // Esc and Alt.
       {{In::Char(27)}, {"011B"}, "Esc alone"},
       {{In::Char(27), In::Char('x')}, {"2D00"}, "Alt-X"},
