@@ -88,7 +88,29 @@ void Browser::OpenFile(const std::string& name) {
   s.f.top_line = 1;
   SetBarRanges();
   s.options |= bopt::kOpened;
+  ChooseFileCharset();
 }
+
+// The first page decides, unless the user fixed the set; a failed read of
+// it leaves its status standing, as any failed open does.
+void Browser::ChooseFileCharset() {
+  BrowserState& s = *st_;
+  if (s.charset_choice != CharsetChoice::kAuto) {
+    s.f.charset = ChooseCharset(s.charset_choice, nullptr, 0, false);
+    return;
+  }
+  Guard([&] {
+    s.scan.Reset(0);
+    const Scanner::PageBytes page = s.scan.CurrentPage();
+    s.f.charset = ChooseCharset(CharsetChoice::kAuto, page.bytes,
+                                static_cast<std::size_t>(page.count),
+                                page.count <= s.f.last_pos);
+    s.scan.Reset(0);
+  });
+}
+
+void Browser::SetCharsetChoice(CharsetChoice choice) { st_->charset_choice = choice; }
+Charset Browser::FileCharset() const { return st_->f.charset; }
 
 void Browser::CloseFile() {
   st_->source.Forget();

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/charset.h"
 #include "browser/scanner.h"
 #include "toolkit/window.h"
 
@@ -74,6 +75,7 @@ inline constexpr CommandCode cmdHexToggle = 106;
 inline constexpr CommandCode cmdTabToggle = 107;
 inline constexpr CommandCode cmdHighBitToggle = 111;
 inline constexpr CommandCode cmdNewFile = 112;
+inline constexpr CommandCode cmdCharsetToggle = 114;
 inline constexpr CommandCode cmdBlockPrint = 118;
 inline constexpr CommandCode cmdPickFileFromStart = 206;  // the shell's, in our table
 inline constexpr CommandCode cmdAutoScrollBack = 208;     // the shell's, in our table
@@ -135,6 +137,13 @@ class Browser : public Window, private ScanHost {
   void OpenFile(const std::string& name);
   void CloseFile();
   const std::string& FileName() const;
+
+  // ---- Character set. OpenFile picks each file's by the choice
+  // (automatic unless the user fixed it); ToggleCharset switches the open
+  // file's between code page 437 and UTF-8.
+  void SetCharsetChoice(CharsetChoice choice);
+  Charset FileCharset() const;
+  void ToggleCharset();
 
   // ---- Options.
   bool OptionIsOn(std::uint16_t bits) const;
@@ -246,6 +255,7 @@ class Browser : public Window, private ScanHost {
   void SyncScan();
   void RecomputeCharMask();
   void LearnLineCount();
+  void ChooseFileCharset();
 
   std::unique_ptr<BrowserState> st_;
 };

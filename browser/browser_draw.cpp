@@ -28,11 +28,25 @@ void Browser::DrawRow(ScreenRow row) {
       break;
     }
   }
+  const Attr attr = AttrFor(pair);
+  if (s.f.charset == Charset::kUtf8 && !OptionIsOn(bopt::kHex)) {
+    // The marker digit goes over the first cell, as it covers the first
+    // character in code page 437 (half a wide character left shows blank).
+    const std::vector<Cell> cells =
+        RenderUtf8TextRow(st_->scan, s.f.col_offset, s.view_width, OptionIsOn(bopt::kTabs));
+    HideMouseSaving();
+    WriteCells(cells, row, X1(), attr);
+    if (marker >= 0) {
+      WriteAt(std::string(1, static_cast<char>('0' + marker)), row, X1(),
+              AttrFor(s.marker_colors));
+    }
+    RestoreMouse();
+    return;
+  }
   const std::string text =
       OptionIsOn(bopt::kHex)
           ? RenderHexRow(st_->scan, s.f.col_offset, s.view_width)
           : RenderTextRow(st_->scan, s.f.col_offset, s.view_width, OptionIsOn(bopt::kTabs));
-  const Attr attr = AttrFor(pair);
   HideMouseSaving();
   if (marker < 0) {
     WriteAt(text, row, X1(), attr);

@@ -29,6 +29,8 @@ struct BrowserFileState {
   std::array<PositionMark, 10> markers{};
   PositionMark block_begin{0, 0};
   PositionMark block_end{0, 0};
+  // How this file's text is read: chosen by OpenFile, switched by the user.
+  Charset charset = Charset::kCp437;
   std::uint8_t busy = 0;    // 0 idle, 1 one page read, 255 busy shown
   bool block_shown = false;
   std::string file_name;    // as stored at OpenFile, upper case
@@ -48,6 +50,8 @@ struct BrowserState {
   std::uint8_t char_mask = 0xFF;
   std::uint8_t printer_port = 1;
   std::string default_extension;
+  // How OpenFile picks each file's character set (the user's setting).
+  CharsetChoice charset_choice = CharsetChoice::kAuto;
   PromptHook prompt_hook;
   FileNameHook file_name_hook;
   StatusHook status_hook;

@@ -4,8 +4,8 @@
 // command_processor.h); it is written here as one binding per row so each
 // row reads as its keys and command, and encoded in table order. Letters as
 // second keys are stored as their control keys: the processor's option 1
-// folds B, b and Ctrl-B into one. 239 bytes of entries plus the end byte;
-// the capacity of 300 leaves room for the shell's nineteen bindings.
+// folds B, b and Ctrl-B into one. 243 bytes of entries plus the end byte;
+// the shell's nineteen bindings bring it to 300 bytes, the capacity.
 #include "browser/browser.h"
 
 namespace fvx {
@@ -19,7 +19,7 @@ constexpr KeyCode kCtrlA = 0x1E01, kCtrlB = 0x3002, kCtrlC = 0x2E03, kCtrlD = 0x
                   kCtrlE = 0x1205, kCtrlF = 0x2106, kCtrlH = 0x2308, kCtrlJ = 0x240A,
                   kCtrlK = 0x250B, kCtrlL = 0x260C, kCtrlN = 0x310E, kCtrlP = 0x1910,
                   kCtrlQ = 0x1011, kCtrlR = 0x1312, kCtrlS = 0x1F13, kCtrlT = 0x1414,
-                  kCtrlW = 0x1117, kCtrlX = 0x2D18, kCtrlZ = 0x2C1A;
+                  kCtrlU = 0x1615, kCtrlW = 0x1117, kCtrlX = 0x2D18, kCtrlZ = 0x2C1A;
 constexpr KeyCode Digit(int d) { return static_cast<KeyCode>(((0x02 + (d + 9) % 10) << 8) | ('0' + d)); }
 constexpr KeyCode kKeyN = 0x314E, kKeyn = 0x316E, kKeyF = 0x2146, kKeyf = 0x2166;
 
@@ -75,6 +75,7 @@ constexpr KeyBinding kDefaultBindings[] = {
     {kCtrlQ, kCtrlR, cmdTopOfFile},        // Ctrl-Q R
     {kCtrlQ, kCtrlS, cmdLeftEdge},         // Ctrl-Q S
     {kCtrlQ, kCtrlT, cmdTabToggle},        // Ctrl-Q T
+    {kCtrlQ, kCtrlU, cmdCharsetToggle},    // Ctrl-Q U
     {kCtrlQ, Digit(0), cmdJumpMarker0},
     {kCtrlQ, Digit(1), cmdJumpMarker0 + 1},
     {kCtrlQ, Digit(2), cmdJumpMarker0 + 2},

@@ -2,6 +2,10 @@
 // line, so a line of any length costs a bounded amount here.
 #include "browser/row_render.h"
 
+#include "browser/utf8_text.h"
+#include "toolkit/cell_line.h"
+#include "toolkit/char_width.h"
+
 namespace fvx {
 
 namespace {
@@ -33,6 +37,36 @@ std::string RenderTextRow(Scanner& scan, int col_offset, int view_width,
     scan.Advance();
   }
   return row;
+}
+
+std::vector<Cell> RenderUtf8TextRow(Scanner& scan, int col_offset, int view_width,
+                                    bool expand_tabs) {
+  CellLine line(col_offset, view_width);
+  while (!line.Full()) {
+    const TextChar c = ReadUtf8Char(scan);
+    switch (c.kind) {
+      case TextChar::Kind::kEnd: return line.Cells();
+      case TextChar::Kind::kTab:
+        if (expand_tabs) {
+          line.SkipTo(line.Column() + Utf8Columns(c, line.Column() - 1, true));
+        } else {
+          line.PutGlyph(c.byte);
+        }
+        break;
+      case TextChar::Kind::kByte: line.PutGlyph(c.byte == 26 ? ' ' : c.byte); break;
+      case TextChar::Kind::kChar: line.PutChar(c.ch); break;
+    }
+  }
+  for (;;) {
+    const FilePos before = scan.Pos();
+    const TextChar c = ReadUtf8Char(scan);
+    if (c.kind != TextChar::Kind::kChar || KindOf(c.ch) != CharKind::kMark) {
+      while (scan.Pos() > before) scan.StepBack();
+      break;
+    }
+    line.PutChar(c.ch);
+  }
+  return line.Cells();
 }
 
 std::string RenderHexRow(Scanner& scan, int col_offset, int view_width) {

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "browser/scanner.h"
+#include "toolkit/cell.h"
 
 namespace fvx {
 
@@ -17,6 +19,14 @@ namespace fvx {
 // shows as a blank.
 std::string RenderTextRow(Scanner& scan, int col_offset, int view_width,
                           bool expand_tabs);
+
+// Text display of a UTF-8 file: the same row in screen columns, as cells
+// (their attribute is the caller's to set). Each character takes the
+// columns the width table gives; a wide character cut by either edge shows
+// as a blank; the combining marks after the last visible character are
+// read as well, so that they are drawn with it.
+std::vector<Cell> RenderUtf8TextRow(Scanner& scan, int col_offset, int view_width,
+                                    bool expand_tabs);
 
 // Hex display: offset, byte pairs and characters of the row at the scan
 // position (row size 8: narrow, 40 columns; 16: wide, 75 columns), then the

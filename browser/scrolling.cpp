@@ -1,5 +1,6 @@
 // Moving the view: a line, a page, the ends of the file, sideways; and the
-// switches between text and hex display and of bit 7 stripping.
+// switches between text and hex display, of bit 7 stripping and of the
+// file's character set.
 //
 // One-line scrolling moves the screen contents and draws a single row.
 // BottomPos is kept right for that, so the new bottom row is one NextLine
@@ -8,6 +9,7 @@
 #include <algorithm>
 
 #include "browser/browser_state.h"
+#include "browser/utf8_text.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
 
@@ -162,7 +164,10 @@ void Browser::RightEdge() {
     int widest = 0;
     for (int i = 0; i < TextRect().Height(); ++i) {
       if (scan.Pos() < f.last_pos) {
-        const int width = scan.LineWidth(OptionIsOn(bopt::kTabs));
+        const bool tabs = OptionIsOn(bopt::kTabs);
+        const int width = f.charset == Charset::kUtf8 && !OptionIsOn(bopt::kHex)
+                              ? Utf8LineWidth(scan, tabs)
+                              : scan.LineWidth(tabs);
         scan.NextLine();
         widest = std::max(widest, width);
       }
@@ -191,6 +196,14 @@ void Browser::ToggleHex() {
     GoToPosition(p);
     UpdateContents();
   });
+}
+
+// Only how the bytes are drawn changes: lines, positions, markers and the
+// block stay, and so does ColOffset (screen columns in both sets).
+void Browser::ToggleCharset() {
+  BrowserFileState& f = st_->f;
+  f.charset = f.charset == Charset::kCp437 ? Charset::kUtf8 : Charset::kCp437;
+  UpdateContents();
 }
 
 void Browser::ToggleHighBit() {

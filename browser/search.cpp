@@ -24,6 +24,7 @@
 
 #include "browser/browser_state.h"
 #include "browser/search_scan.h"
+#include "browser/utf8_text.h"
 
 namespace fvx {
 
@@ -101,7 +102,8 @@ void Browser::Search(bool with_prompts) {
       scan.NextLine();
       start = {scan.Pos(), static_cast<LineNumber>(f.top_line + 1)};
     }
-    const SearchPattern pattern(s.search_text, options.ignore_case, s.char_mask);
+    const SearchPattern pattern(s.search_text, options.ignore_case, s.char_mask,
+                                f.charset == Charset::kUtf8);
     SearchHit hit;
     if (options.backward) {
       if (hex && options.whole_file) start.pos = f.last_pos;
@@ -135,10 +137,21 @@ void Browser::Search(bool with_prompts) {
     } else {
       // The column of the match's last byte, from 1 at the line's start;
       // the hit is scrolled in from whichever side it lies beyond.
-      const std::int64_t end = std::int64_t{hit.last_byte} - hit.line_start + 1;
+      std::int64_t end = std::int64_t{hit.last_byte} - hit.line_start + 1;
       const int m = pattern.Length();
-      if (end - m < offset) {
-        offset = static_cast<int>(std::max<std::int64_t>(end - m, 0));
+      std::int64_t first = end - m;   // the columns before the match
+      if (f.charset == Charset::kUtf8) {
+        // Screen columns: walk the line up to the match, no further than
+        // the farthest scroll needs.
+        const int cap = kMaxColumn + width + 1;
+        const bool tabs = OptionIsOn(bopt::kTabs);
+        ResetScanAt(hit.line_start);
+        first = Utf8ColumnsTo(scan, hit.last_byte - m + 1, tabs, cap);
+        ResetScanAt(hit.line_start);
+        end = Utf8ColumnsTo(scan, hit.last_byte + 1, tabs, cap);
+      }
+      if (first < offset) {
+        offset = static_cast<int>(std::max<std::int64_t>(first, 0));
       } else if (width + offset < end) {
         offset = static_cast<int>(std::min<std::int64_t>(end - width, kMaxColumn));
       }

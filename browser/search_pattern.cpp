@@ -4,13 +4,16 @@
 
 namespace fvx {
 
-SearchPattern::SearchPattern(std::string_view text, bool ignore_case, std::uint8_t mask)
-    : bytes_(ignore_case ? UpcaseString(std::string(text)) : std::string(text)),
-      ignore_case_(ignore_case),
-      mask_(mask) {
+SearchPattern::SearchPattern(std::string_view text, bool ignore_case, std::uint8_t mask,
+                             bool fold_ascii_only)
+    : bytes_(text), ignore_case_(ignore_case), mask_(mask) {
+  auto fold = [&](std::uint8_t byte) {
+    if (!ignore_case) return byte;
+    return fold_ascii_only ? UpcaseAsciiChar(byte) : UpcaseChar(byte);
+  };
+  for (char& byte : bytes_) byte = static_cast<char>(fold(static_cast<std::uint8_t>(byte)));
   for (int c = 0; c < 256; ++c) {
-    const auto masked = static_cast<std::uint8_t>(c & mask);
-    fold_[static_cast<std::size_t>(c)] = ignore_case ? UpcaseChar(masked) : masked;
+    fold_[static_cast<std::size_t>(c)] = fold(static_cast<std::uint8_t>(c & mask));
   }
 }
 

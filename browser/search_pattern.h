@@ -7,6 +7,10 @@
 // stripped 'A' also matches 0xC1, while a pattern byte of 128 or more can
 // then match nothing. Both steps are folded into one 256-entry table, so
 // the comparison of a byte costs one load.
+//
+// In UTF-8 text only the ASCII letters fold: the bytes of other characters
+// are no code page 437 letters, and folding them would change what they
+// spell.
 #pragma once
 
 #include <array>
@@ -21,7 +25,8 @@ class SearchPattern {
   static constexpr int kMaxLength = 30;
 
   // Pre: 1 <= text.size() <= kMaxLength.
-  SearchPattern(std::string_view text, bool ignore_case, std::uint8_t mask);
+  SearchPattern(std::string_view text, bool ignore_case, std::uint8_t mask,
+                bool fold_ascii_only = false);
 
   int Length() const { return static_cast<int>(bytes_.size()); }
   // Pattern byte k, from 0.

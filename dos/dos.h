@@ -170,6 +170,10 @@ std::int32_t LargestFreeBlock();
 // ---- Text: a-z to A-Z and bytes 128-255 through the code page 437 case map.
 std::uint8_t UpcaseChar(std::uint8_t ch);
 std::string UpcaseString(std::string text);
+// a-z to A-Z only: for UTF-8 text, whose other bytes are no code page 437
+// letters.
+std::uint8_t UpcaseAsciiChar(std::uint8_t ch);
+std::string UpcaseAsciiString(std::string text);
 
 // ---- Child programs: run $COMSPEC (or fvx-command beside the running fvx)
 // as [interpreter, "/C", line], no shell, stdin from /dev/null, stderr to

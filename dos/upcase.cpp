@@ -46,4 +46,13 @@ std::string UpcaseString(std::string text) {
   return text;
 }
 
+std::uint8_t UpcaseAsciiChar(std::uint8_t ch) {
+  return ch >= 'a' && ch <= 'z' ? static_cast<std::uint8_t>(ch - 'a' + 'A') : ch;
+}
+
+std::string UpcaseAsciiString(std::string text) {
+  for (char& c : text) c = static_cast<char>(UpcaseAsciiChar(static_cast<std::uint8_t>(c)));
+  return text;
+}
+
 }  // namespace fvx

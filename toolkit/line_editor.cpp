@@ -45,15 +45,6 @@ std::string Trim(const std::string& text) {
 
 std::uint8_t CharOf(KeyCode key) { return static_cast<std::uint8_t>(key & 0xFF); }
 
-// Upper case for UTF-8 text: the ASCII letters only, as the bytes of other
-// characters are no code page 437 letters.
-std::string UpcaseAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 // The characters of the text being edited (see the note at the top).
 class EditText {
  public:
@@ -105,7 +96,7 @@ class EditText {
       // the keypad with Alt is the code page 437 character it stands for.
       AppendUtf8(out, press.text >= 0x80 ? press.text : Cp437ToUnicode(ch));
     } else if (ch >= 0x20) {
-      out.push_back(static_cast<char>(upper ? UpcaseChar(ch) : ch));
+      out.push_back(static_cast<char>(!upper ? ch : utf8_ ? UpcaseAsciiChar(ch) : UpcaseChar(ch)));
     }
     return out;
   }
@@ -155,7 +146,7 @@ void LineEditor::ReadLine(const std::string& prompt, ScreenRow row, ScreenCol co
     const std::uint8_t ch = CharOf(key);
     if (ch == kCharEnter) {
       std::string& result = line.Bytes();
-      if (upper) result = utf8 ? UpcaseAscii(result) : UpcaseString(result);
+      if (upper) result = utf8 ? UpcaseAsciiString(result) : UpcaseString(result);
       if (options_ & kTrim) result = Trim(result);
       text = result;
       last_command_ = cmdSelect;

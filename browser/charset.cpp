@@ -1,0 +1,31 @@
+// Choosing a file's character set: see charset.h.
+#include "browser/charset.h"
+
+#include <cctype>
+#include <string>
+
+#include "toolkit/utf8.h"
+
+namespace fvx {
+
+Charset ChooseCharset(CharsetChoice choice, const std::uint8_t* bytes, std::size_t count,
+                      bool more_follow) {
+  switch (choice) {
+    case CharsetChoice::kCp437: return Charset::kCp437;
+    case CharsetChoice::kUtf8: return Charset::kUtf8;
+    case CharsetChoice::kAuto: break;
+  }
+  return bytes != nullptr && LooksLikeUtf8(bytes, count, more_follow) ? Charset::kUtf8
+                                                                      : Charset::kCp437;
+}
+
+std::optional<CharsetChoice> ReadCharsetChoice(std::string_view text) {
+  std::string lower;
+  for (char c : text) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  if (lower == "auto") return CharsetChoice::kAuto;
+  if (lower == "cp437") return CharsetChoice::kCp437;
+  if (lower == "utf-8" || lower == "utf8") return CharsetChoice::kUtf8;
+  return std::nullopt;
+}
+
+}  // namespace fvx
