@@ -40,6 +40,12 @@ bool PromptHook(ShellState& state, std::uint16_t id, const std::string& prompt,
   } else {
     editor.OptionsOff(LineEditor::kTrim);
   }
+  // The search text of a UTF-8 file is typed as UTF-8, so that what the
+  // terminal sends matches the file's bytes.
+  if (id == prompt_id::kSearchFor && !state.HexSearchMode && state.browser &&
+      state.browser->FileCharset() == Charset::kUtf8) {
+    editor.OptionsOn(LineEditor::kUtf8Text);
+  }
   editor.ReadLine(" " + shown, ScreenRows(), 1, max_length, 80, text);
   const bool accepted = editor.LastCommand() != cmdQuit;
   if (state.HexSearchMode && accepted) HexTextToBytes(text);
