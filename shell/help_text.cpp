@@ -33,7 +33,8 @@ const std::vector<HelpTopic>& HelpTopics() {
            "Searching",
            "  F, f, Ctrl-Q F            search for text: type it at \"Search for: \",",
            "                            then options at \"Options: \": U ignores",
-           "                            case, B searches backward, G searches the",
+           "                            case (A-Z only in a UTF-8 file), B",
+           "                            searches backward, G searches the",
            "                            whole file (from its start, or its end",
            "                            with B); none searches on from the view",
            "  N, n, Ctrl-L              find the next one, same text and options",
@@ -58,6 +59,9 @@ const std::vector<HelpTopic>& HelpTopics() {
            "                            open as a hex dump, others as text",
            "  Ctrl-Q T                  expand tabs, or show them as characters",
            "  Ctrl-Q H                  strip bit 7 of every byte, or not",
+           "  Ctrl-Q U                  read the text as UTF-8 or as code page",
+           "                            437; each file opens in UTF-8 when its",
+           "                            first page is valid UTF-8 beyond ASCII",
            "",
            "Files",
            "  F2, Ctrl-K N              view another file (\"New file: \")",
@@ -89,6 +93,8 @@ const std::vector<HelpTopic>& HelpTopics() {
            "  COMSPEC      the command interpreter for child programs (default:",
            "               fvx-command beside fvx)",
            "  NO_COLOR     any value: monochrome display",
+           "  FVX_CHARSET  cp437, utf-8 or auto (default): the character set",
+           "               of every file's text; auto chooses for each file",
        }},
   };
   return topics;
