@@ -26,6 +26,11 @@ ScriptedSession& ScriptedSession::Keys(std::initializer_list<KeyCode> keys) {
   return *this;
 }
 
+ScriptedSession& ScriptedSession::TypeUtf8(std::string_view text) {
+  console_->PushTyped(std::u8string_view(reinterpret_cast<const char8_t*>(text.data()), text.size()));
+  return *this;
+}
+
 ScriptedSession& ScriptedSession::Type(std::string_view text) {
   console_->PushText(text);
   return *this;

@@ -38,6 +38,8 @@ class ScriptedSession {
   // ---- The script.
   ScriptedSession& Keys(std::initializer_list<KeyCode> keys);
   ScriptedSession& Type(std::string_view text);
+  // UTF-8 text typed on a UTF-8 terminal (ScriptedConsole::PushTyped).
+  ScriptedSession& TypeUtf8(std::string_view text);
   ScriptedSession& Click(KeyCode button, ScreenRow row, ScreenCol col);
   ScriptedSession& Move(ScreenRow row, ScreenCol col);
   ScriptedSession& Pause(Milliseconds duration);

@@ -145,6 +145,32 @@ TEST(KeyTranslate, EscWaitsForWhatFollows) {
   EXPECT_TRUE(decoder.Timeout().empty()) << "nothing pending, nothing to finish";
 }
 
+TEST(KeyTranslate, TypedCharactersCarryTheirText) {
+  struct Case {
+    char32_t ch;
+    const char* word;   // nullptr: no event
+    char32_t text;
+    const char* what;
+  } cases[] = {
+      {U'a', "1E61", U'a', "ASCII: its key word and itself"},
+      {U'é', "0082", U'é', "in code page 437: its byte"},
+      {U'Ω', "00EA", U'Ω', "Greek capital omega is in code page 437 too"},
+      {U'λ', "F000", U'λ', "Greek small lambda is not"},
+      {U'日', "F000", U'日', "a kanji"},
+      {1, "1E01", 0, "Ctrl-A types nothing"},
+      {127, "0E08", 0, "Backspace types nothing"},
+      {U'\u0085', nullptr, 0, "a C1 control is no key"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<InputEvent> event = TypedCharEvent(c.ch);
+    ASSERT_EQ(event.has_value(), c.word != nullptr);
+    if (!event) continue;
+    EXPECT_EQ(Hex(event->key), c.word);
+    EXPECT_EQ(static_cast<std::uint32_t>(event->text), static_cast<std::uint32_t>(c.text));
+  }
+}
+
 struct MouseCase {
   std::vector<TermMouse> reports;
   std::vector<std::string> events;   // "EF00@5,10" for a click, "move@r,c"

@@ -18,9 +18,11 @@ constexpr KeyCode kCtrlY = 0x1519;
 struct Input {
   std::string text;
   KeyCode key = 0;
+  bool utf8 = false;   // typed on a UTF-8 terminal
 };
 Input T(std::string text) { return {std::move(text), 0}; }
 Input K(KeyCode key) { return {"", key}; }
+Input U(std::string text) { return {std::move(text), 0, true}; }
 
 class LineEditorTest : public ::testing::Test {
  protected:
@@ -28,6 +30,8 @@ class LineEditorTest : public ::testing::Test {
     for (const Input& in : inputs) {
       if (in.key != 0) {
         s_.Console().PushKey(in.key);
+      } else if (in.utf8) {
+        s_.TypeUtf8(in.text);
       } else {
         s_.Console().PushText(in.text);
       }
@@ -80,6 +84,58 @@ TEST_F(LineEditorTest, EditingKeysAndOptions) {
     EXPECT_EQ(text, c.result) << c.what;
     EXPECT_EQ(editor.LastCommand(), c.last) << c.what;
   }
+}
+
+TEST_F(LineEditorTest, Utf8TextIsEditedInWholeCharacters) {
+  constexpr std::uint16_t kUtf8 = LineEditor::kUtf8Text;
+  struct Case {
+    const char* what;
+    std::string start;
+    std::uint16_t options;
+    int max_length;
+    std::vector<Input> keys;
+    std::string result;
+  };
+  const Case cases[] = {
+      {"a typed e acute enters its UTF-8 bytes", "caf", kUtf8, 30, {U("é"), K(keys::kEnter)},
+       "caf\xC3\xA9"},
+      {"characters code page 437 lacks", "", kUtf8, 30, {U("αβ日"), K(keys::kEnter)}, "αβ日"},
+      {"Backspace takes a whole character", "ab日", kUtf8, 30,
+       {K(keys::kBackspace), K(keys::kEnter)}, "ab"},
+      {"Left moves over a whole character", "日本", kUtf8, 30,
+       {K(keys::kLeft), T("x"), K(keys::kEnter)}, "日x本"},
+      {"Del takes the character under the cursor", "é1", kUtf8, 30,
+       {K(keys::kHome), K(keys::kDel), K(keys::kEnter)}, "1"},
+      {"overtype replaces a whole character", "日本", kUtf8, 30,
+       {K(keys::kHome), K(keys::kIns), T("x"), K(keys::kEnter)}, "x本"},
+      {"a character that does not fit whole is not entered", "abc", kUtf8, 4,
+       {U("é"), T("d"), K(keys::kEnter)}, "abcd"},
+      {"a byte that starts no sequence is one character", "a\xFF" "b", kUtf8, 30,
+       {K(keys::kLeft), K(keys::kBackspace), K(keys::kEnter)}, "ab"},
+      {"upper case leaves the bytes of other characters alone", "", kUtf8 | LineEditor::kUpperCase,
+       30, {U("äx"), K(keys::kEnter)}, "äX"},
+      {"code page 437 text: the character's byte", "", 0, 30, {U("é"), K(keys::kEnter)}, "\x82"},
+      {"code page 437 text: a character it lacks is not entered", "", 0, 30,
+       {U("日x"), K(keys::kEnter)}, "x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LineEditor editor(colors_);
+    editor.OptionsOn(c.options);
+    Script(c.keys);
+    std::string text = c.start;
+    s_.Run([&] { editor.ReadLine(" Search for: ", 25, 1, c.max_length, 80, text); });
+    EXPECT_EQ(text, c.result);
+  }
+}
+
+TEST_F(LineEditorTest, Utf8TextShowsInScreenColumns) {
+  LineEditor editor(colors_);
+  editor.OptionsOn(LineEditor::kUtf8Text);
+  std::string text = "日本 caf\x82";   // wide characters, and a byte that starts no sequence
+  s_.Run([&] { editor.ReadLine(" Search for: ", 25, 1, 30, 80, text); });
+  EXPECT_EQ(s_.RowTrimmed(25), " Search for: 日本 café");
+  EXPECT_EQ(s_.Console().CursorCol(), 14 + 9) << "after two wide characters and five narrow ones";
 }
 
 TEST_F(LineEditorTest, PromptAndFieldFillTheRow) {
