@@ -22,9 +22,6 @@
 namespace fvx {
 
 inline constexpr std::int32_t kPageSize = 4096;
-// What one page costs of the memory budget: its buffer and its table entry
-// as the program has always counted them.
-inline constexpr std::int32_t kPageCost = 4096 + 10;
 
 using PageNumber = std::uint32_t;
 inline constexpr PageNumber kNoPage = 0xFFFFFFFF;
@@ -35,6 +32,13 @@ struct PageEntry {
   std::uint16_t stamp = 0;
   std::uint8_t* buffer = nullptr;
 };
+
+// What one page takes of the memory budget: its buffer and its table
+// entry, both allocated from it. A cost below that would size a cache the
+// budget cannot hold (the allocation of the last pages fails, and the
+// viewer does not start). The lookup structures beside the table are
+// plain host memory, outside the budget.
+inline constexpr std::int32_t kPageCost = kPageSize + static_cast<std::int32_t>(sizeof(PageEntry));
 
 // Where the page bytes come from: the browsed file in the program, memory in
 // tests.

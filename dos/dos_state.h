@@ -17,6 +17,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -74,9 +75,14 @@ class DosState {
   char current_drive = 'C';
   // The working directory at start-up lay on a drive, and where.
   std::optional<DosPath> start_location;
+  // What the drive table and the command line held that cannot be used.
+  std::vector<StartupProblem> problems;
 
   std::int64_t heap_budget = 655360;
   std::int64_t heap_used = 0;
+
+  // A printer that takes no byte for this long is not ready.
+  std::chrono::milliseconds printer_stall_limit{10000};
 
   std::function<void()> before_child;
   std::function<void()> after_child;
@@ -90,6 +96,8 @@ class DosState {
   // The drive whose root holds a real host path (longest root first) and
   // the DOS path of that location, or nullopt.
   std::optional<DosPath> LocateHostPath(const std::string& real_path) const;
+  // A real host path lies on some drive.
+  bool OnSomeDrive(const std::string& real_path) const;
 };
 
 // ---- Host helpers shared by the DOS files.
