@@ -305,6 +305,7 @@ DosError DeleteFile(const std::string& path) {
 }
 
 DosError MakeDirectory(const std::string& path) {
+  if (HoldsCharacterDosRefuses(path)) return doserr::kInvalidName;
   const HostTarget t = CurrentDosState().Resolve(path);
   if (t.error != 0) return t.error;
   if (t.IsRoot() || t.exists) return doserr::kAccessDenied;
