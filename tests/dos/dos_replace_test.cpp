@@ -1,37 +1,10 @@
 // Creating over an existing file: the old contents stay until the new ones
 // are complete, and a write that fails leaves the old file as it was.
-#include <sys/resource.h>
-#include <sys/stat.h>
-
-#include <csignal>
-
 #include "tests/dos/dos_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 namespace fvx::test {
 namespace {
-
-// A file-size limit for a scope, with SIGXFSZ ignored: writes past it fail
-// with EFBIG, as a full file system cuts a write short.
-class ScopedFileSizeLimit {
- public:
-  explicit ScopedFileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~ScopedFileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, old_handler_);
-  }
-  ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
-  ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
-
- private:
-  rlimit old_{};
-  void (*old_handler_)(int) = SIG_DFL;
-};
 
 class ReplaceTest : public ::testing::Test {
  protected:
