@@ -5,7 +5,10 @@
 // inside-the-drive test of every later path is a prefix test on real paths.
 // The start-up drive is the one whose root is the longest prefix of the
 // working directory; its current directory is that directory seen through
-// the 8.3 view, name by name.
+// the 8.3 view, name by name. A drive whose root cannot serve is left out
+// and told among the session's problems rather than guessed at; the
+// program prints them before it takes the terminal. The heap budget is
+// capped at 2 GiB, the most the viewer's 32-bit memory figures can hold.
 #include <sys/stat.h>
 #include <unistd.h>
 

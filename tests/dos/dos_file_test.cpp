@@ -158,6 +158,12 @@ TEST_F(FileTest, PermissionsOfTheHostStand) {
   DosFile f;
   EXPECT_EQ(f.OpenRead("C:\\PRIVATE.TXT"), doserr::kAccessDenied);
   EXPECT_EQ(f.Create("C:\\LOCKED\\NEW.TXT"), doserr::kAccessDenied);
+  EXPECT_EQ(f.Create("C:\\READONLY.TXT"), doserr::kAccessDenied);  // not replaced beside it either
+  // A file the user may write in a directory that takes no new entry is
+  // written in place, as DOS would.
+  ASSERT_EQ(WriteTo("C:\\LOCKED\\KEEP.TXT", "kept in place"), 0);
+  EXPECT_EQ(c_.Read("locked/keep.txt"), "kept in place");
+  EXPECT_EQ(c_.Names("locked"), std::vector<std::string>{"keep.txt"});
   EXPECT_EQ(DeleteFile("C:\\LOCKED\\KEEP.TXT"), doserr::kAccessDenied);
   EXPECT_EQ(DeleteFile("C:\\READONLY.TXT"), doserr::kAccessDenied);  // DOS keeps read-only files
   EXPECT_EQ(MakeDirectory("C:\\LOCKED\\NEW"), doserr::kAccessDenied);
