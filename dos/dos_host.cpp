@@ -39,9 +39,8 @@ bool InsideRoot(const std::string& root, const std::string& path) {
                           path[root.size()] == '/');
 }
 
-std::string DosNameOfHostEntry(const std::string& dir, const std::string& host_name) {
-  const auto table = dosnames::BuildNameTable(ListHostDirectory(dir));
-  if (const auto* e = dosnames::FindByHostName(table, host_name)) return e->dos;
+std::string DosState::DosNameOf(const std::string& dir, const std::string& host_name) const {
+  if (const auto* e = names.View(dir)->FindByHostName(host_name)) return e->dos;
   // Not listed (the directory cannot be read): the name as the view would
   // give it when it were alone.
   return dosnames::BuildNameTable({host_name}).front().dos;
