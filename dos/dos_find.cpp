@@ -6,6 +6,9 @@
 // entries made or removed while the viewer walks it change nothing, and the
 // order is the order of the 8.3 names, the same on every read. "." and ".."
 // come first in a subdirectory when directories are asked for.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <ctime>
 #include <limits>
@@ -91,13 +94,15 @@ DosError FindFirst(const std::string& mask, std::uint8_t attr, SearchRec& rec) {
   }
 
   const std::string& root = state.drives.at(dir.dos.drive).root;
+  const int dir_fd = open(dir.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);  // -1: by full paths
   for (std::size_t i = 0; i < view->Size(); ++i) {
     const dosnames::NameEntry& entry = view->InDosOrder(i);
     if (!dosnames::MatchesMask(name_part, entry.dos)) continue;
     struct stat st {};
-    const std::uint8_t entry_attr = HostAttributes(root, dir.host, entry.host, st);
+    const std::uint8_t entry_attr = HostAttributes(root, dir.host, entry.host, st, dir_fd);
     if (AttributesAsked(entry_attr, attr)) cursor->matches.push_back(MakeRec(entry_attr, st, entry.dos));
   }
+  if (dir_fd >= 0) close(dir_fd);
   if (cursor->matches.empty()) return doserr::kNoMoreFiles;
   rec.cursor = std::move(cursor);
   return Deliver(rec);

@@ -2,9 +2,10 @@
 #include "dos/dos_name_cache.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
-#include <numeric>
 
 #include "dos/dos_state.h"
 
@@ -19,16 +20,24 @@ unsigned char UpperByte(char c) {
   return (u >= 'a' && u <= 'z') ? static_cast<unsigned char>(u - 'a' + 'A') : u;
 }
 
-// Byte order of the ASCII upper-case forms, without building them.
-int CompareUpper(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const unsigned char x = UpperByte(a[i]);
-    const unsigned char y = UpperByte(b[i]);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+bool EqualUpper(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return UpperByte(x) == UpperByte(y); });
 }
+
+// FNV-1a of the ASCII upper-case form.
+std::uint64_t UpperHash(std::string_view text) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (char c : text) hash = (hash ^ UpperByte(c)) * 1099511628211ull;
+  return hash;
+}
+
+// The first 16 bytes of an 8.3 name, zero-padded: in the same order as the
+// names themselves, and whole for every alias up to ten digits long.
+struct DosKey {
+  std::array<char, 16> text{};
+  std::uint32_t index = 0;
+};
 
 bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
@@ -41,16 +50,26 @@ bool Settled(const timespec& modified, const timespec& now) {
 
 }  // namespace
 
+// Both orders are sorted on small fixed-size keys rather than through the
+// entries' strings: a directory of thousands of names is indexed in about a
+// millisecond, less than listing it takes.
 NameView::NameView(std::vector<NameEntry> entries) : entries_(std::move(entries)) {
-  by_dos_.resize(entries_.size());
-  std::iota(by_dos_.begin(), by_dos_.end(), 0u);
-  by_upper_host_ = by_dos_;
-  std::sort(by_dos_.begin(), by_dos_.end(),
-            [this](std::uint32_t a, std::uint32_t b) { return entries_[a].dos < entries_[b].dos; });
-  std::sort(by_upper_host_.begin(), by_upper_host_.end(), [this](std::uint32_t a, std::uint32_t b) {
-    const int order = CompareUpper(entries_[a].host, entries_[b].host);
-    return order != 0 ? order < 0 : a < b;
+  const auto count = static_cast<std::uint32_t>(entries_.size());
+  std::vector<DosKey> keys(count);
+  by_upper_host_.resize(count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::string& dos = entries_[i].dos;
+    std::copy_n(dos.begin(), std::min(dos.size(), keys[i].text.size()), keys[i].text.begin());
+    keys[i].index = i;
+    by_upper_host_[i] = {UpperHash(entries_[i].host), i};
+  }
+  std::sort(keys.begin(), keys.end(), [this](const DosKey& a, const DosKey& b) {
+    const int order = std::memcmp(a.text.data(), b.text.data(), a.text.size());
+    return order != 0 ? order < 0 : entries_[a.index].dos < entries_[b.index].dos;
   });
+  by_dos_.resize(count);
+  for (std::uint32_t i = 0; i < count; ++i) by_dos_[i] = keys[i].index;
+  std::sort(by_upper_host_.begin(), by_upper_host_.end());
 }
 
 const NameEntry* NameView::FindByDosName(std::string_view dos_name) const {
@@ -58,11 +77,13 @@ const NameEntry* NameView::FindByDosName(std::string_view dos_name) const {
   const auto dos = std::lower_bound(by_dos_.begin(), by_dos_.end(), upper,
                                     [this](std::uint32_t i, const std::string& key) { return entries_[i].dos < key; });
   if (dos != by_dos_.end() && entries_[*dos].dos == upper) return &entries_[*dos];
-  // Among case twins the one placed first sorts first (ties go by position).
-  const auto host = std::lower_bound(
-      by_upper_host_.begin(), by_upper_host_.end(), upper,
-      [this](std::uint32_t i, const std::string& key) { return CompareUpper(entries_[i].host, key) < 0; });
-  if (host != by_upper_host_.end() && CompareUpper(entries_[*host].host, upper) == 0) return &entries_[*host];
+  // Case twins share a hash; the pairs of one hash are in order of position,
+  // so the first that matches is the byte-first twin.
+  const std::uint64_t hash = UpperHash(upper);
+  for (auto it = std::lower_bound(by_upper_host_.begin(), by_upper_host_.end(), std::pair{hash, 0u});
+       it != by_upper_host_.end() && it->first == hash; ++it) {
+    if (EqualUpper(entries_[it->second].host, upper)) return &entries_[it->second];
+  }
   return nullptr;
 }
 

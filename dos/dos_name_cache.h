@@ -30,6 +30,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dos/dos_names.h"
@@ -53,8 +54,9 @@ class NameView {
 
  private:
   std::vector<dosnames::NameEntry> entries_;   // in byte order of the host names
-  std::vector<std::uint32_t> by_dos_;          // entries by 8.3 name
-  std::vector<std::uint32_t> by_upper_host_;   // by upper-cased host name, then position
+  std::vector<std::uint32_t> by_dos_;  // entries by 8.3 name
+  // (hash of the upper-cased host name, position), sorted.
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> by_upper_host_;
 };
 
 class NameCache {

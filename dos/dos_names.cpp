@@ -72,22 +72,23 @@ struct AliasParts {
   std::string ext;
 };
 
+// Blanks, the leading dots and every dot but the last are dropped; what
+// follows the last dot is the extension. Only 8 characters of the base are
+// kept: a longer base is always cut, whatever the number.
 AliasParts AliasPartsOf(std::string_view host_name) {
-  std::string squeezed;
-  for (char c : host_name) {
-    if (c != ' ') squeezed += c;
-  }
-  const auto first = squeezed.find_first_not_of('.');
-  squeezed.erase(0, first == std::string::npos ? squeezed.size() : first);
-
-  const auto last_dot = squeezed.rfind('.');
+  std::size_t start = 0;
+  while (start < host_name.size() && (host_name[start] == ' ' || host_name[start] == '.')) ++start;
+  const auto last_dot = host_name.rfind('.');
+  const bool has_ext = last_dot != std::string_view::npos && last_dot >= start;
   AliasParts parts;
-  for (std::size_t i = 0; i < squeezed.size(); ++i) {
-    if (squeezed[i] == '.') continue;  // every dot but the last is dropped
-    (last_dot != std::string::npos && i > last_dot ? parts.ext : parts.base) += AliasChar(squeezed[i]);
+  for (std::size_t i = start; i < host_name.size(); ++i) {
+    const char c = host_name[i];
+    if (c == ' ' || c == '.') continue;
+    const bool in_ext = has_ext && i > last_dot;
+    std::string& part = in_ext ? parts.ext : parts.base;
+    if (part.size() < (in_ext ? 3u : 8u)) part += AliasChar(c);
   }
   if (parts.base.empty()) parts.base = "_";
-  if (parts.ext.size() > 3) parts.ext.resize(3);
   return parts;
 }
 
@@ -125,16 +126,18 @@ std::vector<NameEntry> BuildNameTable(std::vector<std::string> host_names, NameT
 
   std::vector<NameEntry> table(host_names.size());
   std::unordered_set<std::string> taken;
-  taken.reserve(host_names.size());
+  taken.reserve(2 * host_names.size());
   std::vector<std::size_t> need_alias;
   for (std::size_t i = 0; i < host_names.size(); ++i) {
-    table[i].host = host_names[i];
-    std::string upper = AsciiUpper(host_names[i]);
-    if (IsLegalShortName(upper) && DeviceOf(upper) == DeviceName::kNone && taken.insert(upper).second) {
-      table[i].dos = std::move(upper);
-    } else {
-      need_alias.push_back(i);
+    table[i].host = std::move(host_names[i]);
+    if (table[i].host.size() <= 12) {  // no longer name is a legal 8.3 name
+      std::string upper = AsciiUpper(table[i].host);
+      if (IsLegalShortName(upper) && DeviceOf(upper) == DeviceName::kNone && taken.insert(upper).second) {
+        table[i].dos = std::move(upper);
+        continue;
+      }
     }
+    need_alias.push_back(i);
   }
 
   // An alias is STEM~N.EXT with N in decimal, so it names one (stem, N,

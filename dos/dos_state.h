@@ -111,8 +111,9 @@ bool InsideRoot(const std::string& root, const std::string& path);
 // with "."; read-only when the user may not write it; system for anything
 // that is neither a regular file nor a directory, and for a symlink that
 // leaves the drive or leads nowhere. Never archive or volume label. Fills `st` with what the attributes were taken from.
+// `dir_fd`, when not -1, is `dir` open (O_DIRECTORY), for many entries of one directory.
 std::uint8_t HostAttributes(const std::string& root, const std::string& dir, const std::string& name,
-                            struct stat& st);
+                            struct stat& st, int dir_fd = -1);
 
 DosState& CurrentDosState();
 
