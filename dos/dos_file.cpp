@@ -62,6 +62,12 @@ DosError OpenRegular(const std::string& path, int flags, DosOperation op, int& f
   return doserr::kOk;
 }
 
+// The directory of a host file changed: its kept 8.3 view is stale.
+void ForgetDirectoryOf(const std::string& host_path) {
+  const auto slash = host_path.rfind('/');
+  CurrentDosState().names.Forget(slash == 0 || slash == std::string::npos ? "/" : host_path.substr(0, slash));
+}
+
 }  // namespace
 
 DosFile::DosFile() = default;
@@ -114,7 +120,11 @@ DosError DosFile::Create(const std::string& path) {
     }
   }
   if (t.outside) return doserr::kAccessDenied;
-  if (!t.exists) return OpenRegular(t.host, O_WRONLY | O_CREAT | O_TRUNC, DosOperation::kCreate, fd_);
+  if (!t.exists) {
+    const DosError opened = OpenRegular(t.host, O_WRONLY | O_CREAT | O_TRUNC, DosOperation::kCreate, fd_);
+    if (opened == doserr::kOk) CurrentDosState().names.Forget(t.dir);
+    return opened;
+  }
   if (!S_ISREG(t.st.st_mode)) return doserr::kAccessDenied;
   // Replace the file a symlink leads to, not the symlink.
   char real[PATH_MAX];
@@ -123,6 +133,7 @@ DosError DosFile::Create(const std::string& path) {
   const DosError error = BeginReplacement(real, *replacement, fd_);
   if (error != 0) return error;
   if (replacement->Active()) {
+    ForgetDirectoryOf(replacement->target);  // the hidden file is in it now
     fd_ = replacement->fd;
     replacement_ = std::move(replacement);
   }
@@ -131,7 +142,9 @@ DosError DosFile::Create(const std::string& path) {
 
 void DosFile::Abandon() {
   if (replacement_) {
+    const std::string target = replacement_->target;
     DropReplacement(*replacement_);
+    ForgetDirectoryOf(target);
     replacement_.reset();
     fd_ = -1;
   }
@@ -244,7 +257,9 @@ DosError DosFile::Size(std::int64_t& size) {
 DosError DosFile::Close() {
   if (!IsOpen()) return doserr::kInvalidHandle;
   if (replacement_) {
+    const std::string target = replacement_->target;
     const DosError result = FinishReplacement(*replacement_);
+    ForgetDirectoryOf(target);
     replacement_.reset();
     fd_ = -1;
     return result;
@@ -301,6 +316,7 @@ DosError DeleteFile(const std::string& path) {
     if ((attr & (dosattr::kDirectory | dosattr::kReadOnly)) != 0) return doserr::kAccessDenied;
   }
   if (unlink(t.host.c_str()) != 0) return DosErrorFromErrno(errno, DosOperation::kDelete);
+  state.names.Forget(t.dir);
   return doserr::kOk;
 }
 
@@ -310,6 +326,7 @@ DosError MakeDirectory(const std::string& path) {
   if (t.error != 0) return t.error;
   if (t.IsRoot() || t.exists) return doserr::kAccessDenied;
   if (mkdir(t.host.c_str(), 0777) != 0) return DosErrorFromErrno(errno, DosOperation::kMakeDirectory);
+  CurrentDosState().names.Forget(t.dir);
   return doserr::kOk;
 }
 
@@ -325,6 +342,8 @@ DosError RemoveDirectory(const std::string& path) {
   struct stat st {};
   if (lstat(t.host.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return doserr::kPathNotFound;
   if (rmdir(t.host.c_str()) != 0) return DosErrorFromErrno(errno, DosOperation::kRemoveDirectory);
+  state.names.Forget(t.dir);
+  state.names.Forget(t.host);
   return doserr::kOk;
 }
 
