@@ -88,7 +88,7 @@ void Browser::GoToPosition(FilePos pos) {
         Scanner& scan = s.scan;
         scan.line_counter = s.f.top_line;
         if (pos - 2 > scan.Pos()) {
-          scan.line_counter = static_cast<std::uint16_t>(scan.line_counter + scan.SkipTo(pos - 2));
+          scan.line_counter = static_cast<LineNumber>(scan.line_counter + scan.SkipTo(pos - 2));
         }
         while (scan.Pos() < pos) {
           scan.NextLine();

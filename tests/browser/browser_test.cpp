@@ -98,7 +98,7 @@ TEST_F(Opening, SearchTextSurvivesTheRestIsReset) {
   B().OpenFile("C:\\OTHER.TXT");
   EXPECT_EQ(s.search_text, "line 4");
   EXPECT_EQ(s.search_options, "UB");
-  EXPECT_EQ(F().markers[3], (PositionMark{-1, 0xFFFF}));
+  EXPECT_EQ(F().markers[3], (PositionMark{-1, -1}));
   EXPECT_FALSE(F().block_shown);
   EXPECT_EQ(F().found_pos, -1);
   EXPECT_EQ(F().line_count, 0);
