@@ -262,6 +262,7 @@ class Browser : public Window, private ScanHost {
   void RecomputeCharMask();
   void LearnLineCount();
   void ChooseFileLineEnds();
+  void TopAtCountedEnd();
 
   std::unique_ptr<BrowserState> st_;
 };

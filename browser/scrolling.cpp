@@ -183,8 +183,12 @@ void Browser::ToggleHex() {
       OptionsOn(bopt::kHex);
     }
     if (f.line_count != 0 && f.last_pos / 2 < p) {
-      f.top_pos = f.last_pos;
-      f.top_line = f.line_count;
+      if (OptionIsOn(bopt::kHex)) {
+        f.top_pos = f.last_pos;
+        f.top_line = f.line_count;
+      } else {
+        TopAtCountedEnd();
+      }
     } else {
       f.top_pos = 0;
       f.top_line = 1;
