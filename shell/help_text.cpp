@@ -58,6 +58,10 @@ const std::vector<HelpTopic>& HelpTopics() {
            "                            open as a hex dump, others as text",
            "  Ctrl-Q T                  expand tabs, or show them as characters",
            "  Ctrl-Q H                  strip bit 7 of every byte, or not",
+           "  Ctrl-Q L                  switch the file's line ends: DOS (a line",
+           "                            ends at CR or CR LF) or Unix (at LF or",
+           "                            CR LF); a file is Unix when its first",
+           "                            page has an LF and no CR",
            "",
            "Files",
            "  F2, Ctrl-K N              view another file (\"New file: \")",
@@ -89,6 +93,8 @@ const std::vector<HelpTopic>& HelpTopics() {
            "  COMSPEC      the command interpreter for child programs (default:",
            "               fvx-command beside fvx)",
            "  NO_COLOR     any value: monochrome display",
+           "  FVX_LINE_ENDS  dos, unix or auto (the default): the line ends of",
+           "               every file, or each file's own",
        }},
   };
   return topics;

@@ -76,8 +76,9 @@ bool FileChooser(Shell& /*shell*/, std::string& /*name*/) { return false; }
 
 }  // namespace
 
-int RunProgram(const std::vector<std::string>& args) {
+int RunProgram(const std::vector<std::string>& args, const Settings& settings) {
   Shell shell;
+  shell.state.settings = settings;
   int halt_code = 0;
   try {
     StartProgram(shell, args);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "browser/browser.h"
+#include "shell/settings.h"
 #include "shell/shell_services.h"
 #include "toolkit/exit.h"
 #include "toolkit/help_window.h"
@@ -40,6 +41,7 @@ struct ShellState : SelectionState {
   bool HexSearchMode = false;       // a hexadecimal-byte search is asking
   std::int16_t AutoScrollDelay = 200;  // ms per line; the absolute value is used
   bool AutoScrollStop = false;      // set by Esc during auto-scroll
+  Settings settings;                // read from the environment at start
 
   // ---- The attributes the shell draws in.
   ColorPair StatusColors{0x0F, 0x0F};  // both status lines
