@@ -46,3 +46,18 @@ function(fvx_test_program name dir)
                          DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
+
+# fvx_header_library(NAME DIR HEADER DEPS...): an interface library whose
+# include root holds one header of DIR alone, reached as "DIR/HEADER": how
+# a lower layer sees the single header of a higher one that it calls back
+# through.
+function(fvx_header_library name dir header)
+  set(root ${CMAKE_BINARY_DIR}/include/${name})
+  if(NOT EXISTS ${root}/${dir}/${header})
+    file(MAKE_DIRECTORY ${root}/${dir})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${dir}/${header} ${root}/${dir}/${header} SYMBOLIC)
+  endif()
+  add_library(${name} INTERFACE)
+  target_include_directories(${name} INTERFACE ${root})
+  target_link_libraries(${name} INTERFACE ${ARGN})
+endfunction()

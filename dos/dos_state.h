@@ -80,6 +80,7 @@ class DosState {
 
   std::function<void()> before_child;
   std::function<void()> after_child;
+  int child_return_code = 0;  // of the last RunCommand
 
   // The drive table in FVX_DRIVES syntax, for child programs.
   std::string DrivesText() const;

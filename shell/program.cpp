@@ -14,6 +14,7 @@
 #include <exception>
 
 #include "shell/banner.h"
+#include "shell/colors.h"
 #include "shell/help.h"
 #include "shell/messages.h"
 #include "shell/shell.h"
@@ -89,6 +90,7 @@ int RunProgram(const std::vector<std::string>& args) {
   shell.state.message_window.reset();
   shell.state.help.reset();
   shell.state.browser.reset();
+  shell.state.member_list.reset();
   RunExitChain(halt_code);
   return halt_code;
 }
@@ -118,9 +120,10 @@ void StartProgram(Shell& shell, const std::vector<std::string>& args) {
 }
 
 bool SetupAll(Shell& shell) {
-  // The member list and the pickers come with their own parts of the
-  // program; they are built between the help window and the Browser.
-  return SetupHelp(shell.state) && SetupBrowser(shell);
+  // The pickers come with their own part of the program; they are built
+  // between the help window and the Browser.
+  shell.state.member_list = zip::CreateMemberList(PickColors);
+  return shell.state.member_list != nullptr && SetupHelp(shell.state) && SetupBrowser(shell);
 }
 
 void ReadCommandLine(Shell& shell, const std::vector<std::string>& args) {

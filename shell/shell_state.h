@@ -16,6 +16,7 @@
 #include "toolkit/exit.h"
 #include "toolkit/help_window.h"
 #include "toolkit/types.h"
+#include "zip/member_list.h"
 
 namespace fvx::shell {
 
@@ -42,6 +43,7 @@ struct ShellState : SelectionState {
   Attr StartupAttr = 0x07;             // the text attribute found at start
 
   // ---- The long-lived objects.
+  std::unique_ptr<zip::ZipMemberList> member_list;
   std::unique_ptr<Browser> browser;
   std::unique_ptr<HelpWindow> help;
   std::unique_ptr<MessageWindow> message_window;  // only while shown
