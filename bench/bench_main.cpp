@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/search_bench.h"
+#include "bench/zip_bench.h"
 #include "browser/browser.h"
 #include "dos/dos.h"
 #include "toolkit/screen.h"
@@ -249,7 +250,8 @@ void Print(const Figures& f) {
 }  // namespace
 }  // namespace fvx
 
-// With arguments, only the files named (TEXT.TXT, LONG.TXT, DATA.BIN).
+// With arguments, only the files named (TEXT.TXT, LONG.TXT, DATA.BIN) and, with
+// ZIP, the archive figures.
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() /
@@ -257,16 +259,23 @@ int main(int argc, char** argv) {
   fs::create_directories(dir);
   int status = 0;
   try {
-    std::cout << "Making test files in " << dir << " ...\n" << std::flush;
-    fvx::MakeFiles(dir);
-    fvx::Bench bench(dir);
-    std::cout << "Page cache: " << bench.Pages() << " pages of 4096 bytes" << std::endl;
     std::vector<std::string> names(argv + 1, argv + argc);
-    if (names.empty()) names = {"TEXT.TXT", "LONG.TXT", "DATA.BIN"};
-    for (const std::string& name : names) fvx::Print(bench.Measure(name));
-    if (std::find(names.begin(), names.end(), "TEXT.TXT") != names.end()) {
-      fvx::RunSearchBench(bench.Viewer(), dir / "TEXT.TXT", "C:\\TEXT.TXT");
+    if (names.empty()) names = {"TEXT.TXT", "LONG.TXT", "DATA.BIN", "ZIP"};
+    const auto zip = std::find(names.begin(), names.end(), "ZIP");
+    const bool with_zip = zip != names.end();
+    if (with_zip) names.erase(zip);
+    if (!names.empty()) {
+      std::cout << "Making test files in " << dir << " ...\n" << std::flush;
+      fvx::MakeFiles(dir);
+      fvx::Bench bench(dir);
+      std::cout << "Page cache: " << bench.Pages() << " pages of 4096 bytes" << std::endl;
+      for (const std::string& name : names) fvx::Print(bench.Measure(name));
+      if (std::find(names.begin(), names.end(), "TEXT.TXT") != names.end()) {
+        fvx::RunSearchBench(bench.Viewer(), dir / "TEXT.TXT", "C:\\TEXT.TXT");
+      }
     }
+    // Sessions of its own, after the Browser bench has let go of its own.
+    if (with_zip) fvx::RunZipBench(dir);
   } catch (const std::exception& error) {
     std::cerr << "fvx-bench: " << error.what() << "\n";
     status = 1;
