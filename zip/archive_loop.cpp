@@ -21,7 +21,7 @@ bool BrowseArchive(shell::ShellServices& shell, const std::string& archive,
   std::string current = archive;
   bool reload = true;
   for (;;) {
-    sel.ArchiveName = current;
+    sel.ArchiveName = Cut(current, kPathNameMax);
     sel.MemberName = Cut(list.ShowMemberList(current, reload), shell::kMemberNameMax);
     reload = true;
     const bool shown = list.Table().Count() > 0;

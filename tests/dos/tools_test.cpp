@@ -247,6 +247,22 @@ TEST_F(PkunzipTest, TemporariesOfRunsThatNoLongerExistAreRemoved) {
   EXPECT_EQ(t_.Names("out"), (std::vector<std::string>{live, ".pkunzip-notes", "A.TXT"}));
 }
 
+TEST_F(PkunzipTest, BrokenArchivesWriteNothing) {
+  const std::string good = StoredZip({{"a.txt", "member text"}});
+  const std::pair<const char*, std::string> cases[] = {
+      {"two members of one name", StoredZip({{"a.txt", "one"}, {"a.txt", "two"}})},
+      {"cut in the member data", good.substr(0, 40)},
+      {"cut in the central directory", good.substr(0, good.size() - 30)},
+      {"not an archive", "just text in a file named .ZIP\r\n"},
+      {"empty", ""},
+  };
+  for (const auto& [what, bytes] : cases) {
+    std::ofstream(t_.Path("x.zip"), std::ios::binary) << bytes;
+    EXPECT_NE(Pkunzip("-o", "x.zip", "A.TXT"), 0) << what;
+    EXPECT_TRUE(t_.Names("out").empty()) << what;
+  }
+}
+
 TEST_F(PkunzipTest, RefusesSymlinkDirectoryAndEncryptedMembers) {
   t_.Link("link.txt", "/etc/passwd");
   t_.File("dir/inner.txt");
