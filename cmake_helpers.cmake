@@ -47,17 +47,20 @@ function(fvx_test_program name dir)
   endif()
 endfunction()
 
-# fvx_header_library(NAME DIR HEADER DEPS...): an interface library whose
-# include root holds one header of DIR alone, reached as "DIR/HEADER": how
-# a lower layer sees the single header of a higher one that it calls back
-# through.
-function(fvx_header_library name dir header)
-  set(root ${CMAKE_BINARY_DIR}/include/${name})
-  if(NOT EXISTS ${root}/${dir}/${header})
-    file(MAKE_DIRECTORY ${root}/${dir})
-    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${dir}/${header} ${root}/${dir}/${header} SYMBOLIC)
+# fvx_shell_services(TARGET): file selection and ZIP may include one header
+# of the shell, "shell/shell_services.h"; this gives TARGET an include root
+# that holds that file alone.
+function(fvx_shell_services target)
+  set(root ${CMAKE_BINARY_DIR}/include/shell_services)
+  if(NOT EXISTS ${root}/shell/shell_services.h)
+    file(MAKE_DIRECTORY ${root}/shell)
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/shell/shell_services.h
+         ${root}/shell/shell_services.h SYMBOLIC)
   endif()
-  add_library(${name} INTERFACE)
-  target_include_directories(${name} INTERFACE ${root})
-  target_link_libraries(${name} INTERFACE ${ARGN})
+  get_target_property(kind ${target} TYPE)
+  if(kind STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
 endfunction()

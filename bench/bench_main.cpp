@@ -1,4 +1,5 @@
-// fvx-bench: the browser engine's line walking against wc -l and cat.
+// fvx-bench: the browser engine's line walking against wc -l and cat, and
+// the directory tree against find.
 //
 // Makes its own files in a temporary directory (removed afterwards): a
 // 256 MiB text of CRLF lines of mixed length, a file of 1 MiB lines and a
@@ -7,7 +8,8 @@
 // Every figure is the best of a few runs, the OS file cache warm, so it
 // measures the engine rather than the disk. Line numbers are 16 bits wide,
 // so "the middle" of a file of more than 65535 lines is the middle of its
-// wrapped line count.
+// wrapped line count. Then search (search_bench.cpp) and the 8.3 view of a
+// directory of 10,000 names (names_bench.cpp).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -22,7 +24,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/names_bench.h"
+#include "bench/proc_status.h"
 #include "bench/search_bench.h"
+#include "bench/tree_bench.h"
 #include "bench/zip_bench.h"
 #include "browser/browser.h"
 #include "dos/dos.h"
@@ -48,16 +53,6 @@ double TimeOf(const std::function<void()>& work) {
   const auto start = Clock::now();
   work();
   return Seconds(Clock::now() - start);
-}
-
-// The high-water mark of the process's resident memory, in KiB.
-long PeakResidentKib() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-  }
-  return -1;
 }
 
 void WriteFile(const std::filesystem::path& path, std::int64_t size,
@@ -201,7 +196,7 @@ class Bench {
       b.GoToPosition(b.LastPos() / 2);
       return TimeOf([&] { b.ToggleHex(); });
     });
-    f.peak_kib = PeakResidentKib();
+    f.peak_kib = ProcStatusKib("VmHWM:");
     return f;
   }
 
@@ -250,32 +245,46 @@ void Print(const Figures& f) {
 }  // namespace
 }  // namespace fvx
 
-// With arguments, only the files named (TEXT.TXT, LONG.TXT, DATA.BIN) and, with
-// ZIP, the archive figures.
+// With arguments, only what is named: TREE (the directory tree of
+// FVX_BENCH_TREE, or /usr), the files TEXT.TXT, LONG.TXT, DATA.BIN, NAMES
+// (the directory of 10,000 names) and ZIP (the archives).
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
+  std::vector<std::string> names(argv + 1, argv + argc);
+  if (names.empty()) names = {"TREE", "TEXT.TXT", "LONG.TXT", "DATA.BIN", "NAMES", "ZIP"};
+  const auto named = [&names](const char* name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  int status = 0;
+  if (named("TREE")) {
+    try {
+      fvx::RunTreeBench(std::getenv("FVX_BENCH_TREE") != nullptr ? std::getenv("FVX_BENCH_TREE")
+                                                                  : "/usr");
+    } catch (const std::exception& error) {
+      std::cerr << "fvx-bench: " << error.what() << "\n";
+      status = 1;
+    }
+  }
+  std::vector<std::string> files;
+  for (const std::string& name : names) {
+    if (name != "TREE" && name != "NAMES" && name != "ZIP") files.push_back(name);
+  }
+  if (files.empty() && !named("NAMES") && !named("ZIP")) return status;
   const fs::path dir = fs::temp_directory_path() /
                        ("fvx-bench-" + std::to_string(std::random_device{}()));
   fs::create_directories(dir);
-  int status = 0;
   try {
-    std::vector<std::string> names(argv + 1, argv + argc);
-    if (names.empty()) names = {"TEXT.TXT", "LONG.TXT", "DATA.BIN", "ZIP"};
-    const auto zip = std::find(names.begin(), names.end(), "ZIP");
-    const bool with_zip = zip != names.end();
-    if (with_zip) names.erase(zip);
-    if (!names.empty()) {
+    if (!files.empty() || named("NAMES")) {
       std::cout << "Making test files in " << dir << " ...\n" << std::flush;
       fvx::MakeFiles(dir);
       fvx::Bench bench(dir);
       std::cout << "Page cache: " << bench.Pages() << " pages of 4096 bytes" << std::endl;
-      for (const std::string& name : names) fvx::Print(bench.Measure(name));
-      if (std::find(names.begin(), names.end(), "TEXT.TXT") != names.end()) {
-        fvx::RunSearchBench(bench.Viewer(), dir / "TEXT.TXT", "C:\\TEXT.TXT");
-      }
+      for (const std::string& name : files) fvx::Print(bench.Measure(name));
+      if (named("TEXT.TXT")) fvx::RunSearchBench(bench.Viewer(), dir / "TEXT.TXT", "C:\\TEXT.TXT");
+      if (named("NAMES")) fvx::RunNamesBench(bench.Viewer(), dir);
     }
-    // Sessions of its own, after the Browser bench has let go of its own.
-    if (with_zip) fvx::RunZipBench(dir);
+    // Sessions of its own, once the Browser bench has let go of its own.
+    if (named("ZIP")) fvx::RunZipBench(dir);
   } catch (const std::exception& error) {
     std::cerr << "fvx-bench: " << error.what() << "\n";
     status = 1;

@@ -57,7 +57,7 @@ std::string RealLocation(const std::string& arg) {
 
 // A relative argument through the 8.3 view, name by name from the working
 // directory; empty when a name on the way is not a plain directory.
-std::string RelativeDosForm(const std::vector<std::string>& parts) {
+std::string RelativeDosForm(const DosState& state, const std::vector<std::string>& parts) {
   char cwd[PATH_MAX];
   if (getcwd(cwd, sizeof cwd) == nullptr) return {};
   std::string dir = cwd;
@@ -68,7 +68,7 @@ std::string RelativeDosForm(const std::vector<std::string>& parts) {
       if (lstat(JoinHost(dir, parts[i]).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
     }
     if (!out.empty()) out += '\\';
-    out += DosNameOfHostEntry(dir, parts[i]);
+    out += state.DosNameOf(dir, parts[i]);
     dir = JoinHost(dir, parts[i]);
   }
   return out;
@@ -83,7 +83,7 @@ std::string DosForm(const DosState& state, const std::string& arg) {
   const bool at_start = state.start_location && state.current_drive == state.start_location->drive &&
                         state.drives.at(state.current_drive).current == state.start_location->parts;
   if (relative && !dotted && at_start && !parts.empty()) {
-    std::string form = RelativeDosForm(parts);
+    std::string form = RelativeDosForm(state, parts);
     if (!form.empty()) return form;
   }
   const std::string real = RealLocation(arg);

@@ -143,7 +143,9 @@ DosError DosFile::Create(const std::string& path) {
   }
   if (t.outside) return doserr::kAccessDenied;
   if (t.exists && !S_ISREG(t.st.st_mode)) return doserr::kAccessDenied;
-  return OpenRegular(t.host, O_WRONLY | O_CREAT | O_TRUNC, DosOperation::kCreate, fd_);
+  const DosError opened = OpenRegular(t.host, O_WRONLY | O_CREAT | O_TRUNC, DosOperation::kCreate, fd_);
+  if (opened == doserr::kOk && !t.exists) CurrentDosState().names.Forget(t.dir);
+  return opened;
 }
 
 DosError DosFile::Read(void* buffer, std::uint32_t count, std::uint32_t& got) {
@@ -264,6 +266,7 @@ DosError DeleteFile(const std::string& path) {
     if ((attr & (dosattr::kDirectory | dosattr::kReadOnly)) != 0) return doserr::kAccessDenied;
   }
   if (unlink(t.host.c_str()) != 0) return DosErrorFromErrno(errno, DosOperation::kDelete);
+  state.names.Forget(t.dir);
   return doserr::kOk;
 }
 
@@ -272,6 +275,7 @@ DosError MakeDirectory(const std::string& path) {
   if (t.error != 0) return t.error;
   if (t.IsRoot() || t.exists) return doserr::kAccessDenied;
   if (mkdir(t.host.c_str(), 0777) != 0) return DosErrorFromErrno(errno, DosOperation::kMakeDirectory);
+  CurrentDosState().names.Forget(t.dir);
   return doserr::kOk;
 }
 
@@ -287,6 +291,8 @@ DosError RemoveDirectory(const std::string& path) {
   struct stat st {};
   if (lstat(t.host.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return doserr::kPathNotFound;
   if (rmdir(t.host.c_str()) != 0) return DosErrorFromErrno(errno, DosOperation::kRemoveDirectory);
+  state.names.Forget(t.dir);
+  state.names.Forget(t.host);
   return doserr::kOk;
 }
 

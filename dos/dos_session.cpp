@@ -130,7 +130,7 @@ std::optional<DosPath> DosState::LocateHostPath(const std::string& real_path) co
     const std::string name = real_path.substr(pos, end - pos);
     pos = end + 1;
     if (name.empty()) continue;
-    location.parts.push_back(DosNameOfHostEntry(dir, name));
+    location.parts.push_back(DosNameOf(dir, name));
     dir = JoinHost(dir, name);
   }
   return location;

@@ -13,8 +13,10 @@
 
 #include <exception>
 
+#include "filesel/dir_tree.h"
 #include "shell/banner.h"
 #include "shell/colors.h"
+#include "shell/directory_chooser.h"
 #include "shell/help.h"
 #include "shell/messages.h"
 #include "shell/shell.h"
@@ -89,6 +91,7 @@ int RunProgram(const std::vector<std::string>& args) {
   }
   shell.state.message_window.reset();
   shell.state.help.reset();
+  shell.state.directory_picker.reset();
   shell.state.browser.reset();
   shell.state.member_list.reset();
   RunExitChain(halt_code);
@@ -116,14 +119,16 @@ void StartProgram(Shell& shell, const std::vector<std::string>& args) {
   ReadCommandLine(shell, args);
   ShellLoop(shell);
   ClearTextArea();
+  state.directory_picker.reset();
   Halt(0);
 }
 
 bool SetupAll(Shell& shell) {
-  // The pickers come with their own part of the program; they are built
-  // between the help window and the Browser.
+  // The file picker comes with its own part of the program, between the
+  // directory picker and the Browser.
   shell.state.member_list = zip::CreateMemberList(PickColors);
-  return shell.state.member_list != nullptr && SetupHelp(shell.state) && SetupBrowser(shell);
+  return shell.state.member_list != nullptr && SetupHelp(shell.state) &&
+         SetupDirectoryChooser(shell.state) && SetupBrowser(shell);
 }
 
 void ReadCommandLine(Shell& shell, const std::vector<std::string>& args) {

@@ -18,6 +18,10 @@
 #include "toolkit/types.h"
 #include "zip/member_list.h"
 
+namespace fvx::filesel {
+class DirTree;
+}  // namespace fvx::filesel
+
 namespace fvx::shell {
 
 class MessageWindow;
@@ -46,6 +50,7 @@ struct ShellState : SelectionState {
   std::unique_ptr<zip::ZipMemberList> member_list;
   std::unique_ptr<Browser> browser;
   std::unique_ptr<HelpWindow> help;
+  std::unique_ptr<filesel::DirTree> directory_picker;
   std::unique_ptr<MessageWindow> message_window;  // only while shown
 
   // ---- The exit chain: the routine the shell's exit hook displaced, and
