@@ -28,6 +28,7 @@
 #include "bench/proc_status.h"
 #include "bench/search_bench.h"
 #include "bench/tree_bench.h"
+#include "bench/zip_bench.h"
 #include "browser/browser.h"
 #include "dos/dos.h"
 #include "toolkit/screen.h"
@@ -252,11 +253,13 @@ void Print(const Figures& f) {
 
 // With arguments, only what is named: TREE (the directory tree of
 // FVX_BENCH_TREE, or /usr), the files TEXT.TXT, UNIX.TXT, LONG.TXT,
-// DATA.BIN, and NAMES (the directory of 10,000 names).
+// DATA.BIN, NAMES (the directory of 10,000 names) and ZIP (the archives).
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   std::vector<std::string> names(argv + 1, argv + argc);
-  if (names.empty()) names = {"TREE", "TEXT.TXT", "UNIX.TXT", "LONG.TXT", "DATA.BIN", "NAMES"};
+  if (names.empty()) {
+    names = {"TREE", "TEXT.TXT", "UNIX.TXT", "LONG.TXT", "DATA.BIN", "NAMES", "ZIP"};
+  }
   const auto named = [&names](const char* name) {
     return std::find(names.begin(), names.end(), name) != names.end();
   };
@@ -272,22 +275,28 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> files;
   for (const std::string& name : names) {
-    if (name != "TREE" && name != "NAMES") files.push_back(name);
+    if (name != "TREE" && name != "NAMES" && name != "ZIP") files.push_back(name);
   }
-  if (files.empty() && !named("NAMES")) return status;
+  if (files.empty() && !named("NAMES") && !named("ZIP")) return status;
   const fs::path dir = fs::temp_directory_path() /
                        ("fvx-bench-" + std::to_string(std::random_device{}()));
   fs::create_directories(dir);
   try {
-    std::cout << "Making test files in " << dir << " ...\n" << std::flush;
-    fvx::MakeFiles(dir);
-    fvx::Bench bench(dir);
-    std::cout << "Page cache: " << bench.Pages() << " pages of 4096 bytes" << std::endl;
-    for (const std::string& name : files) fvx::Print(bench.Measure(name));
-    for (const char* text : {"TEXT.TXT", "UNIX.TXT"}) {
-      if (named(text)) fvx::RunSearchBench(bench.Viewer(), dir / text, std::string("C:\\") + text);
+    if (!files.empty() || named("NAMES")) {
+      std::cout << "Making test files in " << dir << " ...\n" << std::flush;
+      fvx::MakeFiles(dir);
+      fvx::Bench bench(dir);
+      std::cout << "Page cache: " << bench.Pages() << " pages of 4096 bytes" << std::endl;
+      for (const std::string& name : files) fvx::Print(bench.Measure(name));
+      for (const char* text : {"TEXT.TXT", "UNIX.TXT"}) {
+        if (named(text)) {
+          fvx::RunSearchBench(bench.Viewer(), dir / text, std::string("C:\\") + text);
+        }
+      }
+      if (named("NAMES")) fvx::RunNamesBench(bench.Viewer(), dir);
     }
-    if (named("NAMES")) fvx::RunNamesBench(bench.Viewer(), dir);
+    // Sessions of its own, once the Browser bench has let go of its own.
+    if (named("ZIP")) fvx::RunZipBench(dir);
   } catch (const std::exception& error) {
     std::cerr << "fvx-bench: " << error.what() << "\n";
     status = 1;

@@ -145,10 +145,7 @@ bool ShellLoop(Shell& shell) {
         break;
       case bcmd::cmdAutoScrollBack:
       case cmdAutoScrollForward:
-        state.AutoScrollStop = false;
-        while (!state.AutoScrollStop) {
-          AutoScrollStep(state, browser, command == cmdAutoScrollForward);
-        }
+        RunAutoScroll(state, browser, command == cmdAutoScrollForward);
         break;
       case cmdMemoryReport:
         MemoryReport(shell);
