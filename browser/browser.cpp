@@ -88,27 +88,33 @@ void Browser::OpenFile(const std::string& name) {
   s.f.top_line = 1;
   SetBarRanges();
   s.options |= bopt::kOpened;
-  ChooseFileCharset();
+  ChooseFileReading();
 }
 
-// The first page decides, unless the user fixed the set; a failed read of
-// it leaves its status standing, as any failed open does.
-void Browser::ChooseFileCharset() {
+// The first page decides the line ends and the character set, unless the
+// user fixed them; a failed read of it leaves its status standing, as any
+// failed open does, and the file is read as DOS text in code page 437.
+void Browser::ChooseFileReading() {
   BrowserState& s = *st_;
-  if (s.charset_choice != CharsetChoice::kAuto) {
+  if (s.line_end_choice != LineEndChoice::kAuto && s.charset_choice != CharsetChoice::kAuto) {
+    s.f.line_ends = ChooseLineEnds(s.line_end_choice, nullptr, 0);
     s.f.charset = ChooseCharset(s.charset_choice, nullptr, 0, false);
+    SyncScan();
     return;
   }
   Guard([&] {
     s.scan.Reset(0);
     const Scanner::PageBytes page = s.scan.CurrentPage();
-    s.f.charset = ChooseCharset(CharsetChoice::kAuto, page.bytes,
-                                static_cast<std::size_t>(page.count),
-                                page.count <= s.f.last_pos);
+    const auto count = static_cast<std::size_t>(page.count);
+    s.f.line_ends = ChooseLineEnds(s.line_end_choice, page.bytes, count);
+    s.f.charset = ChooseCharset(s.charset_choice, page.bytes, count, page.count <= s.f.last_pos);
     s.scan.Reset(0);
+    SyncScan();
   });
 }
 
+void Browser::SetLineEndChoice(LineEndChoice choice) { st_->line_end_choice = choice; }
+LineEndStyle Browser::FileLineEnds() const { return st_->f.line_ends; }
 void Browser::SetCharsetChoice(CharsetChoice choice) { st_->charset_choice = choice; }
 Charset Browser::FileCharset() const { return st_->f.charset; }
 
@@ -121,7 +127,7 @@ const std::string& Browser::FileName() const { return st_->f.file_name; }
 
 void Browser::ClearMarks() {
   BrowserFileState& f = st_->f;
-  for (PositionMark& mark : f.markers) mark = {-1, 0xFFFF};
+  for (PositionMark& mark : f.markers) mark = {-1, -1};
   f.block_begin = {0, 0};
   f.block_end = {0, 0};
   f.found_pos = -1;
@@ -243,6 +249,7 @@ void Browser::SyncScan() {
   layout.mask = st_->char_mask;
   layout.hex = (st_->options & bopt::kHex) != 0;
   layout.row_size = RowSize();
+  layout.line_ends = st_->f.line_ends;
   st_->scan.SetLayout(layout);
 }
 

@@ -75,6 +75,7 @@ inline constexpr CommandCode cmdHexToggle = 106;
 inline constexpr CommandCode cmdTabToggle = 107;
 inline constexpr CommandCode cmdHighBitToggle = 111;
 inline constexpr CommandCode cmdNewFile = 112;
+inline constexpr CommandCode cmdLineEndsToggle = 113;
 inline constexpr CommandCode cmdCharsetToggle = 114;
 inline constexpr CommandCode cmdBlockPrint = 118;
 inline constexpr CommandCode cmdPickFileFromStart = 206;  // the shell's, in our table
@@ -118,7 +119,8 @@ using FileNameHook = std::function<bool(const FileNameRequest& request, std::str
 CommandProcessor& BrowserCommands();
 // The default key table, byte for byte, with its end byte.
 std::vector<std::uint8_t> DefaultBrowserKeyTable();
-inline constexpr std::size_t kBrowserKeyTableCapacity = 300;
+// Room for the default table, the shell's bindings and a few more.
+inline constexpr std::size_t kBrowserKeyTableCapacity = 320;
 
 class Browser : public Window, private ScanHost {
  public:
@@ -138,6 +140,12 @@ class Browser : public Window, private ScanHost {
   void CloseFile();
   const std::string& FileName() const;
 
+  // ---- Line ends. OpenFile picks each file's convention by the choice
+  // (automatic unless the user fixed it); ToggleLineEnds switches the open
+  // file's.
+  void SetLineEndChoice(LineEndChoice choice);
+  LineEndStyle FileLineEnds() const;
+  void ToggleLineEnds();
   // ---- Character set. OpenFile picks each file's by the choice
   // (automatic unless the user fixed it); ToggleCharset switches the open
   // file's between code page 437 and UTF-8.
@@ -255,7 +263,8 @@ class Browser : public Window, private ScanHost {
   void SyncScan();
   void RecomputeCharMask();
   void LearnLineCount();
-  void ChooseFileCharset();
+  void ChooseFileReading();
+  void TopAtCountedEnd();
 
   std::unique_ptr<BrowserState> st_;
 };

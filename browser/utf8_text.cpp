@@ -11,7 +11,9 @@ TextChar ReadUtf8Char(Scanner& scan) {
   const FilePos start = scan.Pos();
   if (start > last) return {};
   const std::uint8_t lead = scan.Fetch();
-  if (LineEnds::EndsLine(lead)) return {};
+  if ((lead == LineEnds::kCarriageReturn || lead == LineEnds::kLineFeed) && scan.AtLineEnd()) {
+    return {};
+  }
   scan.Advance();
   if (lead == 9) return {TextChar::Kind::kTab, lead, 0, 1};
   const int need = Utf8Length(lead);

@@ -7,8 +7,8 @@
 // glyphs. The sequence's bytes are fetched one by one through the scanner,
 // so a sequence across a page edge reads as it does inside a page, and one
 // cut by the end of the file is not valid (the bytes past the end are not
-// there). Line ends are tested as the code page 437 rows test them: no
-// byte of a line end can be part of a sequence.
+// there). Line ends are tested as the code page 437 rows test them, by the
+// file's convention: no byte of a line end can be part of a sequence.
 #pragma once
 
 #include <cstdint>

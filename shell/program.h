@@ -22,8 +22,8 @@ inline constexpr char kNoMemoryMessage[] =
 
 // `args` are the command-line arguments in their DOS form (DosArguments),
 // without the program's name; `settings` those read at start-up. Returns
-// the halt code that ended the run (the process exit status is 0 whatever
-// it is). A failure that escapes the
+// the halt code that ended the run (the
+// process exit status is 0 whatever it is). A failure that escapes the
 // program's code (an exception) ends it through the exit chain like a
 // halt, with kHaltRunTimeError.
 inline constexpr int kHaltRunTimeError = 255;

@@ -19,6 +19,14 @@ std::optional<std::string> Variable(const char* name) {
 
 std::optional<Settings> ReadSettings(std::ostream& errors) {
   Settings settings;
+  if (const std::optional<std::string> value = Variable("FVX_LINE_ENDS")) {
+    const std::optional<LineEndChoice> choice = ReadLineEndChoice(*value);
+    if (!choice) {
+      errors << "fvx: FVX_LINE_ENDS is \"" << *value << "\"; it must be dos, unix or auto\n";
+      return std::nullopt;
+    }
+    settings.line_ends = *choice;
+  }
   if (const std::optional<std::string> value = Variable("FVX_CHARSET")) {
     const std::optional<CharsetChoice> choice = ReadCharsetChoice(*value);
     if (!choice) {

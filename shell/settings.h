@@ -12,11 +12,14 @@
 #include <optional>
 #include <ostream>
 
+#include "browser/line_ends.h"
 #include "browser/charset.h"
 
 namespace fvx::shell {
 
 struct Settings {
+  // FVX_LINE_ENDS: dos, unix or auto (each file's own, the default).
+  LineEndChoice line_ends = LineEndChoice::kAuto;
   // FVX_CHARSET: cp437, utf-8 or auto (each file's own, the default).
   CharsetChoice charset = CharsetChoice::kAuto;
 };

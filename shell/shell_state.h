@@ -17,6 +17,7 @@
 #include "toolkit/exit.h"
 #include "toolkit/help_window.h"
 #include "toolkit/types.h"
+#include "zip/member_list.h"
 
 namespace fvx::filesel {
 class DirTree;
@@ -48,6 +49,7 @@ struct ShellState : SelectionState {
   Attr StartupAttr = 0x07;             // the text attribute found at start
 
   // ---- The long-lived objects.
+  std::unique_ptr<zip::ZipMemberList> member_list;
   std::unique_ptr<Browser> browser;
   std::unique_ptr<HelpWindow> help;
   std::unique_ptr<filesel::DirTree> directory_picker;
