@@ -15,25 +15,31 @@ std::optional<std::string> Variable(const char* name) {
   return std::string(value);
 }
 
+// A setting that is one of a few words: unset or empty keeps `field`; a
+// value `read` does not know is told on `errors`, and false.
+template <typename Choice>
+bool ReadChoice(const char* name, std::optional<Choice> (*read)(std::string_view),
+                const char* allowed, Choice& field, std::ostream& errors) {
+  const std::optional<std::string> value = Variable(name);
+  if (!value) return true;
+  const std::optional<Choice> choice = read(*value);
+  if (!choice) {
+    errors << "fvx: " << name << " is \"" << *value << "\"; it must be " << allowed << "\n";
+    return false;
+  }
+  field = *choice;
+  return true;
+}
+
 }  // namespace
 
 std::optional<Settings> ReadSettings(std::ostream& errors) {
   Settings settings;
-  if (const std::optional<std::string> value = Variable("FVX_LINE_ENDS")) {
-    const std::optional<LineEndChoice> choice = ReadLineEndChoice(*value);
-    if (!choice) {
-      errors << "fvx: FVX_LINE_ENDS is \"" << *value << "\"; it must be dos, unix or auto\n";
-      return std::nullopt;
-    }
-    settings.line_ends = *choice;
-  }
-  if (const std::optional<std::string> value = Variable("FVX_CHARSET")) {
-    const std::optional<CharsetChoice> choice = ReadCharsetChoice(*value);
-    if (!choice) {
-      errors << "fvx: FVX_CHARSET is \"" << *value << "\"; it must be cp437, utf-8 or auto\n";
-      return std::nullopt;
-    }
-    settings.charset = *choice;
+  if (!ReadChoice("FVX_LINE_ENDS", ReadLineEndChoice, "dos, unix or auto", settings.line_ends,
+                  errors) ||
+      !ReadChoice("FVX_CHARSET", ReadCharsetChoice, "cp437, utf-8 or auto", settings.charset,
+                  errors)) {
+    return std::nullopt;
   }
   return settings;
 }
