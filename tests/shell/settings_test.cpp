@@ -1,5 +1,6 @@
-// The settings read at start-up: FVX_LINE_ENDS read and checked, and the
-// line ends it fixes reaching the files the program opens.
+// The settings read at start-up: FVX_LINE_ENDS and FVX_CHARSET read and
+// checked, and the line ends FVX_LINE_ENDS fixes reaching the files the
+// program opens (the character set's: charset_program_test.cpp).
 #include "shell/settings.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,37 @@ TEST(Settings, LineEndsFromTheEnvironment) {
       EXPECT_FALSE(settings.has_value());
       EXPECT_EQ(errors.str(),
                 "fvx: FVX_LINE_ENDS is \"" + *c.value + "\"; it must be dos, unix or auto\n");
+    }
+  }
+}
+
+TEST(Settings, CharsetFromTheEnvironment) {
+  const struct {
+    std::optional<std::string> value;
+    std::optional<CharsetChoice> choice;  // nothing: refused
+  } cases[] = {
+      {std::nullopt, CharsetChoice::kAuto},
+      {"", CharsetChoice::kAuto},
+      {"auto", CharsetChoice::kAuto},
+      {"CP437", CharsetChoice::kCp437},
+      {"utf-8", CharsetChoice::kUtf8},
+      {"utf8", CharsetChoice::kUtf8},
+      {"latin1", std::nullopt},
+      {"utf-16", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value.value_or("(unset)"));
+    ScopedEnv env("FVX_CHARSET", c.value);
+    std::ostringstream errors;
+    const std::optional<Settings> settings = ReadSettings(errors);
+    if (c.choice) {
+      ASSERT_TRUE(settings.has_value());
+      EXPECT_EQ(settings->charset, *c.choice);
+      EXPECT_EQ(errors.str(), "");
+    } else {
+      EXPECT_FALSE(settings.has_value());
+      EXPECT_EQ(errors.str(),
+                "fvx: FVX_CHARSET is \"" + *c.value + "\"; it must be cp437, utf-8 or auto\n");
     }
   }
 }
