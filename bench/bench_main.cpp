@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/charset_bench.h"
 #include "bench/names_bench.h"
 #include "bench/proc_status.h"
 #include "bench/search_bench.h"
@@ -253,12 +254,13 @@ void Print(const Figures& f) {
 
 // With arguments, only what is named: TREE (the directory tree of
 // FVX_BENCH_TREE, or /usr), the files TEXT.TXT, UNIX.TXT, LONG.TXT,
-// DATA.BIN, NAMES (the directory of 10,000 names) and ZIP (the archives).
+// DATA.BIN, MIXED (a UTF-8 file read in both character sets), NAMES (the
+// directory of 10,000 names) and ZIP (the archives).
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   std::vector<std::string> names(argv + 1, argv + argc);
   if (names.empty()) {
-    names = {"TREE", "TEXT.TXT", "UNIX.TXT", "LONG.TXT", "DATA.BIN", "NAMES", "ZIP"};
+    names = {"TREE", "TEXT.TXT", "UNIX.TXT", "LONG.TXT", "DATA.BIN", "MIXED", "NAMES", "ZIP"};
   }
   const auto named = [&names](const char* name) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -275,16 +277,18 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> files;
   for (const std::string& name : names) {
-    if (name != "TREE" && name != "NAMES" && name != "ZIP") files.push_back(name);
+    if (name != "TREE" && name != "NAMES" && name != "ZIP" && name != "MIXED") {
+      files.push_back(name);
+    }
   }
-  if (files.empty() && !named("NAMES") && !named("ZIP")) return status;
+  if (files.empty() && !named("NAMES") && !named("ZIP") && !named("MIXED")) return status;
   const fs::path dir = fs::temp_directory_path() /
                        ("fvx-bench-" + std::to_string(std::random_device{}()));
   fs::create_directories(dir);
   try {
-    if (!files.empty() || named("NAMES")) {
+    if (!files.empty() || named("NAMES") || named("MIXED")) {
       std::cout << "Making test files in " << dir << " ...\n" << std::flush;
-      fvx::MakeFiles(dir);
+      if (!files.empty() || named("NAMES")) fvx::MakeFiles(dir);
       fvx::Bench bench(dir);
       std::cout << "Page cache: " << bench.Pages() << " pages of 4096 bytes" << std::endl;
       for (const std::string& name : files) fvx::Print(bench.Measure(name));
@@ -293,6 +297,7 @@ int main(int argc, char** argv) {
           fvx::RunSearchBench(bench.Viewer(), dir / text, std::string("C:\\") + text);
         }
       }
+      if (named("MIXED")) fvx::RunCharsetBench(bench.Viewer(), dir);
       if (named("NAMES")) fvx::RunNamesBench(bench.Viewer(), dir);
     }
     // Sessions of its own, once the Browser bench has let go of its own.

@@ -1,10 +1,13 @@
 // Row texts. Text rows read at most col_offset + view_width columns of a
-// line, so a line of any length costs a bounded amount here.
+// line, so a line of any length costs a bounded amount here. UTF-8 rows
+// are read from the page's bytes directly where they can be, through the
+// scanner's byte steps at line ends and page edges, with the same result.
 #include "browser/row_render.h"
 
 #include "browser/utf8_text.h"
 #include "toolkit/cell_line.h"
 #include "toolkit/char_width.h"
+#include "toolkit/utf8.h"
 
 namespace fvx {
 
@@ -39,10 +42,52 @@ std::string RenderTextRow(Scanner& scan, int col_offset, int view_width,
   return row;
 }
 
-std::vector<Cell> RenderUtf8TextRow(Scanner& scan, int col_offset, int view_width,
-                                    bool expand_tabs) {
-  CellLine line(col_offset, view_width);
+namespace {
+
+// Lay out the characters that lie wholly in the current page straight from
+// its bytes, until the row is full or a byte that needs the careful path:
+// a CR or LF (is it the line's end?), a tab, or a sequence cut by the
+// page's end. Pre: Pos <= last_pos, bytes not masked.
+void LayOutFromPage(Scanner& scan, CellLine& line) {
+  const Scanner::PageBytes page = scan.CurrentPage();
+  const std::uint8_t* const start = page.bytes + (scan.Pos() - page.base);
+  const std::uint8_t* const end = page.bytes + page.count;
+  const std::uint8_t* p = start;
+  while (p < end && !line.Full()) {
+    const std::uint8_t byte = *p;
+    if (byte < 0x80) {
+      if (byte == LineEnds::kCarriageReturn || byte == LineEnds::kLineFeed || byte == 9) break;
+      line.PutGlyph(byte == 26 ? ' ' : byte);
+      ++p;
+      continue;
+    }
+    const auto left = static_cast<std::size_t>(end - p);
+    const Utf8Char decoded = DecodeUtf8(p, left);
+    if (decoded.length > 0) {
+      line.PutChar(decoded.ch);
+      p += decoded.length;
+    } else if (Utf8Prefix(p, left)) {
+      break;
+    } else {
+      line.PutGlyph(byte);
+      ++p;
+    }
+  }
+  for (auto n = p - start; n > 0; --n) scan.Advance();
+}
+
+}  // namespace
+
+std::span<const Cell> RenderUtf8TextRow(Scanner& scan, int col_offset, int view_width,
+                                        bool expand_tabs, Attr attr, std::vector<Cell>& cells) {
+  CellLine line(cells, col_offset, view_width, attr);
+  const Scanner::Layout& layout = scan.GetLayout();
   while (!line.Full()) {
+    if (layout.mask == 0xFF && scan.Pos() <= layout.last_pos) {
+      const FilePos before = scan.Pos();
+      LayOutFromPage(scan, line);
+      if (scan.Pos() != before) continue;
+    }
     const TextChar c = ReadUtf8Char(scan);
     switch (c.kind) {
       case TextChar::Kind::kEnd: return line.Cells();

@@ -3,6 +3,7 @@
 // browser chooses the attribute and writes the row (browser_draw.cpp).
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,12 +22,14 @@ std::string RenderTextRow(Scanner& scan, int col_offset, int view_width,
                           bool expand_tabs);
 
 // Text display of a UTF-8 file: the same row in screen columns, as cells
-// (their attribute is the caller's to set). Each character takes the
+// in `attr`. Each character takes the
 // columns the width table gives; a wide character cut by either edge shows
 // as a blank; the combining marks after the last visible character are
 // read as well, so that they are drawn with it.
-std::vector<Cell> RenderUtf8TextRow(Scanner& scan, int col_offset, int view_width,
-                                    bool expand_tabs);
+// The cells are laid out in `cells`; what is given back are those up to the
+// last column drawn on (the rest of the row is blank).
+std::span<const Cell> RenderUtf8TextRow(Scanner& scan, int col_offset, int view_width,
+                                        bool expand_tabs, Attr attr, std::vector<Cell>& cells);
 
 // Hex display: offset, byte pairs and characters of the row at the scan
 // position (row size 8: narrow, 40 columns; 16: wide, 75 columns, more in

@@ -17,18 +17,6 @@ bool Cell::AddMark(char32_t mark) {
   return false;
 }
 
-Cell CharCell(char32_t ch, Attr attr, CellPart part) {
-  Cell cell;
-  cell.attr = attr;
-  cell.part = part;
-  if (ch < 0x80) {
-    cell.ch = static_cast<std::uint8_t>(ch);
-  } else {
-    cell.uni = ch;
-  }
-  return cell;
-}
-
 bool LoneHalf(const Cell* row, int count, int i) {
   switch (row[i].part) {
     case CellPart::kWhole: return false;

@@ -39,7 +39,17 @@ struct Cell {
 
 // A cell that holds `ch` (0 is not a character here), one whole cell or one
 // half of a wide character.
-Cell CharCell(char32_t ch, Attr attr = 0x07, CellPart part = CellPart::kWhole);
+inline Cell CharCell(char32_t ch, Attr attr = 0x07, CellPart part = CellPart::kWhole) {
+  Cell cell;
+  cell.attr = attr;
+  cell.part = part;
+  if (ch < 0x80) {
+    cell.ch = static_cast<std::uint8_t>(ch);   // ASCII is its own glyph
+  } else {
+    cell.uni = ch;
+  }
+  return cell;
+}
 
 // Whether cell i of a row of `count` cells is the half of a wide character
 // whose other half is gone (overwritten, or cut by the row's end).

@@ -3,64 +3,49 @@
 
 #include <algorithm>
 
-#include "toolkit/char_width.h"
-
 namespace fvx {
 
 namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 }
 
-CellLine::CellLine(int hidden, int width)
-    : hidden_(hidden), width_(width), cells_(static_cast<std::size_t>(width)) {}
-
-Cell* CellLine::At(int column) {
-  if (column <= hidden_ || column > hidden_ + width_) return nullptr;
-  return &cells_[static_cast<std::size_t>(column - hidden_ - 1)];
+CellLine::CellLine(std::vector<Cell>& cells, int hidden, int width, Attr attr)
+    : hidden_(hidden), width_(width), attr_(attr), cells_(cells) {
+  if (cells_.size() < static_cast<std::size_t>(width)) cells_.resize(static_cast<std::size_t>(width));
 }
 
-void CellLine::PutGlyph(std::uint8_t byte) {
+void CellLine::PutWide(char32_t ch) {
   base_ = -1;
-  if (Cell* cell = At(column_)) {
-    *cell = Cell{};
-    cell->ch = byte;
+  Cell* left = At(column_);
+  Cell* right = At(column_ + 1);
+  if (left != nullptr && right != nullptr) {
+    SetChar(*left, ch, CellPart::kWideLeft);
+    SetChar(*right, ch, CellPart::kWideRight);
     base_ = column_ - hidden_ - 1;
+  } else if (left != nullptr) {
+    Set(*left, ' ', 0, CellPart::kWhole);
+  } else if (right != nullptr) {
+    Set(*right, ' ', 0, CellPart::kWhole);
   }
-  ++column_;
+  column_ += 2;
 }
 
-void CellLine::PutChar(char32_t ch) {
-  const CharKind kind = KindOf(ch);
+void CellLine::PutOther(char32_t ch, CharKind kind) {
   switch (kind) {
     case CharKind::kHidden:
+    case CharKind::kWide:   // PutWide's
       return;
     case CharKind::kMark:
       if (base_ >= 0) cells_[static_cast<std::size_t>(base_)].AddMark(ch);
       return;
-    case CharKind::kNarrow:
+    case CharKind::kNarrow:   // a C1 control
       base_ = -1;
       if (Cell* cell = At(column_)) {
-        *cell = CharCell(ch < 0xA0 && ch >= 0x80 ? kReplacement : ch);
+        SetChar(*cell, kReplacement, CellPart::kWhole);
         base_ = column_ - hidden_ - 1;
       }
       ++column_;
       return;
-    case CharKind::kWide: {
-      base_ = -1;
-      Cell* left = At(column_);
-      Cell* right = At(column_ + 1);
-      if (left != nullptr && right != nullptr) {
-        *left = CharCell(ch, 0x07, CellPart::kWideLeft);
-        *right = CharCell(ch, 0x07, CellPart::kWideRight);
-        base_ = column_ - hidden_ - 1;
-      } else if (left != nullptr) {
-        *left = Cell{};
-      } else if (right != nullptr) {
-        *right = Cell{};
-      }
-      column_ += 2;
-      return;
-    }
   }
 }
 

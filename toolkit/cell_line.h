@@ -10,19 +10,26 @@
 // left by a tab or a cut character, there is nothing to draw it on and it
 // is dropped. Control characters other than the code page 437 glyphs (the
 // C1 range) show as U+FFFD.
+//
+// The row renderer puts every character of every row through here, so the
+// common steps are inline and write only the cells reached.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "toolkit/cell.h"
+#include "toolkit/char_width.h"
 
 namespace fvx {
 
 class CellLine {
  public:
-  // Pre: hidden >= 0, width >= 0. The row starts blank.
-  CellLine(int hidden, int width);
+  // Lays out into `cells` (a caller that draws many rows passes the same
+  // vector each time, so no row allocates), every cell in `attr`.
+  // Pre: hidden >= 0, width >= 0.
+  CellLine(std::vector<Cell>& cells, int hidden, int width, Attr attr = 0x07);
 
   // The column the next character starts at, from 1.
   int Column() const { return column_; }
@@ -30,24 +37,77 @@ class CellLine {
   bool Full() const { return column_ > hidden_ + width_; }
 
   // One column showing the glyph of a code page 437 byte.
-  void PutGlyph(std::uint8_t byte);
+  void PutGlyph(std::uint8_t byte) {
+    base_ = -1;
+    if (Cell* cell = At(column_)) {
+      Set(*cell, byte, 0, CellPart::kWhole);
+      base_ = column_ - hidden_ - 1;
+    }
+    ++column_;
+  }
   // A character by its kind (char_width.h).
-  void PutChar(char32_t ch);
+  void PutChar(char32_t ch) {
+    const CharKind kind = KindOf(ch);
+    if (kind == CharKind::kNarrow && (ch < 0x80 || ch >= 0xA0)) {
+      base_ = -1;
+      if (Cell* cell = At(column_)) {
+        SetChar(*cell, ch, CellPart::kWhole);
+        base_ = column_ - hidden_ - 1;
+      }
+      ++column_;
+    } else if (kind == CharKind::kWide) {
+      PutWide(ch);
+    } else {
+      PutOther(ch, kind);
+    }
+  }
   // Move on to `column`, leaving the columns before it blank (a tab); not
   // beyond the column after the row.
   void SkipTo(int column);
 
-  const std::vector<Cell>& Cells() const { return cells_; }
+  // The cells laid out so far, from the row's first: the columns after the
+  // last character put are blank and not among them (the caller blanks
+  // them as it writes the row, see WriteCells).
+  std::span<const Cell> Cells() const {
+    return {cells_.data(), static_cast<std::size_t>(filled_)};
+  }
 
  private:
-  // The cell of `column`, or nullptr when the column is not shown.
-  Cell* At(int column);
+  void Set(Cell& cell, std::uint8_t byte, char32_t uni, CellPart part) const {
+    cell.ch = byte;
+    cell.attr = attr_;
+    cell.part = part;
+    cell.uni = uni;
+    cell.marks = {};
+  }
+  void SetChar(Cell& cell, char32_t ch, CellPart part) const {
+    if (ch < 0x80) {
+      Set(cell, static_cast<std::uint8_t>(ch), 0, part);   // ASCII is its own glyph
+    } else {
+      Set(cell, ' ', ch, part);
+    }
+  }
+  // The cell of `column`, or nullptr when the column is not shown. The
+  // cells before it are laid out (blanks where nothing was put); those
+  // after it are not yet.
+  Cell* At(int column) {
+    if (column <= hidden_ || column > hidden_ + width_) return nullptr;
+    const int index = column - hidden_ - 1;
+    while (filled_ < index) Set(cells_[static_cast<std::size_t>(filled_++)], ' ', 0, CellPart::kWhole);
+    if (filled_ <= index) filled_ = index + 1;
+    return &cells_[static_cast<std::size_t>(index)];
+  }
+  void PutWide(char32_t ch);
+  // Marks, hidden characters and the C1 controls.
+  void PutOther(char32_t ch, CharKind kind);
 
   int hidden_;
   int width_;
+  Attr attr_;
   int column_ = 1;
   int base_ = -1;   // index of the cell the last character went into, or -1
-  std::vector<Cell> cells_;
+  int filled_ = 0;  // cells laid out
+  std::vector<Cell>& cells_;
 };
 
 }  // namespace fvx

@@ -7,6 +7,7 @@
 // too; the code that draws them decides how they look.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace fvx {
@@ -18,7 +19,18 @@ enum class CharKind : std::uint8_t {
   kHidden,   // no column and nothing drawn (format characters)
 };
 
-CharKind KindOf(char32_t ch);
+namespace char_width_detail {
+// The kinds of the Basic Multilingual Plane, where nearly all text is, one
+// byte per code point, made from the ranges when the program is compiled.
+extern const std::array<CharKind, 0x10000> kBmpKinds;
+// The planes above it: a binary search of the ranges.
+CharKind KindAboveBmp(char32_t ch);
+}  // namespace char_width_detail
+
+// Inline: the row renderer asks for every character it draws.
+inline CharKind KindOf(char32_t ch) {
+  return ch <= 0xFFFF ? char_width_detail::kBmpKinds[ch] : char_width_detail::KindAboveBmp(ch);
+}
 
 // The columns of a character of that kind: 1, 2 or 0.
 constexpr int ColumnsOf(CharKind kind) {

@@ -74,9 +74,10 @@ class EditText {
     const Utf8Char decoded = utf8_ ? Decode(i) : Utf8Char{};
     return decoded.length > 1 ? CharColumns(decoded.ch) : 1;
   }
-  // The field's cells: the text after its first `shift` columns.
-  std::vector<Cell> Layout(int shift, int width) const {
-    CellLine line(shift, width);
+  // The field's cells: the text after its first `shift` columns, up to the
+  // last column reached (the rest is blank).
+  std::span<const Cell> Layout(int shift, int width, Attr attr, std::vector<Cell>& cells) const {
+    CellLine line(cells, shift, width, attr);
     for (std::size_t at = 0; at < bytes_.size() && !line.Full(); at += LengthAt(at)) {
       const Utf8Char decoded = utf8_ ? Decode(at) : Utf8Char{};
       if (decoded.length > 1) {
@@ -131,13 +132,15 @@ void LineEditor::ReadLine(const std::string& prompt, ScreenRow row, ScreenCol co
   std::size_t cursor = line.Size();   // a byte index at a character's start
   int shift = 0;                      // columns scrolled out at the left
   bool insert = true;
+  std::vector<Cell> field;   // the field's cells, laid out anew after each key
 
   for (;;) {
     const int at = line.ColumnsBefore(cursor);
     const int here = cursor < line.Size() ? line.Columns(cursor) : 1;
     if (at < shift) shift = at;
     if (at + std::max(here, 1) > shift + field_width) shift = at + std::max(here, 1) - field_width;
-    WriteCells(line.Layout(shift, field_width), row, field_col, field_attr);
+    WriteCells(line.Layout(shift, field_width, field_attr, field), row, field_col, field_attr,
+               field_width);
     PlaceCursor(row, field_col + at - shift);
     ShowNormalCursor();
 

@@ -60,17 +60,18 @@ void WriteAt(std::string_view text, ScreenRow row, ScreenCol col, Attr attr) {
   }
 }
 
-void WriteCells(std::span<const Cell> cells, ScreenRow row, ScreenCol col, Attr attr) {
+void WriteCells(std::span<const Cell> cells, ScreenRow row, ScreenCol col, Attr attr, int width) {
   ToolkitState& state = Tk();
   if (row < 1 || row > state.rows) return;
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    ScreenCol at = col + static_cast<int>(i);
-    if (at > kScreenCols) break;
-    if (at < 1) continue;
-    Cell& cell = state.At(row, at);
-    cell = cells[i];
-    cell.attr = attr;
+  const int first = std::max(col, 1);
+  const int end = std::min(col + width, kScreenCols + 1);   // one past the last column
+  const int given = std::min(end, col + static_cast<int>(cells.size()));
+  Cell* line = &state.At(row, 1);   // line[c - 1] is column c
+  if (given > first) {
+    std::copy(cells.begin() + (first - col), cells.begin() + (given - col), line + (first - 1));
   }
+  const int blanks = std::max(given, first);
+  if (end > blanks) std::fill(line + (blanks - 1), line + (end - 1), Cell{' ', attr});
 }
 
 void WriteCentred(std::string_view text, ScreenRow row, Attr attr) {

@@ -22,11 +22,52 @@ struct Utf8Char {
 
 // How many bytes a sequence that starts with `lead` has (1 to 4), or 0 for
 // a byte that starts none (a continuation byte, C0, C1, F5-FF).
-int Utf8Length(std::uint8_t lead);
+inline int Utf8Length(std::uint8_t lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+namespace utf8_detail {
+// The second byte's range depends on the lead byte (E0 and F0 exclude the
+// overlong forms, ED the surrogates, F4 what lies above U+10FFFF); later
+// bytes are any continuation byte.
+inline bool SecondFits(std::uint8_t lead, std::uint8_t second) {
+  switch (lead) {
+    case 0xE0: return second >= 0xA0 && second <= 0xBF;
+    case 0xED: return second >= 0x80 && second <= 0x9F;
+    case 0xF0: return second >= 0x90 && second <= 0xBF;
+    case 0xF4: return second >= 0x80 && second <= 0x8F;
+    default: return (second & 0xC0) == 0x80;
+  }
+}
+// How many bytes of bytes[0..count) fit the sequence the first one starts,
+// up to its length.
+inline int FittingBytes(const std::uint8_t* bytes, std::size_t count, int length) {
+  int fit = 1;
+  while (fit < length && static_cast<std::size_t>(fit) < count) {
+    const std::uint8_t byte = bytes[fit];
+    if (!(fit == 1 ? SecondFits(bytes[0], byte) : (byte & 0xC0) == 0x80)) break;
+    ++fit;
+  }
+  return fit;
+}
+}  // namespace utf8_detail
 
 // The sequence at bytes[0], given the `count` bytes available (count >= 1;
 // fewer than the sequence needs when it is cut, which is then not valid).
-Utf8Char DecodeUtf8(const std::uint8_t* bytes, std::size_t count);
+// Inline: the row renderer decodes every character it draws.
+inline Utf8Char DecodeUtf8(const std::uint8_t* bytes, std::size_t count) {
+  const std::uint8_t lead = bytes[0];
+  const int length = Utf8Length(lead);
+  if (length == 1) return {lead, 1};
+  if (length == 0 || utf8_detail::FittingBytes(bytes, count, length) < length) return {};
+  char32_t ch = lead & (0x7Fu >> length);
+  for (int i = 1; i < length; ++i) ch = (ch << 6) | (bytes[i] & 0x3Fu);
+  return {ch, length};
+}
 
 // Whether bytes[0..count) could start a valid sequence that the bytes after
 // them complete (count below the sequence's length, every byte so far

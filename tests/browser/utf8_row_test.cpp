@@ -13,8 +13,12 @@ namespace {
 using testing_scan::ScanFixture;
 using test::Utf8;
 
-std::string Shown(const std::vector<Cell>& cells) {
-  return Utf8(CellsText(cells.data(), static_cast<int>(cells.size())));
+std::string Render(Scanner& scan, int col_offset, int width, bool tabs) {
+  std::vector<Cell> cells;
+  const std::span<const Cell> drawn = RenderUtf8TextRow(scan, col_offset, width, tabs, 0x07, cells);
+  std::vector<Cell> row(drawn.begin(), drawn.end());
+  row.resize(static_cast<std::size_t>(width));   // the blanks after the last column drawn on
+  return Utf8(CellsText(row.data(), width));
 }
 
 TEST(Utf8Row, CharactersInScreenColumns) {
@@ -48,14 +52,14 @@ TEST(Utf8Row, CharactersInScreenColumns) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScanFixture f(c.bytes);
-    EXPECT_EQ(Shown(RenderUtf8TextRow(f.scan, c.col_offset, c.width, c.tabs)), c.shown);
+    EXPECT_EQ(Render(f.scan, c.col_offset, c.width, c.tabs), c.shown);
     EXPECT_EQ(f.scan.Pos(), c.stop);
   }
 }
 
 TEST(Utf8Row, UnixLineEndsEndTheRow) {
   ScanFixture f("日本\r\nx", 4, 0xFF, false, 16, LineEndStyle::kUnix);
-  EXPECT_EQ(Shown(RenderUtf8TextRow(f.scan, 0, 4, false)), "日本");
+  EXPECT_EQ(Render(f.scan, 0, 4, false), "日本");
   EXPECT_EQ(f.scan.Pos(), 6) << "stopped at the CR that belongs to the line end";
 }
 
@@ -64,7 +68,7 @@ TEST(Utf8Row, UnixLineEndsEndTheRow) {
 TEST(Utf8Row, APageEdgeInsideASequenceChangesNothing) {
   const std::string line = "x日本\xF0\x9F\x98\x80y\r\n";
   ScanFixture inside(line);
-  const std::string expected = Shown(RenderUtf8TextRow(inside.scan, 0, 10, true));
+  const std::string expected = Render(inside.scan, 0, 10, true);
   ASSERT_EQ(expected, "x日本\xF0\x9F\x98\x80y  ");
   for (int before_edge = 2; before_edge <= 11; ++before_edge) {
     SCOPED_TRACE(before_edge);
@@ -72,7 +76,7 @@ TEST(Utf8Row, APageEdgeInsideASequenceChangesNothing) {
     const int start = static_cast<int>(kPageSize) - before_edge;
     ScanFixture across(std::string(static_cast<std::size_t>(start - 2), 'a') + "\r\n" + line);
     across.scan.Reset(start);
-    EXPECT_EQ(Shown(RenderUtf8TextRow(across.scan, 0, 10, true)), expected);
+    EXPECT_EQ(Render(across.scan, 0, 10, true), expected);
     EXPECT_EQ(across.scan.Pos(), start + static_cast<FilePos>(line.size()) - 2);
     across.scan.Reset(start);
     EXPECT_EQ(Utf8LineWidth(across.scan, true), 8);

@@ -16,7 +16,8 @@ using test::Utf8;
 // Put the characters of UTF-8 `text`: ASCII as code page 437 glyphs,
 // others as characters, '\t' as a tab to the next stop of 8.
 std::string Layout(const std::u32string& text, int hidden, int width) {
-  CellLine line(hidden, width);
+  std::vector<Cell> cells;
+  CellLine line(cells, hidden, width);
   for (char32_t ch : text) {
     if (line.Full()) break;
     if (ch == U'\t') {
@@ -27,7 +28,9 @@ std::string Layout(const std::u32string& text, int hidden, int width) {
       line.PutChar(ch);
     }
   }
-  return Utf8(CellsText(line.Cells().data(), static_cast<int>(line.Cells().size())));
+  std::vector<Cell> row(line.Cells().begin(), line.Cells().end());
+  row.resize(static_cast<std::size_t>(width));   // the blanks after the last column reached
+  return Utf8(CellsText(row.data(), width));
 }
 
 TEST(CellLine, ColumnsOfEachKindAndTheEdges) {
@@ -59,7 +62,8 @@ TEST(CellLine, ColumnsOfEachKindAndTheEdges) {
 }
 
 TEST(CellLine, AMarkAfterTheLastColumnStillGoesOnItsCharacter) {
-  CellLine line(0, 2);
+  std::vector<Cell> cells;
+  CellLine line(cells, 0, 2);
   line.PutGlyph('a');
   line.PutGlyph('e');
   ASSERT_TRUE(line.Full());
