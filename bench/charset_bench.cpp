@@ -7,12 +7,12 @@
 // where the two readings differ; End counts the lines and draws the last
 // page, which in both readings is mostly the byte scan. Each figure is the
 // best of a few runs taken in turns, so both readings see the same load and
-// a warm OS file cache.
+// a warm OS file cache, in processor time.
 #include "bench/charset_bench.h"
 
 #include <algorithm>
 #include <array>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -25,14 +25,16 @@ namespace fvx {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr int kRuns = 3;
+constexpr int kRuns = 5;
 constexpr std::int64_t kFileBytes = std::int64_t{64} << 20;
 
+// Processor time, not wall time: the ratio of two readings is what counts,
+// and on a busy machine the wall clock adds the time others had the
+// processor to whichever reading ran then.
 double TimeOf(const auto& work) {
-  const auto start = Clock::now();
+  const std::clock_t start = std::clock();
   work();
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
 }
 
 void MakeMixedFile(const std::filesystem::path& path) {

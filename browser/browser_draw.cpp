@@ -13,7 +13,7 @@
 namespace fvx {
 
 void Browser::DrawRow(ScreenRow row) {
-  BrowserState& s = *st_;
+  const BrowserState& s = *st_;
   const FilePos first = s.scan.Pos();
   ColorPair pair = TextColors();
   if (first == s.f.found_pos) {
@@ -32,11 +32,9 @@ void Browser::DrawRow(ScreenRow row) {
   if (s.f.charset == Charset::kUtf8 && !OptionIsOn(bopt::kHex)) {
     // The marker digit goes over the first cell, as it covers the first
     // character in code page 437 (half a wide character left shows blank).
-    std::vector<Cell>& cells = st_->row_cells;
     HideMouseSaving();
-    WriteCells(RenderUtf8TextRow(st_->scan, s.f.col_offset, s.view_width,
-                                 OptionIsOn(bopt::kTabs), attr, cells),
-               row, X1(), attr, s.view_width);
+    RenderUtf8TextRow(st_->scan, s.f.col_offset, CellsAt(row, X1(), s.view_width),
+                      OptionIsOn(bopt::kTabs), attr);
     if (marker >= 0) {
       WriteAt(std::string(1, static_cast<char>('0' + marker)), row, X1(),
               AttrFor(s.marker_colors));

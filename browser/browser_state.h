@@ -7,7 +7,6 @@
 
 #include <array>
 #include <string>
-#include <vector>
 
 #include "browser/browser.h"
 #include "browser/page_cache.h"
@@ -47,7 +46,6 @@ struct BrowserState {
   DosFilePageSource source;
   Scanner scan;
   int recovery_depth = 0;   // armed recovery scopes
-  std::vector<Cell> row_cells;   // a UTF-8 row being drawn, kept for its memory
 
   std::uint8_t view_width = 0;
   std::uint16_t options = 0;

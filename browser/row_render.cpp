@@ -46,41 +46,21 @@ namespace {
 
 // Lay out the characters that lie wholly in the current page straight from
 // its bytes, until the row is full or a byte that needs the careful path:
-// a CR or LF (is it the line's end?), a tab, or a sequence cut by the
-// page's end. Pre: Pos <= last_pos, bytes not masked.
+// a control byte (a CR or LF may end the line, a tab moves to its stop,
+// byte 26 shows as a blank) or a sequence cut by the page's end.
+// Pre: Pos <= last_pos, bytes not masked.
 void LayOutFromPage(Scanner& scan, CellLine& line) {
   const Scanner::PageBytes page = scan.CurrentPage();
   const std::uint8_t* const start = page.bytes + (scan.Pos() - page.base);
-  const std::uint8_t* const end = page.bytes + page.count;
-  const std::uint8_t* p = start;
-  while (p < end && !line.Full()) {
-    const std::uint8_t byte = *p;
-    if (byte < 0x80) {
-      if (byte == LineEnds::kCarriageReturn || byte == LineEnds::kLineFeed || byte == 9) break;
-      line.PutGlyph(byte == 26 ? ' ' : byte);
-      ++p;
-      continue;
-    }
-    const auto left = static_cast<std::size_t>(end - p);
-    const Utf8Char decoded = DecodeUtf8(p, left);
-    if (decoded.length > 0) {
-      line.PutChar(decoded.ch);
-      p += decoded.length;
-    } else if (Utf8Prefix(p, left)) {
-      break;
-    } else {
-      line.PutGlyph(byte);
-      ++p;
-    }
-  }
-  for (auto n = p - start; n > 0; --n) scan.Advance();
+  const std::uint8_t* const stop = line.PutUtf8Run(start, page.bytes + page.count);
+  for (auto n = stop - start; n > 0; --n) scan.Advance();
 }
 
 }  // namespace
 
-std::span<const Cell> RenderUtf8TextRow(Scanner& scan, int col_offset, int view_width,
-                                        bool expand_tabs, Attr attr, std::vector<Cell>& cells) {
-  CellLine line(cells, col_offset, view_width, attr);
+void RenderUtf8TextRow(Scanner& scan, int col_offset, std::span<Cell> cells, bool expand_tabs,
+                       Attr attr) {
+  CellLine line(cells, col_offset, attr);
   const Scanner::Layout& layout = scan.GetLayout();
   while (!line.Full()) {
     if (layout.mask == 0xFF && scan.Pos() <= layout.last_pos) {
@@ -90,7 +70,9 @@ std::span<const Cell> RenderUtf8TextRow(Scanner& scan, int col_offset, int view_
     }
     const TextChar c = ReadUtf8Char(scan);
     switch (c.kind) {
-      case TextChar::Kind::kEnd: return line.Cells();
+      case TextChar::Kind::kEnd:
+        line.Finish();
+        return;
       case TextChar::Kind::kTab:
         if (expand_tabs) {
           line.SkipTo(line.Column() + Utf8Columns(c, line.Column() - 1, true));
@@ -111,7 +93,7 @@ std::span<const Cell> RenderUtf8TextRow(Scanner& scan, int col_offset, int view_
     }
     line.PutChar(c.ch);
   }
-  return line.Cells();
+  line.Finish();
 }
 
 std::string RenderHexRow(Scanner& scan, int col_offset, int view_width) {

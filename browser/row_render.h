@@ -26,10 +26,10 @@ std::string RenderTextRow(Scanner& scan, int col_offset, int view_width,
 // columns the width table gives; a wide character cut by either edge shows
 // as a blank; the combining marks after the last visible character are
 // read as well, so that they are drawn with it.
-// The cells are laid out in `cells`; what is given back are those up to the
-// last column drawn on (the rest of the row is blank).
-std::span<const Cell> RenderUtf8TextRow(Scanner& scan, int col_offset, int view_width,
-                                        bool expand_tabs, Attr attr, std::vector<Cell>& cells);
+// The row is laid out in `cells`, as many columns as there are cells (the
+// Browser passes its row of the screen).
+void RenderUtf8TextRow(Scanner& scan, int col_offset, std::span<Cell> cells, bool expand_tabs,
+                       Attr attr);
 
 // Hex display: offset, byte pairs and characters of the row at the scan
 // position (row size 8: narrow, 40 columns; 16: wide, 75 columns, more in

@@ -3,15 +3,19 @@
 
 #include <algorithm>
 
+#include "toolkit/utf8.h"
+
 namespace fvx {
 
 namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 }
 
-CellLine::CellLine(std::vector<Cell>& cells, int hidden, int width, Attr attr)
-    : hidden_(hidden), width_(width), attr_(attr), cells_(cells) {
-  if (cells_.size() < static_cast<std::size_t>(width)) cells_.resize(static_cast<std::size_t>(width));
+CellLine::CellLine(std::span<Cell> cells, int hidden, Attr attr)
+    : hidden_(hidden), width_(static_cast<int>(cells.size())), attr_(attr), cells_(cells) {}
+
+void CellLine::Finish() {
+  while (filled_ < width_) Set(cells_[static_cast<std::size_t>(filled_++)], ' ', 0, CellPart::kWhole);
 }
 
 void CellLine::PutWide(char32_t ch) {
@@ -47,6 +51,102 @@ void CellLine::PutOther(char32_t ch, CharKind kind) {
       ++column_;
       return;
   }
+}
+
+const std::uint8_t* CellLine::PutUtf8Run(const std::uint8_t* p, const std::uint8_t* end) {
+  // The state in locals, so that the compiler keeps it in registers across
+  // the stores into the cells (byte stores may alias any member). Cells are
+  // written whole from a blank of the row's attribute.
+  int column = column_;
+  int filled = filled_;
+  int base = base_;
+  const int hidden = hidden_;
+  const int last = hidden_ + width_;
+  Cell* const cells = cells_.data();
+  Cell blank;
+  blank.attr = attr_;
+  // The cell of a shown column, the ones before it laid out; or nullptr.
+  auto at = [&](int col) -> Cell* {
+    if (col <= hidden || col > last) return nullptr;
+    const int index = col - hidden - 1;
+    while (filled < index) cells[filled++] = blank;
+    if (filled <= index) filled = index + 1;
+    return &cells[index];
+  };
+  auto put = [&](std::uint8_t byte, char32_t uni) {
+    base = -1;
+    if (Cell* cell = at(column)) {
+      *cell = blank;
+      cell->ch = byte;
+      cell->uni = uni;
+      base = column - hidden - 1;
+    }
+    ++column;
+  };
+  while (p < end && column <= last) {
+    const std::uint8_t byte = *p;
+    if (byte < 0x80) {
+      if (byte < 0x20) break;
+      put(byte, 0);
+      ++p;
+      continue;
+    }
+    // The two- and three-byte forms of the common scripts decoded in
+    // place; the rest, and whatever is not valid, by the decoder.
+    const auto left = static_cast<std::size_t>(end - p);
+    Utf8Char decoded;
+    if (byte >= 0xC2 && byte <= 0xDF && left >= 2 && (p[1] & 0xC0) == 0x80) {
+      decoded = {static_cast<char32_t>(((byte & 0x1Fu) << 6) | (p[1] & 0x3Fu)), 2};
+    } else if (byte >= 0xE1 && byte <= 0xEC && left >= 3 && (p[1] & 0xC0) == 0x80 &&
+               (p[2] & 0xC0) == 0x80) {
+      decoded = {static_cast<char32_t>(((byte & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) |
+                                       (p[2] & 0x3Fu)),
+                 3};
+    } else {
+      decoded = DecodeUtf8(p, left);
+    }
+    if (decoded.length == 0) {
+      if (Utf8Prefix(p, left)) break;
+      put(byte, 0);
+      ++p;
+      continue;
+    }
+    const char32_t ch = decoded.ch;
+    const CharKind kind = KindOf(ch);
+    if (kind == CharKind::kNarrow && ch >= 0xA0) {
+      put(' ', ch);
+    } else if (kind == CharKind::kWide) {
+      base = -1;
+      Cell* first = at(column);
+      Cell* second = at(column + 1);
+      if (first != nullptr && second != nullptr) {
+        *first = blank;
+        first->uni = ch;
+        first->part = CellPart::kWideLeft;
+        *second = *first;
+        second->part = CellPart::kWideRight;
+        base = column - hidden - 1;
+      } else if (first != nullptr) {
+        *first = blank;
+      } else if (second != nullptr) {
+        *second = blank;
+      }
+      column += 2;
+    } else {
+      column_ = column;
+      filled_ = filled;
+      base_ = base;
+      PutOther(ch, kind);
+      column = column_;
+      filled = filled_;
+      base = base_;
+    }
+    p += decoded.length;
+  }
+  column_ = column;
+  filled_ = filled;
+  base_ = base;
+  return p;
 }
 
 void CellLine::SkipTo(int column) {

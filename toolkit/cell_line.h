@@ -11,13 +11,14 @@
 // is dropped. Control characters other than the code page 437 glyphs (the
 // C1 range) show as U+FFFD.
 //
-// The row renderer puts every character of every row through here, so the
-// common steps are inline and write only the cells reached.
+// The cells are the caller's, often a row of the screen itself (CellsAt),
+// so a row is laid out where it shows and no cell is written twice. The
+// row renderer puts every character of every row through here, so the
+// common steps are inline.
 #pragma once
 
 #include <cstdint>
 #include <span>
-#include <vector>
 
 #include "toolkit/cell.h"
 #include "toolkit/char_width.h"
@@ -26,10 +27,9 @@ namespace fvx {
 
 class CellLine {
  public:
-  // Lays out into `cells` (a caller that draws many rows passes the same
-  // vector each time, so no row allocates), every cell in `attr`.
-  // Pre: hidden >= 0, width >= 0.
-  CellLine(std::vector<Cell>& cells, int hidden, int width, Attr attr = 0x07);
+  // Lays out into `cells`, as many columns as there are cells, every cell
+  // in `attr`; Finish blanks what no character reached. Pre: hidden >= 0.
+  CellLine(std::span<Cell> cells, int hidden, Attr attr = 0x07);
 
   // The column the next character starts at, from 1.
   int Column() const { return column_; }
@@ -65,12 +65,15 @@ class CellLine {
   // beyond the column after the row.
   void SkipTo(int column);
 
-  // The cells laid out so far, from the row's first: the columns after the
-  // last character put are blank and not among them (the caller blanks
-  // them as it writes the row, see WriteCells).
-  std::span<const Cell> Cells() const {
-    return {cells_.data(), static_cast<std::size_t>(filled_)};
-  }
+  // Lay out the UTF-8 text in [p, end), as PutChar and PutGlyph would one
+  // character at a time (a byte that starts no valid sequence as its
+  // glyph), until the row is full or a byte the caller decides on: a
+  // control byte (below 32), or a sequence cut by `end`. Gives where it
+  // stopped. This is the row renderer's inner loop, kept in locals.
+  const std::uint8_t* PutUtf8Run(const std::uint8_t* p, const std::uint8_t* end);
+
+  // Blank the columns after the last one a character reached.
+  void Finish();
 
  private:
   void Set(Cell& cell, std::uint8_t byte, char32_t uni, CellPart part) const {
@@ -107,7 +110,7 @@ class CellLine {
   int column_ = 1;
   int base_ = -1;   // index of the cell the last character went into, or -1
   int filled_ = 0;  // cells laid out
-  std::vector<Cell>& cells_;
+  std::span<Cell> cells_;
 };
 
 }  // namespace fvx

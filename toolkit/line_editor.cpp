@@ -74,19 +74,19 @@ class EditText {
     const Utf8Char decoded = utf8_ ? Decode(i) : Utf8Char{};
     return decoded.length > 1 ? CharColumns(decoded.ch) : 1;
   }
-  // The field's cells: the text after its first `shift` columns, up to the
-  // last column reached (the rest is blank).
-  std::span<const Cell> Layout(int shift, int width, Attr attr, std::vector<Cell>& cells) const {
-    CellLine line(cells, shift, width, attr);
-    for (std::size_t at = 0; at < bytes_.size() && !line.Full(); at += LengthAt(at)) {
-      const Utf8Char decoded = utf8_ ? Decode(at) : Utf8Char{};
-      if (decoded.length > 1) {
-        line.PutChar(decoded.ch);
-      } else {
-        line.PutGlyph(static_cast<std::uint8_t>(bytes_[at]));
-      }
+  // Lay the text out in the field's cells, its first `shift` columns
+  // hidden.
+  void Layout(std::span<Cell> cells, int shift, Attr attr) const {
+    CellLine line(cells, shift, attr);
+    const auto* p = reinterpret_cast<const std::uint8_t*>(bytes_.data());
+    const std::uint8_t* const end = p + bytes_.size();
+    while (p < end && !line.Full()) {
+      // What the run leaves (a control byte, a sequence cut by the text's
+      // end) is one byte shown as its glyph.
+      if (utf8_) p = line.PutUtf8Run(p, end);
+      if (p < end && !line.Full()) line.PutGlyph(*p++);
     }
-    return line.Cells();
+    line.Finish();
   }
   // The bytes a typed key enters, or nothing for keys that type nothing.
   std::string Typed(const KeyPress& press, bool upper) const {
@@ -132,15 +132,13 @@ void LineEditor::ReadLine(const std::string& prompt, ScreenRow row, ScreenCol co
   std::size_t cursor = line.Size();   // a byte index at a character's start
   int shift = 0;                      // columns scrolled out at the left
   bool insert = true;
-  std::vector<Cell> field;   // the field's cells, laid out anew after each key
 
   for (;;) {
     const int at = line.ColumnsBefore(cursor);
     const int here = cursor < line.Size() ? line.Columns(cursor) : 1;
     if (at < shift) shift = at;
     if (at + std::max(here, 1) > shift + field_width) shift = at + std::max(here, 1) - field_width;
-    WriteCells(line.Layout(shift, field_width, field_attr, field), row, field_col, field_attr,
-               field_width);
+    line.Layout(CellsAt(row, field_col, field_width), shift, field_attr);
     PlaceCursor(row, field_col + at - shift);
     ShowNormalCursor();
 

@@ -60,18 +60,10 @@ void WriteAt(std::string_view text, ScreenRow row, ScreenCol col, Attr attr) {
   }
 }
 
-void WriteCells(std::span<const Cell> cells, ScreenRow row, ScreenCol col, Attr attr, int width) {
+std::span<Cell> CellsAt(ScreenRow row, ScreenCol col, int width) {
   ToolkitState& state = Tk();
-  if (row < 1 || row > state.rows) return;
-  const int first = std::max(col, 1);
-  const int end = std::min(col + width, kScreenCols + 1);   // one past the last column
-  const int given = std::min(end, col + static_cast<int>(cells.size()));
-  Cell* line = &state.At(row, 1);   // line[c - 1] is column c
-  if (given > first) {
-    std::copy(cells.begin() + (first - col), cells.begin() + (given - col), line + (first - 1));
-  }
-  const int blanks = std::max(given, first);
-  if (end > blanks) std::fill(line + (blanks - 1), line + (end - 1), Cell{' ', attr});
+  if (row < 1 || row > state.rows || col < 1 || col > kScreenCols || width <= 0) return {};
+  return {&state.At(row, col), static_cast<std::size_t>(std::min(width, kScreenCols - col + 1))};
 }
 
 void WriteCentred(std::string_view text, ScreenRow row, Attr attr) {

@@ -26,9 +26,10 @@ bool MonochromeDisplay();
 // characters beyond column 80 are dropped, a row outside the screen is
 // ignored.
 void WriteAt(std::string_view text, ScreenRow row, ScreenCol col, Attr attr);
-// Write cells from (row, col) on, in their own attributes, then blanks in
-// `attr` up to `width` columns in all; clipped as WriteAt clips.
-void WriteCells(std::span<const Cell> cells, ScreenRow row, ScreenCol col, Attr attr, int width);
+// The cells of a row from (row, col) on: `width` of them, or as many as the
+// screen holds there (none off the screen). For text laid out in place
+// (cell_line.h), as a program wrote into video memory.
+std::span<Cell> CellsAt(ScreenRow row, ScreenCol col, int width);
 // Write text centred on a row (the whole 80 columns).
 void WriteCentred(std::string_view text, ScreenRow row, Attr attr);
 void WriteCell(ScreenRow row, ScreenCol col, Cell cell);

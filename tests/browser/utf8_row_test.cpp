@@ -14,11 +14,10 @@ using testing_scan::ScanFixture;
 using test::Utf8;
 
 std::string Render(Scanner& scan, int col_offset, int width, bool tabs) {
-  std::vector<Cell> cells;
-  const std::span<const Cell> drawn = RenderUtf8TextRow(scan, col_offset, width, tabs, 0x07, cells);
-  std::vector<Cell> row(drawn.begin(), drawn.end());
-  row.resize(static_cast<std::size_t>(width));   // the blanks after the last column drawn on
-  return Utf8(CellsText(row.data(), width));
+  // Cells that are not blank, so that a column left out shows.
+  std::vector<Cell> cells(static_cast<std::size_t>(width), CharCell(U'#'));
+  RenderUtf8TextRow(scan, col_offset, cells, tabs, 0x07);
+  return Utf8(CellsText(cells.data(), width));
 }
 
 TEST(Utf8Row, CharactersInScreenColumns) {

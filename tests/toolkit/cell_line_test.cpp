@@ -16,8 +16,9 @@ using test::Utf8;
 // Put the characters of UTF-8 `text`: ASCII as code page 437 glyphs,
 // others as characters, '\t' as a tab to the next stop of 8.
 std::string Layout(const std::u32string& text, int hidden, int width) {
-  std::vector<Cell> cells;
-  CellLine line(cells, hidden, width);
+  // Cells that are not blank, so that a column left out shows.
+  std::vector<Cell> cells(static_cast<std::size_t>(width), CharCell(U'#'));
+  CellLine line(cells, hidden);
   for (char32_t ch : text) {
     if (line.Full()) break;
     if (ch == U'\t') {
@@ -28,9 +29,8 @@ std::string Layout(const std::u32string& text, int hidden, int width) {
       line.PutChar(ch);
     }
   }
-  std::vector<Cell> row(line.Cells().begin(), line.Cells().end());
-  row.resize(static_cast<std::size_t>(width));   // the blanks after the last column reached
-  return Utf8(CellsText(row.data(), width));
+  line.Finish();
+  return Utf8(CellsText(cells.data(), width));
 }
 
 TEST(CellLine, ColumnsOfEachKindAndTheEdges) {
@@ -62,13 +62,14 @@ TEST(CellLine, ColumnsOfEachKindAndTheEdges) {
 }
 
 TEST(CellLine, AMarkAfterTheLastColumnStillGoesOnItsCharacter) {
-  std::vector<Cell> cells;
-  CellLine line(cells, 0, 2);
+  std::vector<Cell> cells(2);
+  CellLine line(cells, 0);
   line.PutGlyph('a');
   line.PutGlyph('e');
   ASSERT_TRUE(line.Full());
   line.PutChar(U'\u0301');
-  EXPECT_EQ(Utf8(CellsText(line.Cells().data(), 2)), "ae\u0301");
+  line.Finish();
+  EXPECT_EQ(Utf8(CellsText(cells.data(), 2)), "ae\u0301");
 }
 
 TEST(CellsText, AHalfLeftAloneShowsAsABlank) {
