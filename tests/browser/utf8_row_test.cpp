@@ -56,6 +56,11 @@ TEST(Utf8Row, CharactersInScreenColumns) {
   }
 }
 
+TEST(Utf8Row, WithBit7StrippedEveryByteIsASCII) {
+  ScanFixture f("caf\xC3\xA9", 4, 0x7F);
+  EXPECT_EQ(Render(f.scan, 0, 6, false), "cafC) ");
+}
+
 TEST(Utf8Row, UnixLineEndsEndTheRow) {
   ScanFixture f("日本\r\nx", 4, 0xFF, false, 16, LineEndStyle::kUnix);
   EXPECT_EQ(Render(f.scan, 0, 4, false), "日本");
