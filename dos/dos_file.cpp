@@ -20,6 +20,7 @@
 #include "dos/dos_errors.h"
 #include "dos/dos_spawn.h"
 #include "dos/dos_state.h"
+#include "dos/standard_input.h"
 
 namespace fvx {
 
@@ -105,6 +106,10 @@ DosFile::~DosFile() { Close(); }
 
 DosError DosFile::OpenRead(const std::string& path) {
   Close();
+  if (const std::string copy = StandardInputHostFile(path); !copy.empty()) {
+    name_ = kStandardInputName;
+    return OpenRegular(copy, O_RDONLY, DosOperation::kOpen, fd_);
+  }
   const HostTarget t = CurrentDosState().Resolve(path);
   if (t.error != 0) return t.error;
   name_ = t.dos.Text();

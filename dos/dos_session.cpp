@@ -14,10 +14,13 @@
 #include <stdexcept>
 
 #include "dos/dos_state.h"
+#include "dos/setting_report.h"
 
 namespace fvx {
 
 namespace {
+
+constexpr std::int64_t kDefaultHeap = 655360;   // the PC's conventional memory
 
 DosSession* g_session = nullptr;  // the one session; the free functions act on it
 
@@ -73,23 +76,6 @@ std::map<char, DosDrive> ParseDriveTable(const std::string& text) {
   return drives;
 }
 
-// FVX_HEAP: bytes, or with a K or M suffix.
-std::int64_t ParseHeap(const char* text) {
-  if (text == nullptr || *text == '\0') return 0;
-  char* end = nullptr;
-  const long long value = std::strtoll(text, &end, 10);
-  if (value <= 0) return 0;
-  std::int64_t scale = 1;
-  if (*end == 'k' || *end == 'K') {
-    scale = 1024;
-    ++end;
-  } else if (*end == 'm' || *end == 'M') {
-    scale = 1024 * 1024;
-    ++end;
-  }
-  return *end == '\0' ? value * scale : 0;
-}
-
 }  // namespace
 
 DosState::DosState(const std::string& drive_text, std::int64_t heap_bytes) {
@@ -108,8 +94,11 @@ DosState::DosState(const std::string& drive_text, std::int64_t heap_bytes) {
     drives[current_drive].current = start_location->parts;
   }
 
-  heap_budget = heap_bytes > 0 ? heap_bytes : ParseHeap(std::getenv("FVX_HEAP"));
-  if (heap_budget <= 0) heap_budget = 655360;
+  // A value that cannot be used was refused before the program started
+  // (CheckDosSettings); here it only falls back to the default.
+  const char* heap = std::getenv("FVX_HEAP");
+  heap_budget = heap_bytes > 0 ? heap_bytes
+                               : ParseHeapSetting(heap != nullptr ? heap : "").value_or(kDefaultHeap);
 }
 
 std::optional<DosPath> DosState::LocateHostPath(const std::string& real_path) const {

@@ -78,6 +78,10 @@ class DosState {
   std::int64_t heap_budget = 655360;
   std::int64_t heap_used = 0;
 
+  // The host file of the copy of standard input while one exists
+  // (standard_input.h); "STDIN" opens it.
+  std::string standard_input_file;
+
   std::function<void()> before_child;
   std::function<void()> after_child;
 

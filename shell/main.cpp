@@ -1,19 +1,52 @@
-// The fvx program: bring up the terminal and the DOS layer, run the viewer
-// on the command line's arguments. Every way out ends with exit status 0.
+// The fvx program: read the command line and the settings while the
+// terminal is still the user's (answering --help and --version, and
+// refusing what cannot be used, on standard output and error), then bring
+// up the DOS layer and the terminal and run the viewer. Every way out ends
+// with exit status 0.
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "shell/program.h"
 #include "dos/dos.h"
+#include "dos/standard_input.h"
+#include "shell/command_line.h"
+#include "shell/program.h"
+#include "shell/settings_check.h"
 #include "toolkit/terminal_console.h"
 #include "toolkit/toolkit.h"
 
 int main(int argc, char** argv) {
+  using fvx::shell::CommandLine;
+  const CommandLine line = fvx::shell::ParseCommandLine(
+      std::vector<std::string>(argv + 1, argv + argc), fvx::StandardInputIsTerminal());
+  switch (line.action) {
+    case CommandLine::Action::kHelp:
+      std::cout << fvx::shell::UsageText();
+      return 0;
+    case CommandLine::Action::kVersion:
+      std::cout << fvx::shell::VersionText();
+      return 0;
+    case CommandLine::Action::kRefuse:
+      std::cerr << line.refusal << '\n';
+      return 0;
+    case CommandLine::Action::kRun:
+      break;
+  }
+  const fvx::SettingReport settings = fvx::shell::CheckSettings();
+  for (const std::string& text : settings.Lines()) std::cerr << text << '\n';
+  if (settings.Refused()) return 0;
+  fvx::shell::StartOptions start = line.start;
+  start.banner = start.banner && fvx::shell::BannerSettingOn();
   try {
-    fvx::ToolkitSession session(std::make_unique<fvx::TerminalConsole>());
     fvx::DosSession dos;
-    fvx::shell::RunProgram(fvx::DosArguments(argc, argv));
+    std::vector<const char*> names{argv[0]};
+    for (const std::string& name : line.names) names.push_back(name.c_str());
+    const std::vector<std::string> args =
+        fvx::DosArguments(static_cast<int>(names.size()), names.data());
+    fvx::ToolkitSession session(std::make_unique<fvx::TerminalConsole>("FVX"));
+    fvx::shell::RunProgram(args, start);
   } catch (const std::exception& failure) {
     // The terminal or the drives could not be brought up: there is no
     // screen to say it on.

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "browser/browser.h"
+#include "dos/standard_input.h"
 #include "shell/shell_services.h"
 #include "toolkit/exit.h"
 #include "toolkit/help_window.h"
@@ -45,6 +46,13 @@ struct ShellState : SelectionState {
   std::unique_ptr<Browser> browser;
   std::unique_ptr<HelpWindow> help;
   std::unique_ptr<MessageWindow> message_window;  // only while shown
+
+  // ---- Standard input viewed as STDIN (its copy lives as long as the
+  // run), and the file the shell loop could not open, for the line on
+  // standard error at the end.
+  std::unique_ptr<StandardInputCopy> standard_input;
+  std::string failed_file;
+  StatusCode failed_status = 0;
 
   // ---- The exit chain: the routine the shell's exit hook displaced, and
   // whether the hook has run (it puts the displaced routine back).
