@@ -3,7 +3,7 @@
 // Browser calls read and change it, and the file-selection and ZIP code reach
 // it through ShellServices (shell_services.h).
 //
-// Names and paths are held in upper case; a PathName field holds at most 79
+// Names and paths are held in upper case; a PathName field holds at most 255
 // characters (SetPath cuts longer text, as the fixed strings did).
 #pragma once
 
@@ -60,7 +60,7 @@ struct ShellState : SelectionState {
   bool exit_hook_installed = false;
 };
 
-// Assign to a PathName field: at most 79 characters.
+// Assign to a PathName field: at most kPathNameMax (255) characters.
 inline void SetPath(std::string& field, const std::string& text) {
   field = Cut(text, kPathNameMax);
 }

@@ -63,7 +63,10 @@ inline std::string Cut(std::string text, std::size_t capacity) {
   return text;
 }
 
-inline constexpr std::size_t kPathNameMax = 79;
+// A path field holds up to 255 characters (the DOS PathName held 79, too few
+// for the deep trees of a Linux host); prompts edit it in a field of the
+// row's width that scrolls sideways.
+inline constexpr std::size_t kPathNameMax = 255;
 
 // Key words that several layers name.
 namespace keys {

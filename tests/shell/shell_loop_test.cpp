@@ -193,6 +193,7 @@ TEST_F(ShellLoop, SpacePausesAutoScrollUntilAKey) {
   RunEnd end = View({keys::CtrlF(9), keys::kSpace});
   ASSERT_EQ(end.outcome.how, Ended::kScriptEnd);
   EXPECT_EQ(TextRow(3), "line 2");
+  EXPECT_TRUE(Row(1).starts_with(" Line: 2 ")) << "the top line follows the view";
   EXPECT_EQ(Row(25).substr(54, 11), "Auto Scroll");
   EXPECT_EQ(AttrAt(25, 55), 0x9E);
 
@@ -253,6 +254,7 @@ TEST_F(ShellLoop, MouseAutoScrollEndsWhenThePointerLeavesTheZone) {
     RunEnd end = RunFvx({"LINES.TXT"});
     ASSERT_EQ(end.outcome.how, Ended::kScriptEnd);
     EXPECT_EQ(TextRow(3), "line 4") << "three lines, one per 200 ms";
+    EXPECT_TRUE(Row(1).starts_with(" Line: 4 ")) << "the top line followed the view";
   }
 }
 
