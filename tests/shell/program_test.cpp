@@ -128,6 +128,15 @@ TEST_F(StartUp, BannerShowsCentredUntilAKey) {
   EXPECT_FALSE(S().Console().CursorVisible());
 }
 
+TEST_F(StartUp, WithoutTheBannerTheFileShowsAtOnce) {
+  Start();
+  WriteFile("A.TXT", "a\r\n");
+  RunEnd end = RunFvx({"A.TXT"}, StartOptions{.banner = false});
+  ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+  EXPECT_EQ(TextRow(3), "a") << Dump();
+  EXPECT_EQ(S().Console().Now(), Milliseconds(0)) << "no banner delay";
+}
+
 TEST_F(StartUp, KeysTypedInTheBannersFirst700MsAreDropped) {
   Start();
   WriteFile("A.TXT", "a\r\n");

@@ -258,6 +258,25 @@ TEST_F(ShellLoop, MouseAutoScrollEndsWhenThePointerLeavesTheZone) {
   }
 }
 
+TEST_F(ShellLoop, TheWheelScrollsThreeLinesANotchAndDoesNothingAtAPrompt) {
+  Start();
+  WriteNumberedLines("LINES.TXT", 100);
+  DismissBanner().Click(keys::kWheelDown, 10, 10).Click(keys::kWheelDown, 10, 10);
+  S().Click(keys::kWheelUp, 10, 10);
+  RunEnd end = RunFvx({"LINES.TXT"});
+  ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+  EXPECT_EQ(TopText(), "line 4") << Dump();
+  EXPECT_TRUE(Row(1).starts_with(" Line: 4 ")) << Dump();
+
+  Start();
+  WriteNumberedLines("LINES.TXT", 100);
+  DismissBanner().Keys({keys::F(2)}).Click(keys::kWheelDown, 10, 10);
+  end = RunFvx({"LINES.TXT"});
+  ASSERT_EQ(end.outcome.how, Ended::kScriptEnd);
+  EXPECT_EQ(RowTrimmed(25), " New file: C:\\LINES.TXT") << Dump();
+  EXPECT_EQ(TopText(), "line 1");
+}
+
 TEST_F(ShellLoop, F2AsksForAnotherFileByName) {
   Start();
   WriteNumberedLines("LINES.TXT", 100);
