@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,29 @@ TEST(CommandLine, UsageNamesTheOptionsAndSettings) {
     EXPECT_NE(usage.find(word), std::string::npos) << word;
   }
   EXPECT_TRUE(VersionText().starts_with("fvx ")) << VersionText();
+}
+
+// The README shows --help's text as a block indented by four blanks after
+// the line "`fvx --help` prints this:"; the two must not drift apart.
+TEST(CommandLine, TheReadmeShowsTheUsageAsItIs) {
+  std::ifstream readme(FVX_README);
+  ASSERT_TRUE(readme) << "README.md";
+  std::string line;
+  while (std::getline(readme, line) && line != "`fvx --help` prints this:") {
+  }
+  ASSERT_TRUE(readme) << "the usage section is missing";
+  std::getline(readme, line);   // the blank line before the block
+  std::string block;
+  std::string blanks;   // blank lines inside the block, kept until text follows
+  while (std::getline(readme, line) && (line.empty() || line.starts_with("    "))) {
+    if (line.empty()) {
+      blanks += "\n";
+      continue;
+    }
+    block += blanks + line.substr(4) + "\n";
+    blanks.clear();
+  }
+  EXPECT_EQ(block, UsageText());
 }
 
 }  // namespace
