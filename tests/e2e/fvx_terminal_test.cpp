@@ -261,6 +261,25 @@ TEST_F(FvxTerminalTest, EndingSignalsGiveTheTerminalBackAsItWas) {
   }
 }
 
+TEST_F(FvxTerminalTest, ACrashGivesTheTerminalBackAsItWasAndIsNotHidden) {
+  struct Case {
+    const char* signal;
+    int status;
+  };
+  for (const Case c : {Case{"SEGV", 128 + 11}, Case{"ABRT", 128 + 6}, Case{"BUS", 128 + 7}}) {
+    SCOPED_TRACE(c.signal);
+    LaunchFvx("--no-banner LINES.TXT");
+    ASSERT_NO_FATAL_FAILURE(ExpectRow(3, "line 1 "));
+    ASSERT_NO_FATAL_FAILURE(Signal(c.signal));
+    ASSERT_TRUE(T().WaitForExit()) << T().Text();
+    EXPECT_EQ(T().ExitStatus(), c.status);
+    EXPECT_EQ(ReadAll(after_), ReadAll(before_)) << "stty -g before and after differ";
+    EXPECT_EQ(T().Format("#{alternate_on}"), "0") << "the alternate screen is left";
+    EXPECT_EQ(T().Format("#{mouse_any_flag}"), "0") << "mouse reporting is off";
+    EXPECT_EQ(T().Format("#{keypad_flag}"), "0") << "keypad mode is off";
+  }
+}
+
 TEST_F(FvxTerminalTest, AStopGivesTheTerminalBackAndTheContinuationRepaints) {
   if (std::system("command -v bash >/dev/null 2>&1") != 0) GTEST_SKIP() << "no bash";
   // Job control needs an interactive shell: it stops and continues fvx.
