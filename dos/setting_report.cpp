@@ -14,8 +14,8 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 }  // namespace
 
 void SettingReport::Refuse(std::string_view name, std::string_view value, std::string_view why) {
-  lines_.push_back("fvx: " + std::string(name) + "=" + ShownValue(value) + " cannot be used: " +
-                   std::string(why));
+  lines_.push_back("fvx: " + std::string(name) + "=" + ShownValue(value) +
+                   " cannot be used: " + std::string(why));
   refused_ = true;
 }
 
@@ -51,8 +51,9 @@ std::optional<std::int64_t> ParseHeapSetting(std::string_view text, bool* too_la
   }
   std::int64_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  const bool overflow = error == std::errc::result_out_of_range ||
-                        (error == std::errc() && value > std::numeric_limits<std::int64_t>::max() / scale);
+  const bool overflow =
+      error == std::errc::result_out_of_range ||
+      (error == std::errc() && value > std::numeric_limits<std::int64_t>::max() / scale);
   if (overflow) {
     if (too_large != nullptr) *too_large = true;
     return std::nullopt;

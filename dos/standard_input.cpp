@@ -5,8 +5,8 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <vector>
 
@@ -20,7 +20,7 @@ namespace {
 constexpr std::int64_t kLargestFile = 2147483647;
 // At most this much per call, so the caller sees its keys between calls.
 constexpr std::size_t kChunk = 256 * 1024;
-constexpr int kCallBudget = 16;   // chunks per call while input keeps coming
+constexpr int kCallBudget = 16;  // chunks per call while input keeps coming
 
 std::string TemporaryRoot() {
   const char* dir = std::getenv("TMPDIR");
@@ -81,13 +81,13 @@ bool StandardInputCopy::CopySome(std::chrono::milliseconds wait) {
   for (int chunk = 0; chunk < kCallBudget; ++chunk) {
     pollfd input{STDIN_FILENO, POLLIN, 0};
     const int ready = poll(&input, 1, chunk == 0 ? static_cast<int>(wait.count()) : 0);
-    if (ready == 0 || (ready < 0 && errno == EINTR)) return true;   // nothing now
+    if (ready == 0 || (ready < 0 && errno == EINTR)) return true;  // nothing now
     if (ready < 0) return finish();
     const auto room = static_cast<std::size_t>(
         std::min<std::int64_t>(static_cast<std::int64_t>(kChunk), kLargestFile - copied_));
     const ssize_t got = read(STDIN_FILENO, buffer.data(), room);
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) return true;
-    if (got <= 0) return finish();   // the end of the input, or an error reading it
+    if (got <= 0) return finish();  // the end of the input, or an error reading it
     if (!WriteAll(fd_, buffer.data(), static_cast<std::size_t>(got))) {
       error_ = DosErrorFromErrno(errno, DosOperation::kWrite);
       return finish();
@@ -95,7 +95,7 @@ bool StandardInputCopy::CopySome(std::chrono::milliseconds wait) {
     copied_ += got;
     if (copied_ >= kLargestFile) return finish();
   }
-  return true;   // still coming: the caller looks at its keys and calls again
+  return true;  // still coming: the caller looks at its keys and calls again
 }
 
 std::string StandardInputHostFile(const std::string& dos_name) {

@@ -19,7 +19,7 @@ CommandLine Refused(std::string line) {
 CommandLine ParseCommandLine(const std::vector<std::string>& words, bool stdin_is_terminal) {
   CommandLine line;
   bool options_end = false;
-  bool dash = false;   // "-" was given
+  bool dash = false;  // "-" was given
   for (const std::string& word : words) {
     if (!options_end && word == "--") {
       options_end = true;

@@ -28,8 +28,8 @@ struct CommandLine {
   enum class Action { kRun, kHelp, kVersion, kRefuse };
   Action action = Action::kRun;
   StartOptions start;
-  std::vector<std::string> names;   // as typed, for DosArguments
-  std::string refusal;              // kRefuse: the line for standard error
+  std::vector<std::string> names;  // as typed, for DosArguments
+  std::string refusal;             // kRefuse: the line for standard error
 };
 
 // `words` are the arguments after the program's name. Without names, a

@@ -12,9 +12,7 @@ namespace fvx {
 
 namespace {
 
-int OpenByName(const char* name) {
-  return open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-}
+int OpenByName(const char* name) { return open(name, O_RDWR | O_NOCTTY | O_CLOEXEC); }
 
 }  // namespace
 
@@ -34,7 +32,7 @@ TerminalDevice::~TerminalDevice() {
 TerminalDevice::Input TerminalDevice::WaitForInput(std::chrono::milliseconds wait) {
   pollfd watch{fd_, POLLIN, 0};
   const int ready = poll(&watch, 1, static_cast<int>(wait.count()));
-  if (ready <= 0) return Input::kNone;   // nothing yet, or a signal
+  if (ready <= 0) return Input::kNone;  // nothing yet, or a signal
   if ((watch.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return Input::kHungUp;
   // Readable with nothing to read is the end of the terminal's input.
   int waiting = 0;

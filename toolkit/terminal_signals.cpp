@@ -18,9 +18,8 @@ namespace fvx {
 
 namespace {
 
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,    SIGINT,  SIGQUIT, SIGUSR1,
-                                  SIGUSR2, SIGALRM,   SIGVTALRM, SIGPROF, SIGXCPU,
-                                  SIGIO,   SIGPWR,    SIGSTKFLT};
+constexpr int kEndingSignals[] = {SIGTERM,   SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2,  SIGALRM,
+                                  SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,   SIGPWR,  SIGSTKFLT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
 constexpr int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 
@@ -36,7 +35,7 @@ char g_restore[kRestoreCapacity];
 volatile std::sig_atomic_t g_restore_length = 0;
 struct termios g_saved_settings;
 volatile std::sig_atomic_t g_settings_saved = 0;
-volatile std::sig_atomic_t g_taken = 0;   // the console holds the terminal
+volatile std::sig_atomic_t g_taken = 0;  // the console holds the terminal
 
 struct Replaced {
   int signal_number;
@@ -150,9 +149,9 @@ void TerminalSignals::StopNow() {
   sigemptyset(&tstp);
   sigaddset(&tstp, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
-  std::raise(SIGTSTP);   // the process stops here until SIGCONT
+  std::raise(SIGTSTP);  // the process stops here until SIGCONT
   sigaction(SIGTSTP, &ours, nullptr);
-  g_continued = 0;       // this continuation is the one being handled
+  g_continued = 0;  // this continuation is the one being handled
 }
 
 }  // namespace fvx

@@ -26,9 +26,9 @@ TEST(SettingReport, HeapSizesParseWithoutOverflow) {
       {"640k", 655360, false},
       {"2M", 2097152, false},
       {"9223372036854775807", std::numeric_limits<std::int64_t>::max(), false},
-      {"9223372036854775808", std::nullopt, true},          // one past the largest
-      {"8796093022207M", 9223372036853727232, false},       // the most megabytes that fit
-      {"8796093022208M", std::nullopt, true},               // scaled past the largest
+      {"9223372036854775808", std::nullopt, true},     // one past the largest
+      {"8796093022207M", 9223372036853727232, false},  // the most megabytes that fit
+      {"8796093022208M", std::nullopt, true},          // scaled past the largest
       {"99999999999999M", std::nullopt, true},
       {"99999999999999999999999", std::nullopt, true},
       {"0", std::nullopt, false},
@@ -58,7 +58,8 @@ TEST(SettingReport, AnUnusableHeapIsRefusedWithOneLine) {
       {std::nullopt, {}},
       {"", {}},
       {"300K", {}},
-      {"99999999999999M", {"fvx: FVX_HEAP=99999999999999M cannot be used: the number is too large"}},
+      {"99999999999999M",
+       {"fvx: FVX_HEAP=99999999999999M cannot be used: the number is too large"}},
       {"lots\x1b[2J",
        {"fvx: FVX_HEAP=lots\\x1B[2J cannot be used: give a number of bytes above 0, or of "
         "kilobytes or megabytes with K or M (640K)"}},

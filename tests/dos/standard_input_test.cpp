@@ -13,7 +13,9 @@ namespace {
 // from /dev/null (the tests read no standard input of their own).
 class ScopedStdin {
  public:
-  explicit ScopedStdin(const std::string& path) { ok_ = std::freopen(path.c_str(), "r", stdin) != nullptr; }
+  explicit ScopedStdin(const std::string& path) {
+    ok_ = std::freopen(path.c_str(), "r", stdin) != nullptr;
+  }
   ~ScopedStdin() { (void)std::freopen("/dev/null", "r", stdin); }
   ScopedStdin(const ScopedStdin&) = delete;
   ScopedStdin& operator=(const ScopedStdin&) = delete;

@@ -47,13 +47,12 @@ class FvxTerminalTest : public ::testing::Test {
     options.rows = rows;
     options.cwd = dir_.string();
     // Exported, so that they reach every command of the line.
-    std::string exports = "export LC_ALL=C.UTF-8 FVX_DRIVES=" + Q("C=" + dir_.string()) +
-                          " TMPDIR=" + Q(tmp_);
+    std::string exports =
+        "export LC_ALL=C.UTF-8 FVX_DRIVES=" + Q("C=" + dir_.string()) + " TMPDIR=" + Q(tmp_);
     for (const auto& [name, value] : env) exports += " " + name + "=" + TmuxSession::Quote(value);
     fs::create_directories(tmp_);
-    tmux_ = std::make_unique<TmuxSession>(exports + "; stty -g > " + Q(before_) + "; " +
-                                              arguments + "; s=$?; stty -g > " + Q(after_) +
-                                              "; (exit $s)",
+    tmux_ = std::make_unique<TmuxSession>(exports + "; stty -g > " + Q(before_) + "; " + arguments +
+                                              "; s=$?; stty -g > " + Q(after_) + "; (exit $s)",
                                           options);
   }
   void LaunchFvx(const std::string& arguments, int cols = 80, int rows = 25,
@@ -156,7 +155,7 @@ TEST_F(FvxTerminalTest, ATerminalTooSmallShowsItsSizeUntilItGrows) {
   LaunchFvx("--no-banner LINES.TXT", 60, 20);
   ASSERT_NO_FATAL_FAILURE(Expect("FVX needs a terminal of at least 80 x 24; this one is"));
   EXPECT_NE(T().Text().find("60 x 20"), std::string::npos) << T().Text();
-  T().SendKeys({"PgDn"});   // dropped unseen
+  T().SendKeys({"PgDn"});  // dropped unseen
   T().Resize(80, 25);
   ASSERT_NO_FATAL_FAILURE(ExpectRow(24, " C:\\LINES.TXT"));
   EXPECT_TRUE(Row(3).starts_with("line 1 ")) << T().Text();
@@ -312,7 +311,7 @@ TEST_F(FvxTerminalTest, AHungUpTerminalEndsTheProgram) {
   ASSERT_NO_FATAL_FAILURE(ExpectRow(3, "line 1 "));
   const std::string pid = std::to_string(std::atoi(ReadAll(pid_file).c_str()));
   ASSERT_NE(pid, "0");
-  tmux_.reset();   // the terminal goes
+  tmux_.reset();  // the terminal goes
   const std::string alive = "kill -0 " + pid + " 2>/dev/null";
   for (int i = 0; i < 100 && std::system(alive.c_str()) == 0; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -19,7 +19,7 @@ TEST(SettingsCheck, BannerIsOnOrOff) {
     bool refused;
   };
   const Case cases[] = {
-      {std::nullopt, true, false}, {"", true, false},   {"on", true, false},
+      {std::nullopt, true, false}, {"", true, false},     {"on", true, false},
       {"off", false, false},       {"Off", false, false}, {"maybe", true, true},
   };
   test::ScopedEnv heap("FVX_HEAP", std::nullopt);

@@ -13,10 +13,8 @@ TEST(SizeNotice, OneLineBrokenAtBlanksNeverInsideASize) {
   };
   const Case cases[] = {
       {{79, 30}, {"FVX needs a terminal of at least 80 x 24; this one is 79 x 30"}},
-      {{60, 20},
-       {"FVX needs a terminal of at least 80 x 24; this one is", "60 x 20"}},
-      {{20, 10},
-       {"FVX needs a terminal", "of at least 80 x 24;", "this one is 20 x 10"}},
+      {{60, 20}, {"FVX needs a terminal of at least 80 x 24; this one is", "60 x 20"}},
+      {{20, 10}, {"FVX needs a terminal", "of at least 80 x 24;", "this one is 20 x 10"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SizeNotice("FVX", TerminalSize{80, 24}, c.terminal), c.rows)
