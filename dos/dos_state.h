@@ -85,6 +85,10 @@ class DosState {
   // A printer that takes no byte for this long is not ready.
   std::chrono::milliseconds printer_stall_limit{10000};
 
+  // The host file of the copy of standard input while one exists
+  // (standard_input.h); "STDIN" opens it.
+  std::string standard_input_file;
+
   std::function<void()> before_child;
   std::function<void()> after_child;
   int child_return_code = 0;  // of the last RunCommand

@@ -12,6 +12,7 @@
 #include "shell/program.h"
 
 #include <exception>
+#include <iostream>
 
 #include "filesel/dir_tree.h"
 #include "shell/banner.h"
@@ -21,7 +22,9 @@
 #include "shell/messages.h"
 #include "shell/shell.h"
 #include "shell/shell_loop.h"
+#include "shell/standard_input_view.h"
 #include "dos/dos.h"
+#include "dos/dos_errors.h"
 #include "toolkit/exit.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/mouse.h"
@@ -32,7 +35,7 @@ namespace fvx::shell {
 
 namespace {
 
-constexpr int kMinRows = 25;
+constexpr int kMinRows = kMinScreenRows;
 constexpr Milliseconds kBannerDeafTime{700};
 
 void ExitHook(ShellState& state, int& halt_code) {
@@ -77,12 +80,12 @@ bool FileChooser(Shell& /*shell*/, std::string& /*name*/) { return false; }
 
 }  // namespace
 
-int RunProgram(const std::vector<std::string>& args, const Settings& settings) {
+int RunProgram(const std::vector<std::string>& args, const StartOptions& options) {
   Shell shell;
-  shell.state.settings = settings;
+  shell.state.settings = options.settings;
   int halt_code = 0;
   try {
-    StartProgram(shell, args);
+    StartProgram(shell, args, options);
   } catch (const HaltRequest& halt) {
     halt_code = halt.code;
   } catch (const std::exception&) {
@@ -96,10 +99,26 @@ int RunProgram(const std::vector<std::string>& args, const Settings& settings) {
   shell.state.browser.reset();
   shell.state.member_list.reset();
   RunExitChain(halt_code);
+  if (!shell.state.failed_file.empty()) {
+    std::cerr << OpenFailureLine(shell.state.failed_file, shell.state.failed_status) << '\n';
+  }
   return halt_code;
 }
 
-void StartProgram(Shell& shell, const std::vector<std::string>& args) {
+std::string OpenFailureLine(const std::string& name, StatusCode status) {
+  std::string reason;
+  if (status == status::kFileTooLarge) {
+    reason = "larger than the 2 GiB the viewer can show";
+  } else if (status > 0 && status < 256) {
+    reason = DosErrorText(static_cast<DosError>(status));
+  } else {
+    reason = "status " + std::to_string(status);
+  }
+  return "fvx: cannot open " + name + ": " + reason;
+}
+
+void StartProgram(Shell& shell, const std::vector<std::string>& args,
+                  const StartOptions& options) {
   ShellState& state = shell.state;
   if (ScreenRows() < kMinRows) SetScreenRows(kMinRows);
   state.displaced_exit = InstallExitRoutine(
@@ -113,11 +132,15 @@ void StartProgram(Shell& shell, const std::vector<std::string>& args) {
   SetPath(state.CurrentDir, CurrentDirectory());
   state.MouseEnabled = MouseInstalled();
   if (!SetupAll(shell)) Halt(kHaltNoMemory);
-  ShowBanner(state);
+  if (options.banner) ShowBanner(state);
   state.FilesToBrowse = 0;
   SetPath(state.StartDir, CurrentDirectory());
   state.CurrentDrive = state.StartDir.empty() ? 'C' : state.StartDir[0];
-  ReadCommandLine(shell, args);
+  if (options.standard_input) {
+    ReadStandardInput(shell);
+  } else {
+    ReadCommandLine(shell, args);
+  }
   ShellLoop(shell);
   ClearTextArea();
   state.directory_picker.reset();

@@ -131,7 +131,11 @@ bool ShellLoop(Shell& shell) {
       browser.OpenFile(state.CurrentFile);
       ChooseViewMode(browser, state.CurrentFile);
       status = browser.TakeStatus();
-      if (status != 0) return false;
+      if (status != 0) {
+        state.failed_file = browser.FileName();
+        state.failed_status = status;
+        return false;
+      }
       step = Step::kRun;
     }
     browser.RunWindow();

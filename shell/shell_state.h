@@ -3,7 +3,7 @@
 // Browser calls read and change it, and the file-selection and ZIP code reach
 // it through ShellServices (shell_services.h).
 //
-// Names and paths are held in upper case; a PathName field holds at most 79
+// Names and paths are held in upper case; a PathName field holds at most 255
 // characters (SetPath cuts longer text, as the fixed strings did).
 #pragma once
 
@@ -13,6 +13,7 @@
 
 #include "browser/browser.h"
 #include "shell/settings.h"
+#include "dos/standard_input.h"
 #include "shell/shell_services.h"
 #include "toolkit/exit.h"
 #include "toolkit/help_window.h"
@@ -55,13 +56,20 @@ struct ShellState : SelectionState {
   std::unique_ptr<filesel::DirTree> directory_picker;
   std::unique_ptr<MessageWindow> message_window;  // only while shown
 
+  // ---- Standard input viewed as STDIN (its copy lives as long as the
+  // run), and the file the shell loop could not open, for the line on
+  // standard error at the end.
+  std::unique_ptr<StandardInputCopy> standard_input;
+  std::string failed_file;
+  StatusCode failed_status = 0;
+
   // ---- The exit chain: the routine the shell's exit hook displaced, and
   // whether the hook has run (it puts the displaced routine back).
   ExitRoutine displaced_exit;
   bool exit_hook_installed = false;
 };
 
-// Assign to a PathName field: at most 79 characters.
+// Assign to a PathName field: at most kPathNameMax (255) characters.
 inline void SetPath(std::string& field, const std::string& text) {
   field = Cut(text, kPathNameMax);
 }

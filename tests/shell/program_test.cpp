@@ -31,14 +31,24 @@ TEST_F(StartUp, AFileShowsBetweenTheStatusLines) {
   EXPECT_TRUE(Row(4).starts_with("second line")) << Dump();
 }
 
-TEST_F(StartUp, FewerThan25RowsAreTreatedAs25) {
-  Start(20);
-  WriteFile("A.TXT", "a\r\n");
-  DismissBanner();
-  RunEnd end = RunFvx({"A.TXT"});
-  ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
-  EXPECT_EQ(ScreenRows(), 25);
-  EXPECT_TRUE(Row(25).starts_with(" C:\\A.TXT")) << Dump();
+TEST_F(StartUp, TheScreenIsAsTallAsTheTerminalFrom24RowsUp) {
+  struct Case {
+    int device_rows;
+    int screen_rows;
+  };
+  // Everything placed from the bottom follows the height: the file name on
+  // the last row, the Browser's last text row just above it.
+  for (const Case c : {Case{20, 24}, Case{24, 24}, Case{25, 25}, Case{50, 50}}) {
+    SCOPED_TRACE("a terminal of " + std::to_string(c.device_rows) + " rows");
+    Start(c.device_rows);
+    WriteNumberedLines("A.TXT", 100);
+    DismissBanner();
+    RunEnd end = RunFvx({"A.TXT"});
+    ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+    EXPECT_EQ(ScreenRows(), c.screen_rows);
+    EXPECT_TRUE(Row(c.screen_rows).starts_with(" C:\\A.TXT")) << Dump();
+    EXPECT_EQ(TextRow(c.screen_rows - 1), "line " + std::to_string(c.screen_rows - 3)) << Dump();
+  }
 }
 
 TEST_F(StartUp, AMissingFileIsReportedThenTheProgramEnds) {
@@ -50,10 +60,14 @@ TEST_F(StartUp, AMissingFileIsReportedThenTheProgramEnds) {
   ASSERT_FALSE(S().Console().Tones().empty());
   EXPECT_EQ(S().Console().Tones().back().hz, 1400);
 
-  // The key after the message ends the program quietly.
+  // The key after the message ends the program, which names the file and
+  // the reason on standard error once the terminal is back.
   Start();
   DismissBanner().Pause(Milliseconds(1000)).Keys({keys::kEnter});
+  ::testing::internal::CaptureStderr();
   end = RunFvx({"NOPE.TXT"});
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "fvx: cannot open C:\\NOPE.TXT: file not found\n");
   ASSERT_EQ(end.outcome.how, Ended::kReturned) << Describe(end.outcome);
   EXPECT_EQ(end.halt_code, 0);
   EXPECT_EQ(RowTrimmed(1), "");
@@ -141,9 +155,18 @@ TEST_F(StartUp, BannerShowsCentredUntilAKey) {
   RunEnd end = RunFvx({"A.TXT"});
   ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
   EXPECT_EQ(RowTrimmed(11), "                FVX  -  a text-mode file viewer for the terminal");
-  EXPECT_EQ(RowTrimmed(13), "             Press any key to begin.  F1 shows the keys, F10 quits.");
+  EXPECT_EQ(RowTrimmed(13), "          Press any key to begin.  Then F1 lists the keys, F10 quits.");
   EXPECT_EQ(RowTrimmed(1), "");
   EXPECT_FALSE(S().Console().CursorVisible());
+}
+
+TEST_F(StartUp, WithoutTheBannerTheFileShowsAtOnce) {
+  Start();
+  WriteFile("A.TXT", "a\r\n");
+  RunEnd end = RunFvx({"A.TXT"}, StartOptions{.banner = false});
+  ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+  EXPECT_EQ(TextRow(3), "a") << Dump();
+  EXPECT_EQ(S().Console().Now(), Milliseconds(0)) << "no banner delay";
 }
 
 TEST_F(StartUp, KeysTypedInTheBannersFirst700MsAreDropped) {

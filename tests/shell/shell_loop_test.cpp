@@ -193,6 +193,7 @@ TEST_F(ShellLoop, SpacePausesAutoScrollUntilAKey) {
   RunEnd end = View({keys::CtrlF(9), keys::kSpace});
   ASSERT_EQ(end.outcome.how, Ended::kScriptEnd);
   EXPECT_EQ(TextRow(3), "line 2");
+  EXPECT_TRUE(Row(1).starts_with(" Line: 2 ")) << "the top line follows the view";
   EXPECT_EQ(Row(25).substr(54, 11), "Auto Scroll");
   EXPECT_EQ(AttrAt(25, 55), 0x9E);
 
@@ -253,7 +254,27 @@ TEST_F(ShellLoop, MouseAutoScrollEndsWhenThePointerLeavesTheZone) {
     RunEnd end = RunFvx({"LINES.TXT"});
     ASSERT_EQ(end.outcome.how, Ended::kScriptEnd);
     EXPECT_EQ(TextRow(3), "line 4") << "three lines, one per 200 ms";
+    EXPECT_TRUE(Row(1).starts_with(" Line: 4 ")) << "the top line followed the view";
   }
+}
+
+TEST_F(ShellLoop, TheWheelScrollsThreeLinesANotchAndDoesNothingAtAPrompt) {
+  Start();
+  WriteNumberedLines("LINES.TXT", 100);
+  DismissBanner().Click(keys::kWheelDown, 10, 10).Click(keys::kWheelDown, 10, 10);
+  S().Click(keys::kWheelUp, 10, 10);
+  RunEnd end = RunFvx({"LINES.TXT"});
+  ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+  EXPECT_EQ(TopText(), "line 4") << Dump();
+  EXPECT_TRUE(Row(1).starts_with(" Line: 4 ")) << Dump();
+
+  Start();
+  WriteNumberedLines("LINES.TXT", 100);
+  DismissBanner().Keys({keys::F(2)}).Click(keys::kWheelDown, 10, 10);
+  end = RunFvx({"LINES.TXT"});
+  ASSERT_EQ(end.outcome.how, Ended::kScriptEnd);
+  EXPECT_EQ(RowTrimmed(25), " New file: C:\\LINES.TXT") << Dump();
+  EXPECT_EQ(TopText(), "line 1");
 }
 
 TEST_F(ShellLoop, F2AsksForAnotherFileByName) {
