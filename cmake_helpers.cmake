@@ -46,3 +46,18 @@ function(fvx_test_program name dir)
                          DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
+
+# fvx_header_library(NAME DIR HEADER DEPS...): an interface library whose
+# include root holds one header of the folder DIR and nothing else, reached
+# as "DIR/HEADER". A lower layer that may use one header of a higher one
+# links this, and any other header of that layer stays out of its reach.
+function(fvx_header_library name dir header)
+  set(root ${CMAKE_BINARY_DIR}/include/${name})
+  if(NOT EXISTS ${root}/${dir}/${header})
+    file(MAKE_DIRECTORY ${root}/${dir})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${dir}/${header} ${root}/${dir}/${header} SYMBOLIC)
+  endif()
+  add_library(${name} INTERFACE)
+  target_include_directories(${name} INTERFACE ${root})
+  target_link_libraries(${name} INTERFACE ${ARGN})
+endfunction()

@@ -101,6 +101,7 @@ struct SearchRec {
   std::uint8_t attr = 0;
   std::uint32_t time_date = 0;   // packed time in the low 16 bits, date high
   std::int32_t size = 0;         // clamped to 2147483647
+  std::int64_t full_size = 0;    // the size as the host gives it, not clamped
   std::string name;              // the 8.3 name
   // The search in progress.
   std::shared_ptr<void> cursor;

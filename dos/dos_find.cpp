@@ -39,6 +39,7 @@ SearchRec MakeRec(std::uint8_t attr, const struct stat& st, std::string name) {
   rec.attr = attr;
   rec.time_date = PackDosTime(st.st_mtime);
   if (S_ISREG(st.st_mode)) {
+    rec.full_size = st.st_size;
     rec.size = static_cast<std::int32_t>(
         std::min<std::int64_t>(st.st_size, std::numeric_limits<std::int32_t>::max()));
   }

@@ -20,6 +20,8 @@ class Shell final : public ShellServices {
                   bool trim, int max_length, std::string& text) override;
   bool AskOverwrite(const std::string& question, char default_letter) override;
   bool PlainFileNamePrompt(const FileNameRequest& request, std::string& name) override;
+  bool CheckFileName(const FileNameRequest& request, const std::string& name) override;
+  Browser* CurrentBrowser() override { return state.browser.get(); }
   void OpenMessageWindow(const std::string& text) override;
   void CloseMessageWindow() override;
   void AutoScrollStep(bool forward) override;
