@@ -1,4 +1,5 @@
-// fvx-bench: the browser engine's line walking against wc -l and cat.
+// fvx-bench: the browser engine's line walking against wc -l and cat, and
+// the file picker's directory reading against ls -U (dir_list_bench.cpp).
 //
 // Makes its own files in a temporary directory (removed afterwards): a
 // 256 MiB text of CRLF lines of mixed length, a file of 1 MiB lines and a
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/dir_list_bench.h"
 #include "bench/search_bench.h"
 #include "browser/browser.h"
 #include "dos/dos.h"
@@ -249,7 +251,8 @@ void Print(const Figures& f) {
 }  // namespace
 }  // namespace fvx
 
-// With arguments, only the files named (TEXT.TXT, LONG.TXT, DATA.BIN).
+// With arguments, only the files named (TEXT.TXT, LONG.TXT, DATA.BIN) and,
+// for LIST, the file picker's directory listing.
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() /
@@ -257,15 +260,22 @@ int main(int argc, char** argv) {
   fs::create_directories(dir);
   int status = 0;
   try {
-    std::cout << "Making test files in " << dir << " ...\n" << std::flush;
-    fvx::MakeFiles(dir);
-    fvx::Bench bench(dir);
-    std::cout << "Page cache: " << bench.Pages() << " pages of 4096 bytes" << std::endl;
     std::vector<std::string> names(argv + 1, argv + argc);
-    if (names.empty()) names = {"TEXT.TXT", "LONG.TXT", "DATA.BIN"};
-    for (const std::string& name : names) fvx::Print(bench.Measure(name));
-    if (std::find(names.begin(), names.end(), "TEXT.TXT") != names.end()) {
-      fvx::RunSearchBench(bench.Viewer(), dir / "TEXT.TXT", "C:\\TEXT.TXT");
+    const bool everything = names.empty();
+    if (everything || std::erase(names, "LIST") > 0) {
+      fvx::RunDirListBench(dir / "lists");
+      fs::remove_all(dir / "lists");
+    }
+    if (everything || !names.empty()) {
+      std::cout << "Making test files in " << dir << " ...\n" << std::flush;
+      fvx::MakeFiles(dir);
+      fvx::Bench bench(dir);
+      std::cout << "Page cache: " << bench.Pages() << " pages of 4096 bytes" << std::endl;
+      if (names.empty()) names = {"TEXT.TXT", "LONG.TXT", "DATA.BIN"};
+      for (const std::string& name : names) fvx::Print(bench.Measure(name));
+      if (std::find(names.begin(), names.end(), "TEXT.TXT") != names.end()) {
+        fvx::RunSearchBench(bench.Viewer(), dir / "TEXT.TXT", "C:\\TEXT.TXT");
+      }
     }
   } catch (const std::exception& error) {
     std::cerr << "fvx-bench: " << error.what() << "\n";

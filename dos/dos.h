@@ -106,7 +106,11 @@ struct SearchRec {
   // The search in progress.
   std::shared_ptr<void> cursor;
 };
-DosError FindFirst(const std::string& mask, std::uint8_t attr, SearchRec& rec);
+// `directories_only`, beside the DOS search: only directories match, so a
+// caller that wants the subdirectories of a large directory does not have
+// each of its files examined.
+DosError FindFirst(const std::string& mask, std::uint8_t attr, SearchRec& rec,
+                   bool directories_only = false);
 DosError FindNext(SearchRec& rec);
 
 // ---- Files.

@@ -1,13 +1,25 @@
 // Find first / find next over a host directory.
 //
-// FindFirst reads the whole directory once, keeps the matches in the
-// search's cursor and hands them out one per call: a listing is a snapshot,
-// so entries made or removed while the viewer walks it change nothing, and
-// the order is the order of the 8.3 names, the same on every read. "." and
-// ".." come first in a subdirectory when directories are asked for.
+// FindFirst reads the directory's names once and keeps the matches in the
+// search's cursor, in the order of their 8.3 names, the same on every read;
+// "." and ".." come first in a subdirectory when directories are asked for.
+// The set of names is a snapshot: entries made while the viewer walks it
+// are not seen.
+//
+// Attributes, date and size need a stat of the entry, the costly part of
+// a listing, so they are read when a match is handed out, not for the whole
+// directory up front: a caller that stops after a few hundred of a hundred
+// thousand files pays for a few hundred. Whether an entry is a directory is
+// known from the listing itself where the file system says so, which lets
+// an entry that cannot pass the attribute mask be dropped without a stat;
+// the mask is checked again on the attributes read at hand-out, and an
+// entry gone by then is passed over.
+#include <dirent.h>
+
 #include <algorithm>
 #include <ctime>
 #include <limits>
+#include <optional>
 
 #include "dos/dos_state.h"
 
@@ -15,8 +27,21 @@ namespace fvx {
 
 namespace {
 
+// A name of the directory that matched the name mask, to be examined when
+// it is handed out.
+struct Candidate {
+  std::string host;
+  std::string dos;
+};
+
 struct SearchCursor {
-  std::vector<SearchRec> matches;
+  std::vector<SearchRec> fixed;   // "." and "..", complete
+  std::size_t next_fixed = 0;
+  std::string root;               // the drive's host directory
+  std::string dir;                // the host directory searched
+  std::uint8_t attr = 0;
+  bool directories_only = false;
+  std::vector<Candidate> candidates;
   std::size_t next = 0;
 };
 
@@ -53,18 +78,69 @@ bool AttributesAsked(std::uint8_t entry, std::uint8_t asked) {
   return (entry & kSpecial & ~asked) == 0;
 }
 
+bool Wanted(std::uint8_t entry, const SearchCursor& cursor) {
+  return AttributesAsked(entry, cursor.attr) &&
+         (!cursor.directories_only || (entry & dosattr::kDirectory) != 0);
+}
+
+// The names of a host directory with the file system's idea of their type
+// (DT_UNKNOWN where it has none), in byte order of the names; "." and ".."
+// left out. Empty when it cannot be read (`error` gets errno then).
+std::vector<std::pair<std::string, unsigned char>> ListWithTypes(const std::string& dir, int& error) {
+  std::vector<std::pair<std::string, unsigned char>> names;
+  error = 0;
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) {
+    error = errno;
+    return names;
+  }
+  while (const dirent* e = readdir(d)) {
+    const std::string_view name = e->d_name;
+    if (name != "." && name != "..") names.emplace_back(name, e->d_type);
+  }
+  closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The attributes an entry surely has from its listed type alone, for the
+// entries that can be judged without a stat: a plain file or a directory.
+// Anything else (a symlink, an unknown type) is judged when handed out.
+std::optional<std::uint8_t> ListedAttributes(const std::string& host, unsigned char type) {
+  const std::uint8_t hidden = host.starts_with('.') ? dosattr::kHidden : 0;
+  if (type == DT_REG) return hidden;
+  if (type == DT_DIR) return static_cast<std::uint8_t>(hidden | dosattr::kDirectory);
+  if (type == DT_FIFO || type == DT_CHR || type == DT_BLK || type == DT_SOCK) {
+    return static_cast<std::uint8_t>(hidden | dosattr::kSystem);
+  }
+  return std::nullopt;
+}
+
 DosError Deliver(SearchRec& rec) {
   auto* cursor = static_cast<SearchCursor*>(rec.cursor.get());
-  if (cursor == nullptr || cursor->next >= cursor->matches.size()) return doserr::kNoMoreFiles;
+  if (cursor == nullptr) return doserr::kNoMoreFiles;
   auto keep = rec.cursor;
-  rec = cursor->matches[cursor->next++];
-  rec.cursor = std::move(keep);
-  return doserr::kOk;
+  if (cursor->next_fixed < cursor->fixed.size()) {
+    rec = cursor->fixed[cursor->next_fixed++];
+    rec.cursor = std::move(keep);
+    return doserr::kOk;
+  }
+  while (cursor->next < cursor->candidates.size()) {
+    const Candidate& c = cursor->candidates[cursor->next++];
+    struct stat st {};
+    const std::uint8_t attr = HostAttributes(cursor->root, cursor->dir, c.host, st);
+    if (st.st_mode == 0) continue;   // no longer there: nothing could be read of it
+    if (!Wanted(attr, *cursor)) continue;
+    rec = MakeRec(attr, st, c.dos);
+    rec.cursor = std::move(keep);
+    return doserr::kOk;
+  }
+  return doserr::kNoMoreFiles;
 }
 
 }  // namespace
 
-DosError FindFirst(const std::string& mask, std::uint8_t attr, SearchRec& rec) {
+DosError FindFirst(const std::string& mask, std::uint8_t attr, SearchRec& rec, bool directories_only) {
   const DosState& state = CurrentDosState();
   rec.cursor.reset();
   const auto split = mask.find_last_of("\\/:");
@@ -79,29 +155,42 @@ DosError FindFirst(const std::string& mask, std::uint8_t attr, SearchRec& rec) {
   if (attr == dosattr::kVolume) return doserr::kNoMoreFiles;  // no volume labels are produced
 
   int error = 0;
-  const auto names = ListHostDirectory(dir.host, &error);
+  const auto listed = ListWithTypes(dir.host, error);
   if (error != 0) return doserr::kAccessDenied;
   auto cursor = std::make_shared<SearchCursor>();
+  cursor->root = state.drives.at(dir.dos.drive).root;
+  cursor->dir = dir.host;
+  cursor->attr = attr;
+  cursor->directories_only = directories_only;
 
   if (!dir.IsRoot() && (attr & dosattr::kDirectory) != 0) {
     const HostTarget parent = state.Resolve(DosPath{dir.dos.drive, {dir.dos.parts.begin(), dir.dos.parts.end() - 1}});
     for (const auto& [name, st] : {std::pair{".", dir.st}, std::pair{"..", parent.st}}) {
-      if (dosnames::MatchesMask(name_part, name)) cursor->matches.push_back(MakeRec(dosattr::kDirectory, st, name));
+      if (dosnames::MatchesMask(name_part, name)) cursor->fixed.push_back(MakeRec(dosattr::kDirectory, st, name));
     }
   }
 
-  auto table = dosnames::BuildNameTable(names);
-  std::sort(table.begin(), table.end(), [](const auto& a, const auto& b) { return a.dos < b.dos; });
-  const std::string& root = state.drives.at(dir.dos.drive).root;
-  for (const auto& entry : table) {
-    if (!dosnames::MatchesMask(name_part, entry.dos)) continue;
-    struct stat st {};
-    const std::uint8_t entry_attr = HostAttributes(root, dir.host, entry.host, st);
-    if (AttributesAsked(entry_attr, attr)) cursor->matches.push_back(MakeRec(entry_attr, st, entry.dos));
+  std::vector<std::string> host_names;
+  host_names.reserve(listed.size());
+  for (const auto& entry : listed) host_names.push_back(entry.first);
+  // The table is in byte order of the host names, as `listed` is.
+  auto table = dosnames::BuildNameTable(std::move(host_names));
+  std::vector<std::size_t> order;
+  order.reserve(table.size());
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (!dosnames::MatchesMask(name_part, table[i].dos)) continue;
+    const auto known = ListedAttributes(table[i].host, listed[i].second);
+    if (known && !Wanted(*known, *cursor)) continue;
+    order.push_back(i);
   }
-  if (cursor->matches.empty()) return doserr::kNoMoreFiles;
+  std::sort(order.begin(), order.end(), [&table](std::size_t a, std::size_t b) { return table[a].dos < table[b].dos; });
+  cursor->candidates.reserve(order.size());
+  for (std::size_t i : order) cursor->candidates.push_back({std::move(table[i].host), std::move(table[i].dos)});
+
   rec.cursor = std::move(cursor);
-  return Deliver(rec);
+  if (Deliver(rec) == doserr::kOk) return doserr::kOk;
+  rec.cursor.reset();
+  return doserr::kNoMoreFiles;
 }
 
 DosError FindNext(SearchRec& rec) { return Deliver(rec); }

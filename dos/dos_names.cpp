@@ -3,7 +3,8 @@
 #include "dos/dos_names.h"
 
 #include <algorithm>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace fvx::dosnames {
 
@@ -61,7 +62,16 @@ DeviceName DeviceOf(std::string_view name) {
   return DeviceName::kNone;
 }
 
-std::string AliasFor(std::string_view host_name, int n) {
+namespace {
+
+// The stem and extension an alias is made of, before the stem is cut to
+// make room for "~n".
+struct AliasParts {
+  std::string base;
+  std::string ext;
+};
+
+AliasParts PartsOfAlias(std::string_view host_name) {
   std::string squeezed;
   for (char c : host_name) {
     if (c != ' ') squeezed += c;
@@ -70,45 +80,71 @@ std::string AliasFor(std::string_view host_name, int n) {
   squeezed.erase(0, first == std::string::npos ? squeezed.size() : first);
 
   const auto last_dot = squeezed.rfind('.');
-  std::string base;
-  std::string ext;
+  AliasParts parts;
   for (std::size_t i = 0; i < squeezed.size(); ++i) {
     if (squeezed[i] == '.') continue;  // every dot but the last is dropped
-    (last_dot != std::string::npos && i > last_dot ? ext : base) += AliasChar(squeezed[i]);
+    (last_dot != std::string::npos && i > last_dot ? parts.ext : parts.base) += AliasChar(squeezed[i]);
   }
-  if (base.empty()) base = "_";
-  if (ext.size() > 3) ext.resize(3);
+  if (parts.base.empty()) parts.base = "_";
+  if (parts.ext.size() > 3) parts.ext.resize(3);
+  return parts;
+}
 
-  const std::string suffix = "~" + std::to_string(n);
-  if (base.size() + suffix.size() > 8) base.resize(8 - std::min<std::size_t>(suffix.size(), 7));
-  std::string alias = base + suffix;
-  if (!ext.empty()) alias += "." + ext;
+// The stem as it stands before "~n" when n has `digits` digits: cut so the
+// alias keeps to 8 characters (at least one character of it stays).
+std::string StemFor(const AliasParts& parts, std::size_t digits) {
+  const std::size_t suffix = digits + 1;
+  if (parts.base.size() + suffix <= 8) return parts.base;
+  return parts.base.substr(0, 8 - std::min<std::size_t>(suffix, 7));
+}
+
+std::string AliasOf(const AliasParts& parts, int n) {
+  const std::string number = std::to_string(n);
+  std::string alias = StemFor(parts, number.size()) + "~" + number;
+  if (!parts.ext.empty()) alias += "." + parts.ext;
   return alias;
 }
 
+}  // namespace
+
+std::string AliasFor(std::string_view host_name, int n) { return AliasOf(PartsOfAlias(host_name), n); }
+
+// Aliases are tried from ~1 up. Names whose stems are cut alike try the
+// same aliases for the numbers of one length, and an alias once taken stays
+// taken; so for each cut stem the search goes on from the number after the
+// last one given. A directory of thousands of alike long names
+// ("photo_2023_0001.jpeg" ...) then costs about one try per name instead
+// of one per name before it.
 std::vector<NameEntry> BuildNameTable(std::vector<std::string> host_names) {
-  std::sort(host_names.begin(), host_names.end());
+  if (!std::is_sorted(host_names.begin(), host_names.end())) {
+    std::sort(host_names.begin(), host_names.end());
+  }
   host_names.erase(std::unique(host_names.begin(), host_names.end()), host_names.end());
 
   std::vector<NameEntry> table(host_names.size());
-  std::set<std::string> taken;
+  std::unordered_set<std::string> taken;
+  taken.reserve(host_names.size());
   std::vector<std::size_t> need_alias;
   for (std::size_t i = 0; i < host_names.size(); ++i) {
-    table[i].host = host_names[i];
-    const std::string upper = AsciiUpper(host_names[i]);
-    if (IsLegalShortName(upper) && DeviceOf(upper) == DeviceName::kNone &&
-        taken.insert(upper).second) {
-      table[i].dos = upper;
+    std::string upper = AsciiUpper(host_names[i]);
+    table[i].host = std::move(host_names[i]);
+    if (IsLegalShortName(upper) && DeviceOf(upper) == DeviceName::kNone && !taken.contains(upper)) {
+      taken.insert(upper);
+      table[i].dos = std::move(upper);
     } else {
       need_alias.push_back(i);
     }
   }
+  // The next number to try, by cut stem, extension and length of number.
+  std::unordered_map<std::string, int> next_number;
   for (std::size_t i : need_alias) {
-    for (int n = 1;; ++n) {
-      std::string alias = AliasFor(table[i].host, n);
-      if (taken.insert(alias).second) {
-        table[i].dos = std::move(alias);
-        break;
+    const AliasParts parts = PartsOfAlias(table[i].host);
+    for (std::size_t digits = 1, low = 1; table[i].dos.empty(); ++digits, low *= 10) {
+      const std::string key = StemFor(parts, digits) + "." + parts.ext + "/" + std::to_string(digits);
+      int& next = next_number.try_emplace(key, static_cast<int>(low)).first->second;
+      for (; next < static_cast<int>(low * 10) && table[i].dos.empty(); ++next) {
+        std::string alias = AliasOf(parts, next);
+        if (taken.insert(alias).second) table[i].dos = std::move(alias);
       }
     }
   }

@@ -80,7 +80,7 @@ void DirectoryList::ReadDirectory() {
 void DirectoryList::SearchPass(const std::string& mask, std::uint8_t attr, bool directories) {
   const std::uint16_t upper = directories ? dlopt::kUpperDirs : dlopt::kUpperFiles;
   SearchRec rec;
-  DosError error = FindFirst(mask, attr, rec);
+  DosError error = FindFirst(mask, attr, rec, directories);
   while (error == doserr::kOk) {
     if (((rec.attr & dosattr::kDirectory) != 0) == directories) {
       DirEntry entry = DirEntry::FromSearch(rec);
