@@ -4,7 +4,10 @@
 // search's cursor, in the order of their 8.3 names, the same on every read;
 // "." and ".." come first in a subdirectory when directories are asked for.
 // The set of names is a snapshot: entries made while the viewer walks it
-// are not seen.
+// are not seen. A search of a directory that another open search has read,
+// and that has not changed since, shares that reading: the file picker's
+// two passes over one directory (its subdirectories, then its files) read
+// it once.
 //
 // Attributes, date and size need a stat of the entry, the costly part of
 // a listing, so they are read when a match is handed out, not for the whole
@@ -25,23 +28,29 @@
 
 namespace fvx {
 
-namespace {
-
-// A name of the directory that matched the name mask, to be examined when
-// it is handed out.
-struct Candidate {
-  std::string host;
-  std::string dos;
+// One reading of a host directory: its 8.3 view, the file system's idea of
+// each entry's type (DT_UNKNOWN where it has none), and the view in order
+// of the 8.3 names. Shared, read-only, by the searches open on it.
+struct DirListing {
+  std::string dir;   // the host directory
+  struct timespec mtime {};
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::vector<dosnames::NameEntry> table;   // byte order of the host names
+  std::vector<unsigned char> types;         // by table index
+  std::vector<std::uint32_t> by_dos_name;   // table indices
 };
+
+namespace {
 
 struct SearchCursor {
   std::vector<SearchRec> fixed;   // "." and "..", complete
   std::size_t next_fixed = 0;
   std::string root;               // the drive's host directory
-  std::string dir;                // the host directory searched
   std::uint8_t attr = 0;
   bool directories_only = false;
-  std::vector<Candidate> candidates;
+  std::shared_ptr<const DirListing> listing;
+  std::vector<std::uint32_t> candidates;   // table indices that matched the name mask
   std::size_t next = 0;
 };
 
@@ -83,24 +92,49 @@ bool Wanted(std::uint8_t entry, const SearchCursor& cursor) {
          (!cursor.directories_only || (entry & dosattr::kDirectory) != 0);
 }
 
-// The names of a host directory with the file system's idea of their type
-// (DT_UNKNOWN where it has none), in byte order of the names; "." and ".."
-// left out. Empty when it cannot be read (`error` gets errno then).
-std::vector<std::pair<std::string, unsigned char>> ListWithTypes(const std::string& dir, int& error) {
-  std::vector<std::pair<std::string, unsigned char>> names;
+bool SameDirectory(const DirListing& listing, const std::string& dir, const struct stat& st) {
+  return listing.dir == dir && listing.device == st.st_dev && listing.inode == st.st_ino &&
+         listing.mtime.tv_sec == st.st_mtim.tv_sec && listing.mtime.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+// Reads a host directory; nullptr when it cannot be read (`error` gets
+// errno then).
+std::shared_ptr<const DirListing> ReadListing(const std::string& dir, const struct stat& st, int& error) {
   error = 0;
   DIR* d = opendir(dir.c_str());
   if (d == nullptr) {
     error = errno;
-    return names;
+    return nullptr;
   }
+  std::vector<std::pair<std::string, unsigned char>> names;
   while (const dirent* e = readdir(d)) {
     const std::string_view name = e->d_name;
     if (name != "." && name != "..") names.emplace_back(name, e->d_type);
   }
   closedir(d);
   std::sort(names.begin(), names.end());
-  return names;
+  auto listing = std::make_shared<DirListing>();
+  listing->dir = dir;
+  listing->mtime = st.st_mtim;
+  listing->device = st.st_dev;
+  listing->inode = st.st_ino;
+  std::vector<std::string> host_names;
+  host_names.reserve(names.size());
+  listing->types.reserve(names.size());
+  for (auto& [name, type] : names) {
+    host_names.push_back(std::move(name));
+    listing->types.push_back(type);
+  }
+  // The table keeps the byte order of the host names, as `types` has it.
+  listing->table = dosnames::BuildNameTable(std::move(host_names));
+  const auto& table = listing->table;
+  listing->by_dos_name.resize(table.size());
+  for (std::uint32_t i = 0; i < table.size(); ++i) listing->by_dos_name[i] = i;
+  const auto dos_before = [&table](std::uint32_t a, std::uint32_t b) { return table[a].dos < table[b].dos; };
+  if (!std::is_sorted(listing->by_dos_name.begin(), listing->by_dos_name.end(), dos_before)) {
+    std::sort(listing->by_dos_name.begin(), listing->by_dos_name.end(), dos_before);
+  }
+  return listing;
 }
 
 // The attributes an entry surely has from its listed type alone, for the
@@ -126,12 +160,12 @@ DosError Deliver(SearchRec& rec) {
     return doserr::kOk;
   }
   while (cursor->next < cursor->candidates.size()) {
-    const Candidate& c = cursor->candidates[cursor->next++];
+    const dosnames::NameEntry& entry = cursor->listing->table[cursor->candidates[cursor->next++]];
     struct stat st {};
-    const std::uint8_t attr = HostAttributes(cursor->root, cursor->dir, c.host, st);
+    const std::uint8_t attr = HostAttributes(cursor->root, cursor->listing->dir, entry.host, st);
     if (st.st_mode == 0) continue;   // no longer there: nothing could be read of it
     if (!Wanted(attr, *cursor)) continue;
-    rec = MakeRec(attr, st, c.dos);
+    rec = MakeRec(attr, st, entry.dos);
     rec.cursor = std::move(keep);
     return doserr::kOk;
   }
@@ -141,7 +175,7 @@ DosError Deliver(SearchRec& rec) {
 }  // namespace
 
 DosError FindFirst(const std::string& mask, std::uint8_t attr, SearchRec& rec, bool directories_only) {
-  const DosState& state = CurrentDosState();
+  DosState& state = CurrentDosState();
   rec.cursor.reset();
   const auto split = mask.find_last_of("\\/:");
   const std::string dir_part = split == std::string::npos ? std::string{} : mask.substr(0, split + 1);
@@ -154,12 +188,15 @@ DosError FindFirst(const std::string& mask, std::uint8_t attr, SearchRec& rec, b
 
   if (attr == dosattr::kVolume) return doserr::kNoMoreFiles;  // no volume labels are produced
 
-  int error = 0;
-  const auto listed = ListWithTypes(dir.host, error);
-  if (error != 0) return doserr::kAccessDenied;
+  std::shared_ptr<const DirListing> listing = state.open_listing.lock();
+  if (!listing || !SameDirectory(*listing, dir.host, dir.st)) {
+    int error = 0;
+    listing = ReadListing(dir.host, dir.st, error);
+    if (!listing) return doserr::kAccessDenied;
+    state.open_listing = listing;
+  }
   auto cursor = std::make_shared<SearchCursor>();
   cursor->root = state.drives.at(dir.dos.drive).root;
-  cursor->dir = dir.host;
   cursor->attr = attr;
   cursor->directories_only = directories_only;
 
@@ -170,22 +207,15 @@ DosError FindFirst(const std::string& mask, std::uint8_t attr, SearchRec& rec, b
     }
   }
 
-  std::vector<std::string> host_names;
-  host_names.reserve(listed.size());
-  for (const auto& entry : listed) host_names.push_back(entry.first);
-  // The table is in byte order of the host names, as `listed` is.
-  auto table = dosnames::BuildNameTable(std::move(host_names));
-  std::vector<std::size_t> order;
-  order.reserve(table.size());
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    if (!dosnames::MatchesMask(name_part, table[i].dos)) continue;
-    const auto known = ListedAttributes(table[i].host, listed[i].second);
+  const bool everything = name_part == "*.*";
+  for (std::uint32_t i : listing->by_dos_name) {
+    const dosnames::NameEntry& entry = listing->table[i];
+    if (!everything && !dosnames::MatchesMask(name_part, entry.dos)) continue;
+    const auto known = ListedAttributes(entry.host, listing->types[i]);
     if (known && !Wanted(*known, *cursor)) continue;
-    order.push_back(i);
+    cursor->candidates.push_back(i);
   }
-  std::sort(order.begin(), order.end(), [&table](std::size_t a, std::size_t b) { return table[a].dos < table[b].dos; });
-  cursor->candidates.reserve(order.size());
-  for (std::size_t i : order) cursor->candidates.push_back({std::move(table[i].host), std::move(table[i].dos)});
+  cursor->listing = std::move(listing);
 
   rec.cursor = std::move(cursor);
   if (Deliver(rec) == doserr::kOk) return doserr::kOk;

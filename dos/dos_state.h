@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,8 @@
 #include "dos/dos_names.h"
 
 namespace fvx {
+
+struct DirListing;   // the names of one directory, shared by the searches open on it (dos_find.cpp)
 
 struct DosDrive {
   std::string root;                  // the host directory, a real path
@@ -80,6 +83,10 @@ class DosState {
 
   std::function<void()> before_child;
   std::function<void()> after_child;
+
+  // The listing the searches still open share: a search of the same,
+  // unchanged directory reuses it instead of reading the directory again.
+  std::weak_ptr<const DirListing> open_listing;
 
   // The drive table in FVX_DRIVES syntax, for child programs.
   std::string DrivesText() const;

@@ -146,7 +146,7 @@ class DirectoryList : public PickList {
   // Reading (dir_list_read.cpp).
   void NormalizeMask();
   void ReadDirectory();
-  void SearchPass(const std::string& mask, std::uint8_t attr, bool directories);
+  void SearchPass(SearchRec& rec, const std::string& mask, std::uint8_t attr, bool directories);
   bool AddEntry(const DirEntry& entry, bool ask_reject);
   bool HasEntryNamed(std::string_view name) const;
   void SortEntries();

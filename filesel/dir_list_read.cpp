@@ -70,16 +70,21 @@ void DirectoryList::ReadDirectory() {
       if (!AddEntry(DirEntry::Drive(letter), false)) break;
     }
   }
+  // The directory pass's search stays open through the file pass, so the
+  // DOS layer reads the directory once for both.
+  SearchRec directory_search;
   if ((search_attr_ & dosattr::kDirectory) != 0) {
-    SearchPass(directory_ + "*.*", search_attr_, true);
+    SearchPass(directory_search, directory_ + "*.*", search_attr_, true);
     if (directory_.size() > 3 && !HasEntryNamed("..")) AddEntry(DirEntry::Parent(), true);
   }
-  SearchPass(mask_, static_cast<std::uint8_t>(search_attr_ & ~dosattr::kDirectory), false);
+  SearchRec file_search;
+  SearchPass(file_search, mask_, static_cast<std::uint8_t>(search_attr_ & ~dosattr::kDirectory),
+             false);
 }
 
-void DirectoryList::SearchPass(const std::string& mask, std::uint8_t attr, bool directories) {
+void DirectoryList::SearchPass(SearchRec& rec, const std::string& mask, std::uint8_t attr,
+                               bool directories) {
   const std::uint16_t upper = directories ? dlopt::kUpperDirs : dlopt::kUpperFiles;
-  SearchRec rec;
   DosError error = FindFirst(mask, attr, rec, directories);
   while (error == doserr::kOk) {
     if (((rec.attr & dosattr::kDirectory) != 0) == directories) {
