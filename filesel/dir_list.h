@@ -65,7 +65,6 @@ class DirectoryList : public PickList {
   // ---- Settings.
   // Turns on the given bits of the low byte; high-byte bits are ignored.
   void SetListOptions(std::uint16_t bits);
-  std::uint16_t ListOptions() const { return options_; }
   void SetDriveMarkers(const std::string& prefix, const std::string& suffix);
   // A frame header at `pos` showing the mask (or only its name pattern),
   // with `margin` blanks each side and at most width - 2 * margin (at least
@@ -77,7 +76,6 @@ class DirectoryList : public PickList {
   // The same order again does nothing; kAsRead reads again (only a reading
   // gives that order); any other order sorts at the next refresh.
   void SetSortRoutine(SortOrder order);
-  SortOrder SortRoutine() const { return sort_; }
   // The full line: the directory text right-aligned in 9, the pictures cut
   // to 13 each; the capacity is computed again for the new width.
   void SetFullFormat(const std::string& dir_text, const std::string& date_picture,
@@ -96,11 +94,8 @@ class DirectoryList : public PickList {
   // ---- Entries and results (entries numbered 1 to Count()).
   int Count() const { return count_; }
   int Capacity() const { return capacity_; }
-  int FormatWidth() const { return format_width_; }
   // Entry n (1..Count()).
   const DirEntry& Entry(int n) const { return entries_[n - 1]; }
-  // The highlighted entry when the last run ended.
-  int Chosen() const { return chosen_; }
   std::string ChosenPath() const { return EntryPath(chosen_); }
   // All zero when nothing is chosen.
   DirEntry ChosenEntry() const;
