@@ -125,6 +125,7 @@ std::shared_ptr<const DirListing> ReadListing(const std::string& dir, const stru
     host_names.push_back(std::move(name));
     listing->types.push_back(type);
   }
+  std::vector<std::pair<std::string, unsigned char>>().swap(names);   // before the table grows
   // The table keeps the byte order of the host names, as `types` has it.
   listing->table = dosnames::BuildNameTable(std::move(host_names));
   const auto& table = listing->table;
