@@ -170,6 +170,21 @@ bool OpenForView(ShellState& state, Browser& browser) {
   return OpenAndChoose(browser, before);
 }
 
+// Runs the Browser on the file it has open until a command ends the run.
+// When the Browser's own "New file: " named a file it could not view (the
+// message is shown, and nothing is open), the file that was on view comes
+// back and runs again. False when even that cannot be opened.
+bool RunView(ShellState& state, Browser& browser, CommandCode& command) {
+  for (;;) {
+    const std::string on_view = browser.FileName();
+    browser.RunWindow();
+    command = browser.LastCommand();
+    if (command != cmds::kError || browser.LastPos() >= 0 || !state.ViewRunning) return true;
+    SetPath(state.CurrentFile, on_view);
+    if (!OpenAndChoose(browser, on_view)) return false;
+  }
+}
+
 struct MarkedRunEnd {
   bool viewing = true;    // a file is open in the Browser
   bool stopped = false;   // Del ended the run
@@ -194,8 +209,10 @@ MarkedRunEnd BrowseMarkedFiles(ShellState& state, Browser& browser) {
     last_shown = OpenAndChoose(browser, state.CurrentFile);
     if (last_shown) {
       viewed = state.CurrentFile;
-      browser.RunWindow();
-      end.command = browser.LastCommand();
+      if (!RunView(state, browser, end.command)) {
+        end.viewing = false;
+        return end;
+      }
       if (end.command == cmdStopMarkedFiles) {
         end.stopped = true;
         break;
@@ -227,18 +244,7 @@ bool ShellLoop(Shell& shell) {
       if (!OpenForView(state, browser)) return false;
       step = Step::kRun;
     }
-    if (step == Step::kRun) {
-      const std::string run_file = browser.FileName();
-      browser.RunWindow();
-      command = browser.LastCommand();
-      // The Browser's own "New file: " named a file it could not view: the
-      // message is shown and nothing is open, so the file before comes back.
-      if (command == cmds::kError && browser.LastPos() < 0 && state.ViewRunning) {
-        SetPath(state.CurrentFile, run_file);
-        if (!OpenAndChoose(browser, run_file)) return false;
-        continue;
-      }
-    }
+    if (step == Step::kRun && !RunView(state, browser, command)) return false;
     step = Step::kRun;
     switch (command) {
       case cmdHexSearchUpper:

@@ -214,6 +214,13 @@ TEST_F(PickerProgram, AFileThatCannotBeViewedLeavesTheViewOn) {
   ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
   EXPECT_EQ(Viewed(), "C:\\A.TXT");
 
+  // The same in the view of the last marked file: that file stays.
+  Prepare({keys::kEsc, keys::F(2), kCtrlY});
+  S().Type("empty.txt").Keys({keys::kEnter}).Pause(kAfterMessage).Keys({keys::kEnter});
+  end = RunFvx({"A.TXT", "B.TXT"});
+  ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+  EXPECT_EQ(Viewed(), "C:\\B.TXT") << Dump();
+
   // In a marked-files run the run goes on past it.
   end = Run({"A.TXT", "EMPTY.TXT", "NOTES.DOC"}, {keys::kEsc, kWait, keys::kEnter});
   EXPECT_EQ(Viewed(), "C:\\NOTES.DOC") << Dump();
