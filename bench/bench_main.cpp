@@ -1,5 +1,6 @@
 // fvx-bench: the browser engine's line walking against wc -l and cat, and
-// the directory tree against find.
+// the directory tree against find, and the file picker's directory reading
+// against ls -U (dir_list_bench.cpp).
 //
 // Makes its own files in a temporary directory (removed afterwards): a
 // 256 MiB text of CRLF lines of mixed length, the same text with LF line
@@ -26,6 +27,7 @@
 
 #include "bench/names_bench.h"
 #include "bench/proc_status.h"
+#include "bench/dir_list_bench.h"
 #include "bench/search_bench.h"
 #include "bench/tree_bench.h"
 #include "bench/zip_bench.h"
@@ -252,13 +254,14 @@ void Print(const Figures& f) {
 }  // namespace fvx
 
 // With arguments, only what is named: TREE (the directory tree of
-// FVX_BENCH_TREE, or /usr), the files TEXT.TXT, UNIX.TXT, LONG.TXT,
-// DATA.BIN, NAMES (the directory of 10,000 names) and ZIP (the archives).
+// FVX_BENCH_TREE, or /usr), LIST (the file picker's directory listing),
+// the files TEXT.TXT, UNIX.TXT, LONG.TXT, DATA.BIN, NAMES (the directory
+// of 10,000 names) and ZIP (the archives).
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   std::vector<std::string> names(argv + 1, argv + argc);
   if (names.empty()) {
-    names = {"TREE", "TEXT.TXT", "UNIX.TXT", "LONG.TXT", "DATA.BIN", "NAMES", "ZIP"};
+    names = {"TREE", "LIST", "TEXT.TXT", "UNIX.TXT", "LONG.TXT", "DATA.BIN", "NAMES", "ZIP"};
   }
   const auto named = [&names](const char* name) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -275,13 +278,17 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> files;
   for (const std::string& name : names) {
-    if (name != "TREE" && name != "NAMES" && name != "ZIP") files.push_back(name);
+    if (name != "TREE" && name != "LIST" && name != "NAMES" && name != "ZIP") files.push_back(name);
   }
-  if (files.empty() && !named("NAMES") && !named("ZIP")) return status;
+  if (files.empty() && !named("LIST") && !named("NAMES") && !named("ZIP")) return status;
   const fs::path dir = fs::temp_directory_path() /
                        ("fvx-bench-" + std::to_string(std::random_device{}()));
   fs::create_directories(dir);
   try {
+    if (named("LIST")) {
+      fvx::RunDirListBench(dir / "lists");
+      fs::remove_all(dir / "lists");
+    }
     if (!files.empty() || named("NAMES")) {
       std::cout << "Making test files in " << dir << " ...\n" << std::flush;
       fvx::MakeFiles(dir);

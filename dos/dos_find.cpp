@@ -43,6 +43,7 @@ SearchRec MakeRec(std::uint8_t attr, const struct stat& st, std::string name) {
   rec.attr = attr;
   rec.time_date = PackDosTime(st.st_mtime);
   if (S_ISREG(st.st_mode)) {
+    rec.full_size = st.st_size;
     rec.size = static_cast<std::int32_t>(
         std::min<std::int64_t>(st.st_size, std::numeric_limits<std::int32_t>::max()));
   }
@@ -67,7 +68,8 @@ DosError Deliver(SearchRec& rec) {
 
 }  // namespace
 
-DosError FindFirst(const std::string& mask, std::uint8_t attr, SearchRec& rec) {
+DosError FindFirst(const std::string& mask, std::uint8_t attr, SearchRec& rec,
+                   bool directories_only) {
   const DosState& state = CurrentDosState();
   rec.cursor.reset();
   const auto split = mask.find_last_of("\\/:");
@@ -100,6 +102,7 @@ DosError FindFirst(const std::string& mask, std::uint8_t attr, SearchRec& rec) {
     if (!dosnames::MatchesMask(name_part, entry.dos)) continue;
     struct stat st {};
     const std::uint8_t entry_attr = HostAttributes(root, dir.host, entry.host, st, dir_fd);
+    if (directories_only && (entry_attr & dosattr::kDirectory) == 0) continue;
     if (AttributesAsked(entry_attr, attr)) cursor->matches.push_back(MakeRec(entry_attr, st, entry.dos));
   }
   if (dir_fd >= 0) close(dir_fd);

@@ -15,6 +15,8 @@
 #include <iostream>
 
 #include "filesel/dir_tree.h"
+#include "filesel/file_chooser.h"
+#include "filesel/file_picker.h"
 #include "shell/banner.h"
 #include "shell/colors.h"
 #include "shell/directory_chooser.h"
@@ -74,9 +76,37 @@ bool HasWildcard(const std::string& text) {
   return text.find_first_of("*?") != std::string::npos;
 }
 
-// The file chooser comes with the file pickers; until then nothing is
-// chosen.
-bool FileChooser(Shell& /*shell*/, std::string& /*name*/) { return false; }
+// The names after the first are marked in the file picker's listing of the
+// current directory, to be viewed after the first in list order. Each match
+// counts, so a name given twice counts twice and a directory counts without
+// being marked; a name with a path or a wildcard matches no line.
+void MarkFurtherFiles(ShellState& state, const std::vector<std::string>& args) {
+  FilePicker& picker = *state.file_picker;
+  picker.SetMask(DirPrefix(state.CurrentDir) + "*.*", dosattr::kAny);
+  picker.LoadList();
+  picker.EnableMarking(static_cast<int>(args.size()));
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string wanted = UpcaseString(args[i]);
+    for (int j = 1; j <= picker.Count(); ++j) {
+      const std::string line = picker.ItemText(j);
+      if (line.substr(0, line.find(' ')) != wanted) continue;
+      ++state.FilesToBrowse;
+      picker.MarkItem(j);
+    }
+  }
+}
+
+// After F10 in the start-up picker the first marked file is viewed first
+// and leaves the list, the others follow it.
+void TakeFirstMarkedFile(ShellState& state) {
+  FilePicker& picker = *state.file_picker;
+  int position = 0;
+  picker.FirstMarked(position);
+  if (position > picker.Count()) return;
+  SetPath(state.CurrentFile, DirPrefix(state.CurrentDir) + picker.EntryName(position));
+  --state.FilesToBrowse;
+  picker.RemoveEntry(position);
+}
 
 }  // namespace
 
@@ -96,6 +126,8 @@ int RunProgram(const std::vector<std::string>& args, const StartOptions& options
   shell.state.message_window.reset();
   shell.state.help.reset();
   shell.state.directory_picker.reset();
+  shell.state.chooser.reset();
+  shell.state.file_picker.reset();
   shell.state.browser.reset();
   shell.state.member_list.reset();
   RunExitChain(halt_code);
@@ -148,17 +180,23 @@ void StartProgram(Shell& shell, const std::vector<std::string>& args,
 }
 
 bool SetupAll(Shell& shell) {
-  // The file picker comes with its own part of the program, between the
-  // directory picker and the Browser.
-  shell.state.member_list = zip::CreateMemberList(PickColors);
-  return shell.state.member_list != nullptr && SetupHelp(shell.state) &&
-         SetupDirectoryChooser(shell.state) && SetupBrowser(shell);
+  // The long-lived objects, each once, in this order: the member list, the
+  // help window, the directory picker, the file picker (with the chooser
+  // over it) and the Browser.
+  ShellState& state = shell.state;
+  state.member_list = zip::CreateMemberList(PickColors);
+  if (state.member_list == nullptr || !SetupHelp(state) || !SetupDirectoryChooser(state)) {
+    return false;
+  }
+  state.file_picker = FilePicker::SetupFilePicker(shell, PickColors);
+  if (!state.file_picker) return false;
+  state.chooser = std::make_unique<FileChooser>(shell, *state.file_picker);
+  return SetupBrowser(shell);
 }
 
 void ReadCommandLine(Shell& shell, const std::vector<std::string>& args) {
   ShellState& state = shell.state;
-  // Further names after the first are marked in the file picker and viewed
-  // after it; without the picker only the first is viewed.
+  if (args.size() > 1) MarkFurtherFiles(state, args);
   const bool mask_only = args.size() == 1 && HasWildcard(args[0]);
   if (mask_only) SetPath(state.FileMask, args[0]);
   if (!args.empty() && !mask_only) {
@@ -171,9 +209,9 @@ void ReadCommandLine(Shell& shell, const std::vector<std::string>& args) {
     }
     return;
   }
-  if (!FileChooser(shell, state.CurrentFile) && state.FilesToBrowse == 0) {
-    Halt(kHaltNoFile);
-  }
+  if (ChooseFile(shell, state.CurrentFile)) return;
+  if (state.FilesToBrowse == 0) Halt(kHaltNoFile);
+  TakeFirstMarkedFile(state);
 }
 
 }  // namespace fvx::shell

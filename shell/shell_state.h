@@ -24,6 +24,11 @@ namespace fvx::filesel {
 class DirTree;
 }  // namespace fvx::filesel
 
+namespace fvx {
+class FileChooser;
+class FilePicker;
+}  // namespace fvx
+
 namespace fvx::shell {
 
 class MessageWindow;
@@ -38,12 +43,14 @@ struct ShellState : SelectionState {
   ShellState& operator=(const ShellState&) = delete;
 
   // ---- The shell's own globals.
-  std::int32_t CurrentFileSize = 0; // shown after "Size:"
   std::string SizedFile;            // the Browser file CurrentFileSize was last set for
   bool HexSearchMode = false;       // a hexadecimal-byte search is asking
   std::int16_t AutoScrollDelay = 200;  // ms per line; the absolute value is used
   bool AutoScrollStop = false;      // set by Esc during auto-scroll
   Settings settings;                // read from the environment at start
+  // A file has been on view: from then on a file that cannot be viewed is
+  // reported and the file before stays, where at start-up it ends the run.
+  bool ViewRunning = false;
 
   // ---- The attributes the shell draws in.
   ColorPair StatusColors{0x0F, 0x0F};  // both status lines
@@ -54,6 +61,8 @@ struct ShellState : SelectionState {
   std::unique_ptr<Browser> browser;
   std::unique_ptr<HelpWindow> help;
   std::unique_ptr<filesel::DirTree> directory_picker;
+  std::unique_ptr<FilePicker> file_picker;
+  std::unique_ptr<FileChooser> chooser;   // over the file picker
   std::unique_ptr<MessageWindow> message_window;  // only while shown
 
   // ---- Standard input viewed as STDIN (its copy lives as long as the

@@ -81,13 +81,16 @@ struct FailureCase {
   int halt_code;
   const char* message;
   int beep_hz;   // the tone the end sounds, 0 for none
+  KeyCode key = 0;   // typed after the banner, 0 for none
 };
 
 TEST_F(StartUp, FailuresEndWithTheirMessageOnRow1) {
   const FailureCase cases[] = {
       {"an empty file", {"EMPTY.TXT"}, 0, 119, "No file selected for browsing.", 0},
-      {"no argument", {}, 0, 119, "No file selected for browsing.", 0},
-      {"a mask alone", {"*.TXT"}, 0, 119, "No file selected for browsing.", 0},
+      {"Esc in the picker with no argument", {}, 0, 119, "No file selected for browsing.", 0,
+       keys::kEsc},
+      {"Esc in the picker of a mask alone", {"*.TXT"}, 0, 119, "No file selected for browsing.",
+       0, keys::kEsc},
       {"a heap below the Browser's reserve", {"A.TXT"}, 20000, 153,
        "Error initializing FVX - insufficient memory.", 1200},
       {"a heap too small for two pages", {"A.TXT"}, 30000, 153,
@@ -99,6 +102,7 @@ TEST_F(StartUp, FailuresEndWithTheirMessageOnRow1) {
     WriteFile("EMPTY.TXT", "");
     WriteFile("A.TXT", "a\r\n");
     DismissBanner();
+    if (c.key != 0) S().Keys({c.key});
     RunEnd end = RunFvx(c.args);
     ASSERT_EQ(end.outcome.how, Ended::kReturned) << Describe(end.outcome) << Dump();
     EXPECT_EQ(end.halt_code, c.halt_code);
