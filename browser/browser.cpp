@@ -195,6 +195,9 @@ void Browser::NoteDiskRead(bool forced) {
   if (busy == 1 || forced) {
     busy = 255;
     UpdateStatus();
+    // The note is for a command that may take a while before it next
+    // waits for a key (when the screen goes out anyway): send it now.
+    FlushScreen();
   } else {
     busy = 1;
   }

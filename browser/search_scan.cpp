@@ -1,10 +1,11 @@
 // The two scans of search_scan.h. Each works on the current cached page
 // through a pointer and asks the scanner for the next page only when the
-// position leaves it; the comparison state (k, the pattern byte due) and
-// the line bookkeeping are kept here.
+// position leaves it; the comparison state (how much of the pattern is
+// matched) and the line bookkeeping are kept here.
 #include "browser/search_scan.h"
 
 #include <algorithm>
+#include <array>
 
 #include <string.h>  // memrchr
 
@@ -13,9 +14,6 @@
 namespace fvx {
 
 namespace {
-
-constexpr std::uint8_t kCarriageReturn = 13;
-constexpr std::uint8_t kLineFeed = 10;
 
 // The valid bytes of one cached page: positions [base, end).
 struct PageView {
@@ -30,15 +28,15 @@ struct PageView {
 // counted and reported as every page read is), then looks at its bytes.
 // Pre: 0 <= pos <= the last position.
 //
-// In text display a missing page is first brought in together with the
-// next ones the scan will want (the lower ones going backward), one run of
-// the scanner's bulk reads: a whole-file search then pays the cost of a
-// read once per run instead of once per page. The stretch is one run long,
-// so nothing read is dropped before it is scanned.
+// A missing page is first brought in together with the next ones the scan
+// will want (the lower ones going backward), one run of the scanner's bulk
+// reads: a whole-file search then pays the cost of a read once per run
+// instead of once per page. The stretch is one run long, so nothing read
+// is dropped before it is scanned.
 PageView ViewAt(Scanner& scan, const PageCache& cache, FilePos pos, bool backward) {
   const Scanner::Layout& layout = scan.GetLayout();
   const auto page = static_cast<PageNumber>(pos / kPageSize);
-  if (!layout.hex && cache.Find(page) < 0) {
+  if (cache.Find(page) < 0) {
     const std::int64_t run = scan.ReadAheadPages();
     const std::int64_t here = page;
     const std::int64_t last_page = layout.last_pos / kPageSize;
@@ -51,6 +49,12 @@ PageView ViewAt(Scanner& scan, const PageCache& cache, FilePos pos, bool backwar
   return {bytes.bytes, bytes.base, bytes.base + bytes.count};
 }
 
+// The byte at `pos`, masked. Pre: 0 <= pos.
+std::uint8_t MaskedAt(Scanner& scan, FilePos pos) {
+  scan.Reset(pos);
+  return scan.Fetch();
+}
+
 // Rounds towards minus infinity, so that position -1 lies in row -1.
 FilePos FloorDiv(FilePos a, FilePos b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
@@ -58,93 +62,147 @@ FilePos FloorDiv(FilePos a, FilePos b) { return a >= 0 ? a / b : -((-a + b - 1) 
 // (memrchr's vector search when no bit is stripped).
 std::ptrdiff_t LastReturn(const std::uint8_t* bytes, std::size_t n, std::uint8_t mask) {
   if (mask == 0xFF) {
-    const void* found = memrchr(bytes, kCarriageReturn, n);
+    const void* found = memrchr(bytes, '\r', n);
     return found == nullptr ? -1 : static_cast<const std::uint8_t*>(found) - bytes;
   }
   for (std::size_t i = n; i > 0; --i) {
-    if ((bytes[i - 1] & mask) == kCarriageReturn) return static_cast<std::ptrdiff_t>(i - 1);
+    if (LineEnds::EndsLine(static_cast<std::uint8_t>(bytes[i - 1] & mask))) {
+      return static_cast<std::ptrdiff_t>(i - 1);
+    }
   }
   return -1;
 }
 
-// The forward line bookkeeping in text display: the line counter, the
-// start of the current line and whether a carriage return was seen.
-struct TextLines {
-  std::uint16_t line;
-  FilePos start;
-  bool after_cr = false;
+// The forward line bookkeeping in text display, as NextLine walks: a line
+// begins after each carriage return, or after the line feed that directly
+// follows it. Keeps the line the scan is on and the starts of the last
+// kKept lines begun, so that the line of a byte a little behind the scan
+// is known.
+class TextLines {
+ public:
+  // Pre: `start` begins line `line`.
+  TextLines(LineNumber line, FilePos start) : line_(line) { starts_[Slot(line)] = start; }
 
+  // The byte at `pos`, masked.
   void Byte(std::uint8_t masked, FilePos pos) {
-    if (masked == kLineFeed) return;
-    if (masked == kCarriageReturn && !after_cr) {
-      after_cr = true;
-      return;
+    if (state_ == kAfterReturn) {
+      state_ = kBegins;
+      if (LineEnds::IsFeed(masked)) return;  // part of the line end
     }
-    if (after_cr) {
-      ++line;
-      start = pos;
+    if (state_ == kBegins) {
+      Begin(pos);
+      state_ = kInLine;
     }
-    after_cr = masked == kCarriageReturn;
+    if (LineEnds::EndsLine(masked)) state_ = kAfterReturn;
   }
 
-  // Byte() for each of bytes[0..n), at positions pos.., which hold
-  // `returns` carriage returns. A line begins at each byte other than a
-  // line feed whose previous such byte was a carriage return; so the span
-  // begins as many lines as it holds carriage returns, plus one for a
-  // return seen before it, less one for a return still waiting at its end.
+  // Byte() for each of bytes[0, n), at positions pos.., which hold
+  // `returns` carriage returns. Each return begins one line (one byte or
+  // two after it), as does a return seen before the span; the last of
+  // them may begin its line only after the span. Only the start of the
+  // last line begun is kept.
   void Span(const std::uint8_t* bytes, std::size_t n, FilePos pos, std::uint8_t mask,
             std::size_t returns) {
-    auto masked = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i] & mask); };
-    std::ptrdiff_t last = static_cast<std::ptrdiff_t>(n) - 1;  // last byte other than a line feed
-    while (last >= 0 && masked(static_cast<std::size_t>(last)) == kLineFeed) --last;
-    if (last < 0) return;
-    const bool waiting = masked(static_cast<std::size_t>(last)) == kCarriageReturn;
-    const std::size_t begun = returns + (after_cr ? 1 : 0) - (waiting ? 1 : 0);
-    if (begun > 0) {
-      // The last line begun starts at the first byte other than a line
-      // feed after the last carriage return below `last`; with none there,
-      // after a return seen before the span, at the span's first such byte.
-      const std::ptrdiff_t cr = LastReturn(bytes, static_cast<std::size_t>(last), mask);
-      auto above = static_cast<std::size_t>(cr + 1);
-      while (masked(above) == kLineFeed) ++above;
-      start = pos + static_cast<FilePos>(above);
-      line = static_cast<std::uint16_t>(line + begun);
+    if (n == 0) return;
+    auto feed = [&](std::size_t i) {
+      return LineEnds::IsFeed(static_cast<std::uint8_t>(bytes[i] & mask));
+    };
+    // Where the line after a return at c begins (c = -1: the return seen
+    // before the span); n or beyond when that is after the span.
+    auto after = [&](std::ptrdiff_t c) {
+      auto at = static_cast<std::size_t>(c + 1);
+      if (at < n && feed(at)) ++at;
+      return at;
+    };
+    auto begins_at = [&](std::ptrdiff_t c) {
+      return c < 0 && state_ == kBegins ? std::size_t{0} : after(c);
+    };
+    const std::ptrdiff_t last = LastReturn(bytes, n, mask);
+    if (last < 0 && state_ == kInLine) return;
+    std::size_t begun = returns + (state_ == kInLine ? 0 : 1);
+    std::size_t start = begins_at(last);
+    State next = kInLine;
+    if (start >= n) {
+      next = last == static_cast<std::ptrdiff_t>(n) - 1 ? kAfterReturn : kBegins;
+      --begun;
+      if (begun > 0) start = begins_at(last < 0 ? -1 : LastReturn(bytes, static_cast<std::size_t>(last), mask));
     }
-    after_cr = waiting;
+    if (begun > 0) {
+      line_ = static_cast<LineNumber>(line_ + begun);
+      starts_[Slot(line_)] = pos + static_cast<FilePos>(start);
+    }
+    state_ = next;
   }
+
+  struct Line {
+    LineNumber number;
+    FilePos start;
+  };
+  // The line holding `pos`. Pre: Byte() has been given `pos`, no line was
+  // begun in bulk after it, and fewer than kKept lines began after it.
+  Line Holding(FilePos pos) const {
+    LineNumber line = line_;
+    for (int i = 1; i < kKept && starts_[Slot(line)] > pos; ++i) {
+      line = static_cast<LineNumber>(line - 1);
+    }
+    return {line, starts_[Slot(line)]};
+  }
+
+ private:
+  // A hit spans at most SearchPattern::kMaxLength bytes, and so begins
+  // fewer lines than that.
+  static constexpr int kKept = 32;
+  static std::size_t Slot(LineNumber line) { return line % kKept; }
+  enum State { kInLine, kAfterReturn, kBegins };
+
+  void Begin(FilePos pos) {
+    line_ = static_cast<LineNumber>(line_ + 1);
+    starts_[Slot(line_)] = pos;
+  }
+
+  LineNumber line_;
+  std::array<FilePos, kKept> starts_{};
+  State state_ = kInLine;
 };
 
-// The start of the line holding `pos` as the backward hit finds it: back to
-// the carriage return before it, then past that return and a line feed.
-FilePos TextLineStart(Scanner& scan, FilePos pos) {
-  scan.Reset(pos);
-  scan.Fetch();
-  while (scan.Pos() > 0 && scan.Ch() != kCarriageReturn) {
-    scan.StepBack();
-    scan.Fetch();
+// Whether the byte at `pos` is the line feed of a carriage return and line
+// feed pair: it then belongs to the line that return ends.
+bool FeedOfPair(Scanner& scan, FilePos pos) {
+  return pos > 0 && LineEnds::IsFeed(MaskedAt(scan, pos)) &&
+         LineEnds::EndsLine(MaskedAt(scan, pos - 1));
+}
+
+// The start of the line holding `pos`: after the last carriage return
+// before it (and the line feed after that return), 0 when there is none.
+FilePos TextLineStart(Scanner& scan, const PageCache& cache, FilePos pos) {
+  const std::uint8_t mask = scan.GetLayout().mask;
+  FilePos below = FeedOfPair(scan, pos) ? pos - 1 : pos;  // look before this
+  while (below > 0) {
+    const PageView view = ViewAt(scan, cache, below - 1, true);
+    const std::ptrdiff_t cr =
+        LastReturn(view.bytes, static_cast<std::size_t>(below - view.base), mask);
+    if (cr >= 0) {
+      const FilePos next = view.base + static_cast<FilePos>(cr) + 1;
+      return next < below && LineEnds::IsFeed(MaskedAt(scan, next)) ? next + 1 : next;
+    }
+    below = view.base;
   }
-  if (scan.Ch() == kCarriageReturn) {
-    scan.Advance();
-    if (scan.Fetch() == kLineFeed) scan.Advance();
-  }
-  return scan.Pos();
+  return 0;
 }
 
 }  // namespace
 
 SearchHit ScanForward(Scanner& scan, const PageCache& cache, const SearchPattern& pattern,
-                      SearchStart start, bool skip, SkipMode mode) {
+                      SearchStart start, bool skip) {
   const Scanner::Layout layout = scan.GetLayout();
   const FilePos row = layout.row_size;
   const LineEnds ends(layout.mask);
-  MatchFinder finder(pattern, mode);
+  const MatchFinder finder(pattern);
   const int m = pattern.Length();
 
-  TextLines lines{start.line, start.pos};
-  std::uint16_t& line = lines.line;  // the counter, in hex display as well
-  int k = 0;                         // the pattern byte due
-  FilePos match_start = 0;           // hex display: where the partial match began
-  std::uint16_t match_line = 0;      // and its row
+  TextLines lines(start.line, start.pos);
+  LineNumber row_line = start.line;  // hex display: the row of pos
+  int k = 0;                         // pattern bytes matched
   PageView view;
   FilePos pos = start.pos;
   while (pos <= layout.last_pos) {
@@ -156,7 +214,7 @@ SearchHit ScanForward(Scanner& scan, const PageCache& cache, const SearchPattern
       const std::size_t passed = finder.FindStart(here, n, layout.hex ? nullptr : &counted);
       const FilePos next = pos + static_cast<FilePos>(passed);
       if (layout.hex) {
-        line = static_cast<std::uint16_t>(line + (next / row - pos / row));
+        row_line = static_cast<LineNumber>(row_line + (next / row - pos / row));
       } else {
         const std::size_t rest = ends.CountEnds(here + counted.bound, passed - counted.bound);
         lines.Span(here, passed, pos, layout.mask, counted.count + rest);
@@ -165,49 +223,49 @@ SearchHit ScanForward(Scanner& scan, const PageCache& cache, const SearchPattern
       if (passed == n) continue;
     }
     const std::uint8_t raw = view.At(pos);
-    if (pattern.Matches(raw, k)) {
-      if (k == m - 1) {
-        SearchHit hit{true, lines.start, line, pos};
-        if (layout.hex) {
-          hit.line_start = m == 1 ? pos - pos % row : match_start - match_start % row;
-          if (m > 1) hit.line = match_line;
-        }
-        return hit;
+    const std::uint8_t byte = pattern.Fold(raw);
+    while (k > 0 && byte != pattern.At(k)) k = pattern.Border(k);
+    if (byte == pattern.At(k)) ++k;
+    if (!layout.hex) lines.Byte(static_cast<std::uint8_t>(raw & layout.mask), pos);
+    if (k == m) {
+      const FilePos first = pos - m + 1;
+      if (layout.hex) {
+        const auto line = static_cast<LineNumber>(row_line - (pos / row - first / row));
+        return {true, first - first % row, line, pos};
       }
-      if (layout.hex && k == 0) {
-        match_start = pos;
-        match_line = line;
-      }
-      ++k;
-    } else if (k > 0) {
-      k = 0;  // compare the same byte again, with the first pattern byte
-      continue;
+      const TextLines::Line line = lines.Holding(first);
+      return {true, line.start, line.number, pos};
     }
-    if (layout.hex) {
-      if ((pos + 1) % row == 0) ++line;
-    } else {
-      lines.Byte(static_cast<std::uint8_t>(raw & layout.mask), pos);
-    }
+    if (layout.hex && (pos + 1) % row == 0) row_line = static_cast<LineNumber>(row_line + 1);
     ++pos;
   }
   return {};
 }
 
 SearchHit ScanBackward(Scanner& scan, const PageCache& cache, const SearchPattern& pattern,
-                       SearchStart start, bool skip, SkipMode mode) {
+                       SearchStart start, bool skip) {
   const Scanner::Layout layout = scan.GetLayout();
   const FilePos row = layout.row_size;
   const LineEnds ends(layout.mask);
-  MatchFinder finder(pattern, mode);
+  const MatchFinder finder(pattern);
   const int m = pattern.Length();
 
-  std::uint16_t line = start.line;
-  int k = m - 1;  // the pattern byte due
+  // The counter goes down after each carriage return the scan passes, so
+  // at a byte it is the start's line less the returns above the byte, up
+  // to and with the start. The line of the byte itself also counts a
+  // return at the byte and not one at the start, and a line feed that
+  // follows a return goes with that return's line.
+  LineNumber line = start.line;
+  if (!layout.hex) {
+    const bool at_return = LineEnds::EndsLine(MaskedAt(scan, start.pos));
+    line = static_cast<LineNumber>(line + (at_return ? 1 : 0) + (FeedOfPair(scan, start.pos) ? 1 : 0));
+  }
+  int t = 0;  // pattern bytes matched, from its end
   PageView view;
   FilePos pos = start.pos;
   while (pos >= 0) {
     if (!view.Holds(pos)) view = ViewAt(scan, cache, pos, true);
-    if (skip && k == m - 1) {
+    if (skip && t == 0) {
       const auto offset = static_cast<std::size_t>(pos - view.base);
       MatchFinder::Passed counted;
       const std::ptrdiff_t found =
@@ -215,28 +273,28 @@ SearchHit ScanBackward(Scanner& scan, const PageCache& cache, const SearchPatter
       const FilePos next = view.base + static_cast<FilePos>(found);
       // Step back over the bytes above `next` up to `pos`.
       if (layout.hex) {
-        line = static_cast<std::uint16_t>(line - (pos / row - FloorDiv(next, row)));
+        line = static_cast<LineNumber>(line - (pos / row - FloorDiv(next, row)));
       } else {
         const auto first = static_cast<std::size_t>(found + 1);
         const std::size_t passed =
             counted.count + ends.CountEnds(view.bytes + first, counted.bound - first);
-        line = static_cast<std::uint16_t>(line - passed);
+        line = static_cast<LineNumber>(line - passed);
       }
       pos = next;
       if (found < 0) continue;
     }
     const std::uint8_t raw = view.At(pos);
-    if (pattern.Matches(raw, k)) {
-      if (k == 0) {
-        const FilePos line_start = layout.hex ? pos - pos % row : TextLineStart(scan, pos);
-        return {true, line_start, line, pos + m - 1};
-      }
-      --k;
-    } else if (k < m - 1) {
-      k = m - 1;  // compare the same byte again, with the last pattern byte
-      continue;
+    const std::uint8_t byte = pattern.Fold(raw);
+    while (t > 0 && byte != pattern.At(m - 1 - t)) t = pattern.BackBorder(t);
+    if (byte == pattern.At(m - 1 - t)) ++t;
+    const bool at_return = LineEnds::EndsLine(static_cast<std::uint8_t>(raw & layout.mask));
+    if (t == m) {
+      if (layout.hex) return {true, pos - pos % row, line, pos + m - 1};
+      const FilePos line_start = TextLineStart(scan, cache, pos);
+      const int below = (at_return ? 1 : 0) + (FeedOfPair(scan, pos) ? 1 : 0);
+      return {true, line_start, static_cast<LineNumber>(line - below), pos + m - 1};
     }
-    if (layout.hex ? pos % row == 0 : (raw & layout.mask) == kCarriageReturn) --line;
+    if (layout.hex ? pos % row == 0 : at_return) line = static_cast<LineNumber>(line - 1);
     --pos;
   }
   return {};
