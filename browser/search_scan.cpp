@@ -197,7 +197,7 @@ SearchHit ScanForward(Scanner& scan, const PageCache& cache, const SearchPattern
   const Scanner::Layout layout = scan.GetLayout();
   const FilePos row = layout.row_size;
   const LineEnds ends(layout.mask);
-  const MatchFinder finder(pattern);
+  MatchFinder finder(pattern);
   const int m = pattern.Length();
 
   TextLines lines(start.line, start.pos);
@@ -247,7 +247,7 @@ SearchHit ScanBackward(Scanner& scan, const PageCache& cache, const SearchPatter
   const Scanner::Layout layout = scan.GetLayout();
   const FilePos row = layout.row_size;
   const LineEnds ends(layout.mask);
-  const MatchFinder finder(pattern);
+  MatchFinder finder(pattern);
   const int m = pattern.Length();
 
   // The counter goes down after each carriage return the scan passes, so

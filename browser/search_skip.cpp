@@ -330,10 +330,9 @@ MatchFinder::Lane LaneFor(const SearchPattern& pattern, int k, int& commonness) 
 
 MatchFinder::MatchFinder(const SearchPattern& pattern)
     : pattern_(pattern), length_(pattern.Length()) {
-  std::vector<Lane> lanes;
   std::vector<int> commonness(static_cast<std::size_t>(length_));
   for (int k = 0; k < length_; ++k) {
-    lanes.push_back(LaneFor(pattern, k, commonness[static_cast<std::size_t>(k)]));
+    lanes_.push_back(LaneFor(pattern, k, commonness[static_cast<std::size_t>(k)]));
   }
   auto rarer = [&](int a, int b, int other) {
     const int ca = commonness[static_cast<std::size_t>(a)];
@@ -350,25 +349,29 @@ MatchFinder::MatchFinder(const SearchPattern& pattern)
   for (int k = 0; k < length_; ++k) {
     if (k != first && (second == first || rarer(k, second, first))) second = k;
   }
-  low_ = lanes[static_cast<std::size_t>(std::min(first, second))];
-  high_ = lanes[static_cast<std::size_t>(std::max(first, second))];
+  rarest_ = first;
+  forward_.low = lanes_[static_cast<std::size_t>(std::min(first, second))];
+  forward_.high = lanes_[static_cast<std::size_t>(std::max(first, second))];
+  backward_.low = forward_.low;
+  backward_.high = forward_.high;
 }
 
-bool MatchFinder::StartsAt(const std::uint8_t* bytes, std::size_t i, std::size_t n) const {
+int MatchFinder::StartFails(const std::uint8_t* bytes, std::size_t i, std::size_t n) const {
   for (int j = 0; j < length_; ++j) {
     const std::size_t at = i + static_cast<std::size_t>(j);
-    if (at >= n) return true;  // the rest lies in the next page
-    if (!pattern_.Matches(bytes[at], j)) return false;
+    if (at >= n) return -1;  // the rest lies in the next page
+    if (!pattern_.Matches(bytes[at], j)) return j;
   }
-  return true;
+  return -1;
 }
 
-bool MatchFinder::EndsAt(const std::uint8_t* bytes, std::size_t i) const {
+int MatchFinder::EndFails(const std::uint8_t* bytes, std::size_t i) const {
   for (int j = 0; j < length_; ++j) {
-    if (static_cast<std::size_t>(j) > i) return true;  // the rest lies in the previous page
-    if (!pattern_.Matches(bytes[i - static_cast<std::size_t>(j)], length_ - 1 - j)) return false;
+    if (static_cast<std::size_t>(j) > i) return -1;  // the rest lies in the previous page
+    const int k = length_ - 1 - j;
+    if (!pattern_.Matches(bytes[i - static_cast<std::size_t>(j)], k)) return k;
   }
-  return true;
+  return -1;
 }
 
 int MatchFinder::CountKind(const Passed* passed) const {
@@ -376,42 +379,84 @@ int MatchFinder::CountKind(const Passed* passed) const {
   return pattern_.Mask() == 0xFF ? kCountPlain : kCountStripped;
 }
 
-std::size_t MatchFinder::FindStart(const std::uint8_t* bytes, std::size_t n,
-                                   Passed* passed) const {
-  const VectorLane low = Vector(low_);
-  const VectorLane high = Vector(high_);
-  const auto starts = [&](std::size_t i) { return StartsAt(bytes, i, n); };
-  const auto lo = static_cast<std::size_t>(low_.offset);
-  const auto hi = static_cast<std::size_t>(high_.offset);
+void MatchFinder::Learn(Probe& probe, int failed) {
+  if (failed <= kFailuresBeforeSwitch || probe.switches == kSwitches || length_ < 2) return;
+  ++probe.switches;
+  const auto most = std::max_element(probe.failed_at.begin(), probe.failed_at.begin() + length_);
+  const auto worst = static_cast<int>(most - probe.failed_at.begin());
+  probe.failed_at.fill(0);
+  // The failing byte joins the byte learnt the time before (at first, the
+  // table's rarest): each lane then rules out what the other let through.
+  const int keep = probe.learnt >= 0 ? probe.learnt : rarest_;
+  probe.learnt = worst;
+  if (keep == worst) return;
+  probe.low = lanes_[static_cast<std::size_t>(std::min(keep, worst))];
+  probe.high = lanes_[static_cast<std::size_t>(std::max(keep, worst))];
+}
+
+std::size_t MatchFinder::FindStart(const std::uint8_t* bytes, std::size_t n, Passed* passed) {
+  Probe& probe = forward_;
+  const VectorLane low = Vector(probe.low);
+  const VectorLane high = Vector(probe.high);
+  int failed = 0;
+  const auto starts = [&](std::size_t i) {
+    // The lanes' own bytes first (the vector test lets through more, and
+    // the positions near the end come here untested): only a position
+    // they pass is a candidate.
+    for (const Lane* lane : {&probe.low, &probe.high}) {
+      const std::size_t at = i + static_cast<std::size_t>(lane->offset);
+      if (at < n && !pattern_.Matches(bytes[at], lane->offset)) return false;
+    }
+    const int at = StartFails(bytes, i, n);
+    if (at < 0) return true;
+    ++failed;
+    ++probe.failed_at[static_cast<std::size_t>(at)];
+    return false;
+  };
+  const auto lo = static_cast<std::size_t>(probe.low.offset);
+  const auto hi = static_cast<std::size_t>(probe.high.offset);
   Tally tally;
   std::size_t counted = 0;
   const std::size_t found = Dispatch(
-      low_.has_extra || high_.has_extra, lo != hi, CountKind(passed),
+      probe.low.has_extra || probe.high.has_extra, lo != hi, CountKind(passed),
       [&](auto extra, auto two, auto count) {
         return Upward<extra(), two(), count()>(bytes, n, lo, hi, low, high, starts, tally,
                                                counted);
       });
   if (passed != nullptr) *passed = {tally.total, counted};
+  Learn(probe, failed);
   return found;
 }
 
-std::ptrdiff_t MatchFinder::FindEnd(const std::uint8_t* bytes, std::size_t n,
-                                    Passed* passed) const {
-  const VectorLane low = Vector(low_);
-  const VectorLane high = Vector(high_);
-  const auto ends = [&](std::size_t i) { return EndsAt(bytes, i); };
+std::ptrdiff_t MatchFinder::FindEnd(const std::uint8_t* bytes, std::size_t n, Passed* passed) {
+  Probe& probe = backward_;
+  const VectorLane low = Vector(probe.low);
+  const VectorLane high = Vector(probe.high);
+  int failed = 0;
+  const auto ends = [&](std::size_t i) {
+    for (const Lane* lane : {&probe.low, &probe.high}) {
+      const auto below = static_cast<std::size_t>(length_ - 1 - lane->offset);
+      if (i >= below && !pattern_.Matches(bytes[i - below], lane->offset)) return false;
+    }
+    const int at = EndFails(bytes, i);
+    if (at < 0) return true;
+    ++failed;
+    ++probe.failed_at[static_cast<std::size_t>(at)];
+    return false;
+  };
   // Distances below the pattern's last byte: the low offset is the farther.
-  const auto far = static_cast<std::size_t>(length_ - 1 - low_.offset);
-  const auto near = static_cast<std::size_t>(length_ - 1 - high_.offset);
+  const auto far = static_cast<std::size_t>(length_ - 1 - probe.low.offset);
+  const auto near = static_cast<std::size_t>(length_ - 1 - probe.high.offset);
   Tally tally;
   std::size_t counted = n;
   const std::size_t found = Dispatch(
-      low_.has_extra || high_.has_extra, far != near, CountKind(passed),
+      probe.low.has_extra || probe.high.has_extra, far != near, CountKind(passed),
       [&](auto extra, auto two, auto count) {
         return Downward<extra(), two(), count()>(bytes, n, far, near, low, high, ends, tally,
                                                  counted);
       });
   if (passed != nullptr) *passed = {tally.total, counted};
+  Learn(probe, failed);
   return found == kNone ? -1 : static_cast<std::ptrdiff_t>(found);
 }
 

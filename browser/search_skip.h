@@ -16,10 +16,20 @@
 // match (with case ignored and bit 7 stripped, the byte's other forms as
 // well) and maybe a few more; each candidate is then checked against the
 // whole pattern with the pattern's own table, so the result is exact.
+//
+// The table can be wrong for a file: in a file of alphabet prefixes every
+// line has 'j' and 'q' where "abcdefghijklmnopqrsa" has them. So the finder
+// notes at which pattern byte its candidates fail, and once more than a few
+// fail in one run of page bytes, it tests that byte (the one the file's
+// bytes least often line up with) beside the one it learnt before (at
+// first, the table's rarest).
 #pragma once
+
+#include <array>
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "browser/search_pattern.h"
 
@@ -41,18 +51,18 @@ class MatchFinder {
   // matches (P[j] against bytes[i + j]); n when there is none. With
   // `passed`, the line ends of bytes[0, passed->bound) are counted on the
   // way, bound <= the result.
-  std::size_t FindStart(const std::uint8_t* bytes, std::size_t n, Passed* passed = nullptr) const;
+  std::size_t FindStart(const std::uint8_t* bytes, std::size_t n, Passed* passed = nullptr);
 
   // The last i in [0, n) at which every pattern byte that lies at 0 or
   // above matches, the pattern ending at i (P[m - 1 - j] against
   // bytes[i - j]); -1 when there is none. With `passed`, the line ends of
   // bytes[passed->bound, n) are counted, bound > the result.
-  std::ptrdiff_t FindEnd(const std::uint8_t* bytes, std::size_t n, Passed* passed = nullptr) const;
+  std::ptrdiff_t FindEnd(const std::uint8_t* bytes, std::size_t n, Passed* passed = nullptr);
 
-  // The pattern offsets the candidates are tested at, the lower first
-  // (equal for a one-byte pattern).
-  int LowOffset() const { return low_.offset; }
-  int HighOffset() const { return high_.offset; }
+  // The pattern offsets the candidates are tested at going forward, the
+  // lower first (equal for a one-byte pattern).
+  int LowOffset() const { return forward_.low.offset; }
+  int HighOffset() const { return forward_.high.offset; }
 
   // A vector test for one pattern offset: bytes whose (b & keep) equals
   // `target`, or that equal one of `extra`, or, with `any_high`, that are
@@ -67,13 +77,32 @@ class MatchFinder {
   };
 
  private:
-  bool StartsAt(const std::uint8_t* bytes, std::size_t i, std::size_t n) const;
-  bool EndsAt(const std::uint8_t* bytes, std::size_t i) const;
+  static constexpr int kFailuresBeforeSwitch = 8;
+  static constexpr int kSwitches = 8;
+
+  // The two lanes of one direction and what their candidates did.
+  struct Probe {
+    Lane low, high;
+    std::array<int, SearchPattern::kMaxLength> failed_at{};
+    int learnt = -1;  // the offset the last switch took in
+    int switches = 0;
+  };
+
+  // The pattern offset at which bytes[i..] fails to begin an occurrence,
+  // or -1 when every byte below n matches.
+  int StartFails(const std::uint8_t* bytes, std::size_t i, std::size_t n) const;
+  // The same for an occurrence ending at bytes[i].
+  int EndFails(const std::uint8_t* bytes, std::size_t i) const;
   int CountKind(const Passed* passed) const;
+  // After a run with `failed` false candidates: test the offset they failed
+  // at most, beside the one learnt the time before.
+  void Learn(Probe& probe, int failed);
 
   const SearchPattern& pattern_;
   int length_;
-  Lane low_, high_;
+  std::vector<Lane> lanes_;  // one per pattern offset
+  int rarest_ = 0;           // the offset rarest by the table
+  Probe forward_, backward_;
 };
 
 }  // namespace fvx
