@@ -3,6 +3,7 @@
 // row 1 while a long search runs, not only once it is over.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -92,7 +93,8 @@ TEST_F(SearchE2ETest, TheBusyNoteShowsWhileALongSearchRuns) {
   ASSERT_NO_FATAL_FAILURE(Search("abbabaabbbaaaabbabbbaabaabab", "G"));
   ASSERT_TRUE(T().WaitForText("Working...please wait...")) << T().Text();
   EXPECT_TRUE(Row(1).starts_with("Working...please wait...")) << T().Text();
-  ASSERT_NO_FATAL_FAILURE(Expect("Search string not found."));
+  // An instrumented build scans many times slower.
+  ASSERT_TRUE(T().WaitForText("Search string not found.", std::chrono::minutes(3))) << T().Text();
   EXPECT_TRUE(Row(1).starts_with(" Line: 1 ")) << "the status line is back";
   std::system("sleep 0.8");  // the message drops keys typed while it beeps
   T().SendKeys({"Enter"});
