@@ -46,3 +46,21 @@ function(fvx_test_program name dir)
                          DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
+
+# fvx_shell_services(TARGET): file selection and ZIP may include one header
+# of the shell, "shell/shell_services.h"; this gives TARGET an include root
+# that holds that file alone.
+function(fvx_shell_services target)
+  set(root ${CMAKE_BINARY_DIR}/include/shell_services)
+  if(NOT EXISTS ${root}/shell/shell_services.h)
+    file(MAKE_DIRECTORY ${root}/shell)
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/shell/shell_services.h
+         ${root}/shell/shell_services.h SYMBOLIC)
+  endif()
+  get_target_property(kind ${target} TYPE)
+  if(kind STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
+endfunction()

@@ -1,4 +1,5 @@
-// fvx-bench: the browser engine's line walking against wc -l and cat.
+// fvx-bench: the browser engine's line walking against wc -l and cat, and
+// the directory tree against find.
 //
 // Makes its own files in a temporary directory (removed afterwards): a
 // 256 MiB text of CRLF lines of mixed length, a 64 MiB file of 1 MiB lines,
@@ -8,7 +9,8 @@
 // Every figure is the best of a few runs, the OS file cache warm, so it
 // measures the engine rather than the disk. Line numbers are 16 bits wide,
 // so "the middle" of a file of more than 65535 lines is the middle of its
-// wrapped line count.
+// wrapped line count. Then search (search_bench.cpp) and the 8.3 view of a
+// directory of 10,000 names (names_bench.cpp).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -23,7 +25,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/names_bench.h"
+#include "bench/proc_status.h"
 #include "bench/search_bench.h"
+#include "bench/tree_bench.h"
 #include "browser/browser.h"
 #include "dos/dos.h"
 #include "toolkit/screen.h"
@@ -48,16 +53,6 @@ double TimeOf(const std::function<void()>& work) {
   const auto start = Clock::now();
   work();
   return Seconds(Clock::now() - start);
-}
-
-// The high-water mark of the process's resident memory, in KiB.
-long PeakResidentKib() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-  }
-  return -1;
 }
 
 void WriteFile(const std::filesystem::path& path, std::int64_t size,
@@ -242,7 +237,7 @@ class Bench {
       b.GoToPosition(b.LastPos() / 2);
       return TimeOf([&] { b.ToggleHex(); });
     });
-    f.peak_kib = PeakResidentKib();
+    f.peak_kib = ProcStatusKib("VmHWM:");
     return f;
   }
 
@@ -317,27 +312,46 @@ void Print(const Figures& f) {
 }  // namespace
 }  // namespace fvx
 
-// With arguments, only the files named (TEXT.TXT, LONG.TXT, DATA.BIN,
-// ONELINE.TXT) and, for SEARCH, the search rows.
+// With arguments, only what is named: TREE (the directory tree of
+// FVX_BENCH_TREE, or /usr), the files TEXT.TXT, LONG.TXT, DATA.BIN and
+// ONELINE.TXT, SEARCH (the search rows) and NAMES (the directory of 10,000
+// names).
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
+  std::vector<std::string> names(argv + 1, argv + argc);
+  if (names.empty()) {
+    names = {"TREE", "TEXT.TXT", "LONG.TXT", "DATA.BIN", "ONELINE.TXT", "SEARCH", "NAMES"};
+  }
+  const auto named = [&names](const char* name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  int status = 0;
+  if (named("TREE")) {
+    try {
+      fvx::RunTreeBench(std::getenv("FVX_BENCH_TREE") != nullptr ? std::getenv("FVX_BENCH_TREE")
+                                                                  : "/usr");
+    } catch (const std::exception& error) {
+      std::cerr << "fvx-bench: " << error.what() << "\n";
+      status = 1;
+    }
+  }
+  std::vector<std::string> files;
+  for (const std::string& name : names) {
+    if (name != "TREE" && name != "NAMES" && name != "SEARCH") files.push_back(name);
+  }
+  if (files.empty() && !named("NAMES") && !named("SEARCH")) return status;
   const fs::path dir = fs::temp_directory_path() /
                        ("fvx-bench-" + std::to_string(std::random_device{}()));
   fs::create_directories(dir);
-  int status = 0;
   try {
     std::cout << "Making test files in " << dir << " ...\n" << std::flush;
     fvx::MakeFiles(dir);
     fvx::MakeSearchFiles(dir);
     fvx::Bench bench(dir);
     std::cout << "Page cache: " << bench.Pages() << " pages of 4096 bytes" << std::endl;
-    std::vector<std::string> names(argv + 1, argv + argc);
-    if (names.empty()) names = {"TEXT.TXT", "LONG.TXT", "DATA.BIN", "ONELINE.TXT", "SEARCH"};
     std::vector<fvx::Figures> measured;
-    for (const std::string& name : names) {
-      if (name == "SEARCH") {
-        fvx::RunSearchBench(bench.Viewer(), dir);
-      } else if (name == "ONELINE.TXT") {
+    for (const std::string& name : files) {
+      if (name == "ONELINE.TXT") {
         fvx::Print(bench.MeasureKeys(name));
       } else {
         measured.push_back(bench.Measure(name));
@@ -353,6 +367,8 @@ int main(int argc, char** argv) {
     if (find("LONG.TXT") != nullptr && find("TEXT.TXT") != nullptr) {
       fvx::PrintPagingPerByte(*find("LONG.TXT"), *find("TEXT.TXT"));
     }
+    if (named("SEARCH")) fvx::RunSearchBench(bench.Viewer(), dir);
+    if (named("NAMES")) fvx::RunNamesBench(bench.Viewer(), dir);
   } catch (const std::exception& error) {
     std::cerr << "fvx-bench: " << error.what() << "\n";
     status = 1;

@@ -8,11 +8,16 @@
 // absolute one, or one with "." or "..", becomes the full DOS path of where
 // it really is. Anything else (masks, missing names, entries outside every
 // drive) passes as typed with "/" turned into "\", for the start-up's own
-// rules to judge.
+// rules to judge. A host path that leads to no drive (an entry, a mask or
+// a missing name in a directory outside every drive, or any relative
+// name while the working directory is outside them) cannot be read as a
+// DOS path without naming some other file on the current drive, so it is
+// refused: a start-up problem that stops the program.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 
@@ -57,7 +62,7 @@ std::string RealLocation(const std::string& arg) {
 
 // A relative argument through the 8.3 view, name by name from the working
 // directory; empty when a name on the way is not a plain directory.
-std::string RelativeDosForm(const std::vector<std::string>& parts) {
+std::string RelativeDosForm(const DosState& state, const std::vector<std::string>& parts) {
   char cwd[PATH_MAX];
   if (getcwd(cwd, sizeof cwd) == nullptr) return {};
   std::string dir = cwd;
@@ -68,10 +73,49 @@ std::string RelativeDosForm(const std::vector<std::string>& parts) {
       if (lstat(JoinHost(dir, parts[i]).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
     }
     if (!out.empty()) out += '\\';
-    out += DosNameOfHostEntry(dir, parts[i]);
+    out += state.DosNameOf(dir, parts[i]);
     dir = JoinHost(dir, parts[i]);
   }
   return out;
+}
+
+std::string ParentOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == 0 || slash == std::string::npos ? std::string("/") : path.substr(0, slash);
+}
+
+// Where a host argument leads, followed name by name from the root or the
+// working directory: each existing directory on the way where it really
+// is (so ".." after a symlink climbs from its target, as the host does),
+// the last name as typed, and from the first missing name on the names as
+// written.
+std::string HostLocation(const std::string& arg) {
+  char buffer[PATH_MAX];
+  std::string at = "/";
+  if (!arg.starts_with('/')) {
+    if (getcwd(buffer, sizeof buffer) == nullptr) return {};
+    at = realpath(buffer, buffer) != nullptr ? buffer : "/";
+  }
+  const auto parts = SplitHost(arg);
+  bool missing = false;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (parts[i] == ".") continue;
+    if (parts[i] == "..") {
+      at = ParentOf(at);
+      continue;
+    }
+    const std::string next = JoinHost(at, parts[i]);
+    missing = missing || (i + 1 < parts.size() && realpath(next.c_str(), buffer) == nullptr);
+    at = missing || i + 1 == parts.size() ? next : std::string(buffer);
+  }
+  return at;
+}
+
+// An argument in DOS form already ("C:\DOCS", "\README.TXT") that names
+// no host entry is the start-up's to read, not a host path.
+bool TypedAsDosPath(const std::string& arg) {
+  return arg.find('\\') != std::string::npos ||
+         (arg.size() >= 2 && arg[1] == ':' && std::isalpha(static_cast<unsigned char>(arg[0])));
 }
 
 std::string DosForm(const DosState& state, const std::string& arg) {
@@ -83,7 +127,7 @@ std::string DosForm(const DosState& state, const std::string& arg) {
   const bool at_start = state.start_location && state.current_drive == state.start_location->drive &&
                         state.drives.at(state.current_drive).current == state.start_location->parts;
   if (relative && !dotted && at_start && !parts.empty()) {
-    std::string form = RelativeDosForm(parts);
+    std::string form = RelativeDosForm(state, parts);
     if (!form.empty()) return form;
   }
   const std::string real = RealLocation(arg);
@@ -95,12 +139,16 @@ std::string DosForm(const DosState& state, const std::string& arg) {
 }  // namespace
 
 std::vector<std::string> DosArguments(int argc, const char* const* argv) {
-  const DosState& state = CurrentDosState();
+  DosState& state = CurrentDosState();
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     struct stat st {};
-    if (arg.empty() || lstat(arg.c_str(), &st) != 0) {
+    const bool exists = !arg.empty() && lstat(arg.c_str(), &st) == 0;
+    if (!arg.empty() && (exists || !TypedAsDosPath(arg)) && !state.OnSomeDrive(HostLocation(arg))) {
+      state.problems.push_back({arg + " is on no drive; see FVX_DRIVES", true});
+      args.push_back(AsTyped(arg));
+    } else if (!exists) {
       args.push_back(AsTyped(arg));
     } else {
       args.push_back(DosForm(state, arg));

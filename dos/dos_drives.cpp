@@ -29,7 +29,8 @@ struct FoundName {
 // name spelt exactly as the legal upper-case name is always the owner of
 // that 8.3 name (it is the byte-smallest of its case twins), so no listing
 // is needed for the names the viewer mostly uses.
-std::optional<FoundName> FindHostName(const std::string& dir, const std::string& dos_name, int& error) {
+std::optional<FoundName> FindHostName(NameCache& names, const std::string& dir, const std::string& dos_name,
+                                     int& error) {
   error = 0;
   struct stat st {};
   if (dosnames::IsLegalShortName(dos_name) && dosnames::DeviceOf(dos_name) == DeviceName::kNone) {
@@ -39,8 +40,8 @@ std::optional<FoundName> FindHostName(const std::string& dir, const std::string&
       return std::nullopt;
     }
   }
-  const auto table = dosnames::BuildNameTable(ListHostDirectory(dir, &error));
-  if (const auto* e = dosnames::FindByDosName(table, dos_name)) return FoundName{e->host, e->dos};
+  const auto view = names.View(dir, &error);
+  if (const auto* e = view->FindByDosName(dos_name)) return FoundName{e->host, e->dos};
   return std::nullopt;
 }
 
@@ -108,7 +109,7 @@ HostTarget DosState::Resolve(const DosPath& path) const {
 
   for (std::size_t i = 0; i + 1 < path.parts.size(); ++i) {
     int error = 0;
-    const auto found = FindHostName(dir, path.parts[i], error);
+    const auto found = FindHostName(names, dir, path.parts[i], error);
     std::string next = found ? JoinHost(dir, found->host) : std::string{};
     struct stat st {};
     bool ok = found && lstat(next.c_str(), &st) == 0;
@@ -144,7 +145,7 @@ HostTarget DosState::Resolve(const DosPath& path) const {
     return t;
   }
   int error = 0;
-  const auto found = FindHostName(dir, last, error);
+  const auto found = FindHostName(names, dir, last, error);
   if (!found) {
     t.dos.parts.push_back(last);
     t.host = JoinHost(dir, last);  // created exactly as given

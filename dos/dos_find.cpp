@@ -1,10 +1,14 @@
 // Find first / find next over a host directory.
 //
-// FindFirst reads the whole directory once, keeps the matches in the
-// search's cursor and hands them out one per call: a listing is a snapshot,
-// so entries made or removed while the viewer walks it change nothing, and
-// the order is the order of the 8.3 names, the same on every read. "." and
-// ".." come first in a subdirectory when directories are asked for.
+// FindFirst reads the directory's 8.3 view once (kept by the name cache
+// while the directory is unchanged), keeps the matches in the search's
+// cursor and hands them out one per call: a listing is a snapshot, so
+// entries made or removed while the viewer walks it change nothing, and the
+// order is the order of the 8.3 names, the same on every read. "." and ".."
+// come first in a subdirectory when directories are asked for.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <ctime>
 #include <limits>
@@ -78,7 +82,7 @@ DosError FindFirst(const std::string& mask, std::uint8_t attr, SearchRec& rec) {
   if (attr == dosattr::kVolume) return doserr::kNoMoreFiles;  // no volume labels are produced
 
   int error = 0;
-  const auto names = ListHostDirectory(dir.host, &error);
+  const auto view = state.names.View(dir.host, &error);
   if (error != 0) return doserr::kAccessDenied;
   auto cursor = std::make_shared<SearchCursor>();
 
@@ -89,15 +93,16 @@ DosError FindFirst(const std::string& mask, std::uint8_t attr, SearchRec& rec) {
     }
   }
 
-  auto table = dosnames::BuildNameTable(names);
-  std::sort(table.begin(), table.end(), [](const auto& a, const auto& b) { return a.dos < b.dos; });
   const std::string& root = state.drives.at(dir.dos.drive).root;
-  for (const auto& entry : table) {
+  const int dir_fd = open(dir.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);  // -1: by full paths
+  for (std::size_t i = 0; i < view->Size(); ++i) {
+    const dosnames::NameEntry& entry = view->InDosOrder(i);
     if (!dosnames::MatchesMask(name_part, entry.dos)) continue;
     struct stat st {};
-    const std::uint8_t entry_attr = HostAttributes(root, dir.host, entry.host, st);
+    const std::uint8_t entry_attr = HostAttributes(root, dir.host, entry.host, st, dir_fd);
     if (AttributesAsked(entry_attr, attr)) cursor->matches.push_back(MakeRec(entry_attr, st, entry.dos));
   }
+  if (dir_fd >= 0) close(dir_fd);
   if (cursor->matches.empty()) return doserr::kNoMoreFiles;
   rec.cursor = std::move(cursor);
   return Deliver(rec);

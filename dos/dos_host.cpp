@@ -39,23 +39,28 @@ bool InsideRoot(const std::string& root, const std::string& path) {
                           path[root.size()] == '/');
 }
 
-std::string DosNameOfHostEntry(const std::string& dir, const std::string& host_name) {
-  const auto table = dosnames::BuildNameTable(ListHostDirectory(dir));
-  if (const auto* e = dosnames::FindByHostName(table, host_name)) return e->dos;
+std::string DosState::DosNameOf(const std::string& dir, const std::string& host_name) const {
+  const auto view = names.View(dir);  // held: a view not kept dies with its last holder
+  if (const auto* e = view->FindByHostName(host_name)) return e->dos;
   // Not listed (the directory cannot be read): the name as the view would
   // give it when it were alone.
   return dosnames::BuildNameTable({host_name}).front().dos;
 }
 
 std::uint8_t HostAttributes(const std::string& root, const std::string& dir, const std::string& name,
-                            struct stat& st) {
-  const std::string path = JoinHost(dir, name);
+                            struct stat& st, int dir_fd) {
+  // Through the directory's descriptor when there is one: the kernel then
+  // looks up one name, not the whole path, for each entry of a find.
+  const bool relative = dir_fd >= 0;
+  const std::string path = relative ? name : JoinHost(dir, name);
+  const int at = relative ? dir_fd : AT_FDCWD;
   std::uint8_t attr = name.starts_with('.') ? dosattr::kHidden : 0;
-  if (lstat(path.c_str(), &st) != 0) return attr | dosattr::kSystem;
+  if (fstatat(at, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return attr | dosattr::kSystem;
   if (S_ISLNK(st.st_mode)) {
     char real[PATH_MAX];
     struct stat target {};
-    if (realpath(path.c_str(), real) == nullptr || !InsideRoot(root, real) || stat(real, &target) != 0) {
+    if (realpath(JoinHost(dir, name).c_str(), real) == nullptr || !InsideRoot(root, real) ||
+        stat(real, &target) != 0) {
       return attr | dosattr::kSystem;  // not followed: seen, but never opened or entered
     }
     st = target;
@@ -65,7 +70,7 @@ std::uint8_t HostAttributes(const std::string& root, const std::string& dir, con
   } else if (!S_ISREG(st.st_mode)) {
     attr |= dosattr::kSystem;
   }
-  if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) attr |= dosattr::kReadOnly;
+  if (faccessat(at, path.c_str(), W_OK, AT_EACCESS) != 0) attr |= dosattr::kReadOnly;
   return attr;
 }
 

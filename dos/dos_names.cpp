@@ -3,7 +3,9 @@
 #include "dos/dos_names.h"
 
 #include <algorithm>
-#include <set>
+#include <map>
+#include <tuple>
+#include <unordered_set>
 
 namespace fvx::dosnames {
 
@@ -61,54 +63,105 @@ DeviceName DeviceOf(std::string_view name) {
   return DeviceName::kNone;
 }
 
-std::string AliasFor(std::string_view host_name, int n) {
-  std::string squeezed;
-  for (char c : host_name) {
-    if (c != ' ') squeezed += c;
-  }
-  const auto first = squeezed.find_first_not_of('.');
-  squeezed.erase(0, first == std::string::npos ? squeezed.size() : first);
+namespace {
 
-  const auto last_dot = squeezed.rfind('.');
+// The parts of every alias of a host name: the base before "~n" and the
+// extension, both already mapped to the 8.3 set.
+struct AliasParts {
   std::string base;
   std::string ext;
-  for (std::size_t i = 0; i < squeezed.size(); ++i) {
-    if (squeezed[i] == '.') continue;  // every dot but the last is dropped
-    (last_dot != std::string::npos && i > last_dot ? ext : base) += AliasChar(squeezed[i]);
-  }
-  if (base.empty()) base = "_";
-  if (ext.size() > 3) ext.resize(3);
+};
 
-  const std::string suffix = "~" + std::to_string(n);
-  if (base.size() + suffix.size() > 8) base.resize(8 - std::min<std::size_t>(suffix.size(), 7));
-  std::string alias = base + suffix;
-  if (!ext.empty()) alias += "." + ext;
+// Blanks, the leading dots and every dot but the last are dropped; what
+// follows the last dot is the extension. Only 8 characters of the base are
+// kept: a longer base is always cut, whatever the number.
+AliasParts AliasPartsOf(std::string_view host_name) {
+  std::size_t start = 0;
+  while (start < host_name.size() && (host_name[start] == ' ' || host_name[start] == '.')) ++start;
+  const auto last_dot = host_name.rfind('.');
+  const bool has_ext = last_dot != std::string_view::npos && last_dot >= start;
+  AliasParts parts;
+  for (std::size_t i = start; i < host_name.size(); ++i) {
+    const char c = host_name[i];
+    if (c == ' ' || c == '.') continue;
+    const bool in_ext = has_ext && i > last_dot;
+    std::string& part = in_ext ? parts.ext : parts.base;
+    if (part.size() < (in_ext ? 3u : 8u)) part += AliasChar(c);
+  }
+  if (parts.base.empty()) parts.base = "_";
+  return parts;
+}
+
+// The stem an alias with a number of `digits` digits keeps of `base`: the
+// base cut to leave room for "~" and the digits (at least one character).
+std::string_view StemFor(std::string_view base, std::size_t digits) {
+  const std::size_t suffix = digits + 1;
+  if (base.size() + suffix <= 8) return base;
+  return base.substr(0, 8 - std::min<std::size_t>(suffix, 7));
+}
+
+std::string ComposeAlias(std::string_view stem, long long n, std::string_view ext) {
+  std::string alias(stem);
+  alias += '~';
+  alias += std::to_string(n);
+  if (!ext.empty()) {
+    alias += '.';
+    alias.append(ext);
+  }
   return alias;
 }
 
-std::vector<NameEntry> BuildNameTable(std::vector<std::string> host_names) {
+std::size_t DigitsOf(long long n) { return std::to_string(n).size(); }
+
+}  // namespace
+
+std::string AliasFor(std::string_view host_name, int n) {
+  const AliasParts parts = AliasPartsOf(host_name);
+  return ComposeAlias(StemFor(parts.base, DigitsOf(n)), n, parts.ext);
+}
+
+std::vector<NameEntry> BuildNameTable(std::vector<std::string> host_names, NameTableWork* work) {
   std::sort(host_names.begin(), host_names.end());
   host_names.erase(std::unique(host_names.begin(), host_names.end()), host_names.end());
 
   std::vector<NameEntry> table(host_names.size());
-  std::set<std::string> taken;
+  std::unordered_set<std::string> taken;
+  taken.reserve(2 * host_names.size());
   std::vector<std::size_t> need_alias;
   for (std::size_t i = 0; i < host_names.size(); ++i) {
-    table[i].host = host_names[i];
-    const std::string upper = AsciiUpper(host_names[i]);
-    if (IsLegalShortName(upper) && DeviceOf(upper) == DeviceName::kNone &&
-        taken.insert(upper).second) {
-      table[i].dos = upper;
-    } else {
-      need_alias.push_back(i);
+    table[i].host = std::move(host_names[i]);
+    if (table[i].host.size() <= 12) {  // no longer name is a legal 8.3 name
+      std::string upper = AsciiUpper(table[i].host);
+      if (IsLegalShortName(upper) && DeviceOf(upper) == DeviceName::kNone && taken.insert(upper).second) {
+        table[i].dos = std::move(upper);
+        continue;
+      }
     }
+    need_alias.push_back(i);
   }
+
+  // An alias is STEM~N.EXT with N in decimal, so it names one (stem, N,
+  // extension) and two names compete for an alias only when their stems and
+  // extensions are equal for numbers of the same width. For each such
+  // (stem, extension, width) a cursor keeps the smallest N that may still be
+  // free: every N of that width below it is taken, and names are only ever
+  // added, so a cursor never moves back. Each candidate is therefore tried
+  // once per key instead of once per name that shares the stem.
+  std::map<std::tuple<std::string, std::string, std::size_t>, long long> next_free;
   for (std::size_t i : need_alias) {
-    for (int n = 1;; ++n) {
-      std::string alias = AliasFor(table[i].host, n);
-      if (taken.insert(alias).second) {
-        table[i].dos = std::move(alias);
-        break;
+    const AliasParts parts = AliasPartsOf(table[i].host);
+    long long first = 1;  // the smallest number of `digits` digits
+    for (std::size_t digits = 1; table[i].dos.empty(); ++digits, first *= 10) {
+      const std::string_view stem = StemFor(parts.base, digits);
+      long long& n = next_free.try_emplace({std::string(stem), parts.ext, digits}, first).first->second;
+      for (; n < first * 10; ++n) {
+        if (work != nullptr) ++work->candidates;
+        std::string alias = ComposeAlias(stem, n, parts.ext);
+        if (taken.insert(alias).second) {
+          table[i].dos = std::move(alias);
+          ++n;
+          break;
+        }
       }
     }
   }

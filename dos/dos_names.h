@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,9 +45,16 @@ struct NameEntry {
   std::string dos;   // its 8.3 name, upper case
 };
 
+// What building a view cost, for the callers that bound it: the aliases
+// tried, taken or not. A directory of k names costs at most about 2k.
+struct NameTableWork {
+  std::size_t candidates = 0;
+};
+
 // The 8.3 view of one directory, in byte order of the host names. "." and
-// ".." must not be among `host_names`.
-std::vector<NameEntry> BuildNameTable(std::vector<std::string> host_names);
+// ".." must not be among `host_names`. O(k log k) for k names, however many
+// share a stem.
+std::vector<NameEntry> BuildNameTable(std::vector<std::string> host_names, NameTableWork* work = nullptr);
 
 // The entry a DOS name (any case) resolves to, or nullptr.
 const NameEntry* FindByDosName(const std::vector<NameEntry>& table, std::string_view dos_name);

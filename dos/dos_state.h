@@ -17,6 +17,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "dos/dos.h"
+#include "dos/dos_name_cache.h"
 #include "dos/dos_names.h"
 
 namespace fvx {
@@ -74,12 +76,22 @@ class DosState {
   char current_drive = 'C';
   // The working directory at start-up lay on a drive, and where.
   std::optional<DosPath> start_location;
+  // What the drive table and the command line held that cannot be used.
+  std::vector<StartupProblem> problems;
 
   std::int64_t heap_budget = 655360;
   std::int64_t heap_used = 0;
 
+  // A printer that takes no byte for this long is not ready.
+  std::chrono::milliseconds printer_stall_limit{10000};
+
   std::function<void()> before_child;
   std::function<void()> after_child;
+
+  // The 8.3 views of the directories walked lately. A memo of what the host
+  // holds, so the const lookups fill it; whatever changes a directory calls
+  // names.Forget on it.
+  mutable NameCache names;
 
   // The drive table in FVX_DRIVES syntax, for child programs.
   std::string DrivesText() const;
@@ -90,6 +102,10 @@ class DosState {
   // The drive whose root holds a real host path (longest root first) and
   // the DOS path of that location, or nullopt.
   std::optional<DosPath> LocateHostPath(const std::string& real_path) const;
+  // A real host path lies on some drive.
+  bool OnSomeDrive(const std::string& real_path) const;
+  // The 8.3 name of the host entry `host_name` in host directory `dir`.
+  std::string DosNameOf(const std::string& dir, const std::string& host_name) const;
 };
 
 // ---- Host helpers shared by the DOS files.
@@ -99,14 +115,13 @@ std::vector<std::string> ListHostDirectory(const std::string& dir, int* error = 
 std::string JoinHost(const std::string& dir, const std::string& name);
 // `path` is `root` or lies below it (both real paths).
 bool InsideRoot(const std::string& root, const std::string& path);
-// The 8.3 name of a host entry in `dir`.
-std::string DosNameOfHostEntry(const std::string& dir, const std::string& host_name);
 // DOS attributes of a host entry: directory; hidden for a name beginning
 // with "."; read-only when the user may not write it; system for anything
 // that is neither a regular file nor a directory, and for a symlink that
 // leaves the drive or leads nowhere. Never archive or volume label. Fills `st` with what the attributes were taken from.
+// `dir_fd`, when not -1, is `dir` open (O_DIRECTORY), for many entries of one directory.
 std::uint8_t HostAttributes(const std::string& root, const std::string& dir, const std::string& name,
-                            struct stat& st);
+                            struct stat& st, int dir_fd = -1);
 
 DosState& CurrentDosState();
 

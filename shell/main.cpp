@@ -1,5 +1,11 @@
-// The fvx program: bring up the terminal and the DOS layer, run the viewer
-// on the command line's arguments. Every way out ends with exit status 0.
+// The fvx program: bring up the DOS layer, read the command line, then take
+// the terminal and run the viewer on the arguments. Every way out ends with
+// exit status 0.
+//
+// The DOS layer comes first so that what it cannot use (a drive of
+// FVX_DRIVES, an argument on no drive) is told on standard error while the
+// user's screen is still there, and a problem that stops the program does
+// so before the terminal is ever taken.
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -11,9 +17,16 @@
 
 int main(int argc, char** argv) {
   try {
-    fvx::ToolkitSession session(std::make_unique<fvx::TerminalConsole>());
     fvx::DosSession dos;
-    fvx::shell::RunProgram(fvx::DosArguments(argc, argv));
+    const std::vector<std::string> args = fvx::DosArguments(argc, argv);
+    bool stop = false;
+    for (const fvx::StartupProblem& problem : dos.Problems()) {
+      std::cerr << "fvx: " << problem.text << '\n';
+      stop = stop || problem.stops;
+    }
+    if (stop) return 0;
+    fvx::ToolkitSession session(std::make_unique<fvx::TerminalConsole>());
+    fvx::shell::RunProgram(args);
   } catch (const std::exception& failure) {
     // The terminal or the drives could not be brought up: there is no
     // screen to say it on.

@@ -13,7 +13,9 @@
 
 #include <exception>
 
+#include "filesel/dir_tree.h"
 #include "shell/banner.h"
+#include "shell/directory_chooser.h"
 #include "shell/help.h"
 #include "shell/messages.h"
 #include "shell/shell.h"
@@ -88,6 +90,7 @@ int RunProgram(const std::vector<std::string>& args) {
   }
   shell.state.message_window.reset();
   shell.state.help.reset();
+  shell.state.directory_picker.reset();
   shell.state.browser.reset();
   RunExitChain(halt_code);
   return halt_code;
@@ -114,13 +117,15 @@ void StartProgram(Shell& shell, const std::vector<std::string>& args) {
   ReadCommandLine(shell, args);
   ShellLoop(shell);
   ClearTextArea();
+  state.directory_picker.reset();
   Halt(0);
 }
 
 bool SetupAll(Shell& shell) {
-  // The member list and the pickers come with their own parts of the
-  // program; they are built between the help window and the Browser.
-  return SetupHelp(shell.state) && SetupBrowser(shell);
+  // The member list and the file picker come with their own parts of the
+  // program: the member list before the help window, the file picker
+  // between the directory picker and the Browser.
+  return SetupHelp(shell.state) && SetupDirectoryChooser(shell.state) && SetupBrowser(shell);
 }
 
 void ReadCommandLine(Shell& shell, const std::vector<std::string>& args) {

@@ -1,6 +1,7 @@
 // Shell: ShellServices forwarded to the shell's routines.
 #include "shell/shell.h"
 
+#include "filesel/dir_tree.h"
 #include "shell/auto_scroll.h"
 #include "shell/help.h"
 #include "shell/messages.h"

@@ -17,6 +17,10 @@
 #include "toolkit/help_window.h"
 #include "toolkit/types.h"
 
+namespace fvx::filesel {
+class DirTree;
+}  // namespace fvx::filesel
+
 namespace fvx::shell {
 
 class MessageWindow;
@@ -44,6 +48,7 @@ struct ShellState : SelectionState {
   // ---- The long-lived objects.
   std::unique_ptr<Browser> browser;
   std::unique_ptr<HelpWindow> help;
+  std::unique_ptr<filesel::DirTree> directory_picker;
   std::unique_ptr<MessageWindow> message_window;  // only while shown
 
   // ---- The exit chain: the routine the shell's exit hook displaced, and

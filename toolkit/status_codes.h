@@ -21,6 +21,7 @@ inline constexpr StatusCode kFileEmpty = 1000;             // OpenFile
 inline constexpr StatusCode kFileTooLarge = 1001;          // OpenFile: 2 GiB or more
 inline constexpr StatusCode kListTooSmall = 8501;          // a directory list below 10 entries
 inline constexpr StatusCode kFileNotFound = 10002;         // OpenOtherFile
+inline constexpr StatusCode kInvalidDrive = 20015;         // RefreshTree: the drive is not valid
 inline constexpr StatusCode kKeyClash = 12050;             // AddKeyBinding: a prefix clash
 inline constexpr StatusCode kKeyTableFull = 12051;         // AddKeyBinding: no room
 inline constexpr StatusCode kCannotWriteToScreen = 17101;  // WriteBlock to CON
@@ -45,12 +46,13 @@ struct StatusInfo {
   std::string_view message;  // what the reporter passes; empty for none
 };
 
-inline constexpr std::array<StatusInfo, 12> kStatusTable = {{
+inline constexpr std::array<StatusInfo, 13> kStatusTable = {{
     {status::kNoMemory, "NoMemory", "Insufficient memory"},
     {status::kFileEmpty, "FileEmpty", "File is empty"},
     {status::kFileTooLarge, "FileTooLarge", "File too large to browse"},
     {status::kListTooSmall, "ListTooSmall", ""},
     {status::kFileNotFound, "FileNotFound", "File not found"},
+    {status::kInvalidDrive, "InvalidDrive", "Invalid drive"},
     {status::kKeyClash, "KeyClash", "Key sequence clashes with another binding"},
     {status::kKeyTableFull, "KeyTableFull", "Key table is full"},
     {status::kCannotWriteToScreen, "CannotWriteToScreen", "Cannot write file to screen"},

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 #include <random>
+#include <set>
 
 #include "dos/dos_names.h"
 
@@ -103,6 +104,77 @@ TEST(NameTable, DosNamesResolveCaseInsensitivelyThenByHostName) {
       EXPECT_EQ(e->host, c.host) << c.dos;
     }
   }
+}
+
+// The rule of the view as first written, quadratic in the names that share
+// a stem: each alias counts up from ~1 until it finds a number nobody holds.
+std::map<std::string, std::string> SlowView(std::vector<std::string> hosts) {
+  std::sort(hosts.begin(), hosts.end());
+  hosts.erase(std::unique(hosts.begin(), hosts.end()), hosts.end());
+  std::map<std::string, std::string> view;
+  std::set<std::string> taken;
+  std::vector<std::string> need_alias;
+  for (const auto& host : hosts) {
+    const std::string upper = AsciiUpper(host);
+    if (IsLegalShortName(upper) && DeviceOf(upper) == DeviceName::kNone && taken.insert(upper).second) {
+      view[host] = upper;
+    } else {
+      need_alias.push_back(host);
+    }
+  }
+  for (const auto& host : need_alias) {
+    for (int n = 1;; ++n) {
+      if (taken.insert(AliasFor(host, n)).second) {
+        view[host] = AliasFor(host, n);
+        break;
+      }
+    }
+  }
+  return view;
+}
+
+// Names built to collide: one stem shared by hundreds of names (so the
+// numbers reach three digits and the stem is cut from REPORT to REPOR and
+// REPO on the way), shorter bases that equal those cut stems ("re por" is
+// REPOR~1 while the long names are at REPOR~10), case twins,
+// legal names that look like aliases, and several extensions.
+std::vector<std::string> CollidingNames(std::size_t count) {
+  std::mt19937 random(16);
+  const std::vector<std::string> bases = {"report number ", "report number ", "report number ", "Report ",
+                                          "re por", "rep o", "repor", "repo", "rep", "REPORT~", "REPOR~",
+                                          "REP~", "a", ".report"};
+  const std::vector<std::string> exts = {".txt", ".txt", ".TXT", ".text", "", ".t", ".tar.gz"};
+  std::vector<std::string> names;
+  for (int i = 0; i < 300; ++i) names.push_back("report number " + std::to_string(i) + ".txt");
+  while (names.size() < count) {
+    std::string name = bases[random() % bases.size()];
+    if (random() % 4 != 0) name += std::to_string(random() % 1500);
+    name += exts[random() % exts.size()];
+    if (random() % 8 == 0) name = AsciiUpper(name);
+    names.push_back(std::move(name));
+  }
+  return names;
+}
+
+TEST(NameTable, ManySharedStemsGiveTheSlowRulesAliasesWithLinearWork) {
+  const auto hosts = CollidingNames(3000);
+  NameTableWork work;
+  const auto table = BuildNameTable(hosts, &work);
+  std::map<std::string, std::string> fast;
+  for (const auto& e : table) fast[e.host] = e.dos;
+  const auto slow = SlowView(hosts);
+  ASSERT_EQ(fast.size(), slow.size());
+  std::size_t differ = 0;
+  for (const auto& [host, dos] : slow) {
+    if (fast[host] != dos && ++differ <= 5) ADD_FAILURE() << host << ": " << fast[host] << ", slow rule " << dos;
+  }
+  EXPECT_EQ(differ, 0u);
+  EXPECT_TRUE(std::any_of(slow.begin(), slow.end(), [](const auto& e) { return e.second == "REPO~100.TXT"; }))
+      << "the names no longer reach three-digit aliases";
+  // Each alias number is tried at most once per stem: about one candidate
+  // per alias given plus one per number found taken. Counting up from ~1
+  // tries over a hundred thousand here.
+  EXPECT_LE(work.candidates, 2 * table.size());
 }
 
 TEST(ShortName, LegalNamesAndDevices) {

@@ -183,5 +183,29 @@ TEST_F(FvxCommandTest, RedirectionsDosPathsAndNoShell) {
   EXPECT_EQ(outside_.Names(), std::vector<std::string>{"secret"});
 }
 
+TEST_F(FvxCommandTest, RedirectionsTakeOnlyRegularFilesAndNamesDosCouldCreate) {
+  ASSERT_EQ(RunProgram({"mkfifo", t_.Path("fifo")}), 0);
+  t_.Dir("sub");
+  const auto before = t_.AllPaths();
+  // `timeout` ends a line that blocks: its status (124) then fails the case.
+  const auto command = [this](const std::string& line) {
+    return RunProgram({"timeout", "10", kFvxCommand, "/C", line}, {"FVX_DRIVES=" + t_.Drive('C')}, t_.Path());
+  };
+  for (const char* line : {
+           "ECHO x > C:\\FIFO",   // no reader: the open would wait for one
+           "ECHO x >> C:\\FIFO",
+           "CAT < C:\\FIFO",      // no writer: the read would wait for one
+           "ECHO x > C:\\SUB",    // a directory
+           "ECHO x > C:\\*.*",
+           "ECHO x > C:\\A?B.TXT",
+           "ECHO x > A<B>C|D.TXT",
+           "ECHO x > PRN",
+           "ECHO x > C:\\NODIR\\X.TXT",
+       }) {
+    EXPECT_EQ(command(line), 1) << line;
+  }
+  EXPECT_EQ(t_.AllPaths(), before) << "nothing was created";
+}
+
 }  // namespace
 }  // namespace fvx::test

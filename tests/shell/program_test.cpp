@@ -2,6 +2,9 @@
 // console: the start-up paths, the banner, and the ways out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "browser/page_cache.h"
 #include "shell/program.h"
 #include "tests/shell/program_fixture.h"
 #include "toolkit/screen.h"
@@ -100,6 +103,35 @@ TEST_F(StartUp, FailuresEndWithTheirMessageOnRow1) {
       EXPECT_EQ(tones[0].hz, 1200);
       EXPECT_EQ(tones[0].duration, Milliseconds(400));
     }
+  }
+}
+
+// The memory report's first number is what is free while the Browser holds
+// its cache: no more than the Browser's reserve and one page, whatever the
+// budget, up to the 2 GiB at which a larger one is capped.
+TEST_F(StartUp, AnyBudgetUpTo2GiBStartsWithTheCacheItCanHold) {
+  constexpr long kReserve = 24576;
+  const struct {
+    const char* what;
+    std::int64_t heap;
+  } cases[] = {
+      {"20M", std::int64_t{20} << 20},
+      {"2000M", std::int64_t{2000} << 20},
+      {"3000M, capped at 2 GiB", std::int64_t{3000} << 20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start(25, c.heap);
+    WriteFile("A.TXT", "a\r\n");
+    DismissBanner().Keys({keys::F(9)});
+    RunEnd end = RunFvx({"A.TXT"});
+    ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome) << Dump();
+    const std::string row = Row(25);
+    const long with_cache = std::stol(row.substr(9));
+    const long without = std::stol(row.substr(19));
+    EXPECT_GE(with_cache, kReserve) << row;
+    EXPECT_LT(with_cache, kReserve + kPageCost) << row;
+    EXPECT_LE(without, std::min<std::int64_t>(c.heap, std::int64_t{1} << 31)) << row;
   }
 }
 

@@ -1,0 +1,77 @@
+// Building a drive's directory tree against find, in the same run.
+//
+// The drive is mounted on a large host directory (/usr by default), so the
+// tree's table of 210 entries fills long before the walk is done: the
+// figure shows that the build stops reading there. find is given the same
+// task as closely as a shell line can: list directories until 210 lines
+// are out. Each figure is the best of a few runs taken in turns, the OS
+// caches warm.
+#include "bench/tree_bench.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "dos/dos.h"
+#include "filesel/dir_tree.h"
+#include "toolkit/scripted_console.h"
+#include "toolkit/toolkit.h"
+
+namespace fvx {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kRuns = 5;
+
+double TimeOf(const auto& work) {
+  const auto start = Clock::now();
+  work();
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::string Ms(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%10.3f", seconds * 1000);
+  return text;
+}
+
+}  // namespace
+
+void RunTreeBench(const std::filesystem::path& host_dir) {
+  ToolkitSession toolkit(std::make_unique<ScriptedConsole>());
+  DosSession dos("C=" + host_dir.string(), 0);
+  std::unique_ptr<filesel::DirTree> tree =
+      filesel::DirTree::CreateDirTree({28, 4, 53, 22}, ColorSet{}, 0, 3990);
+  if (!tree) throw std::runtime_error("the directory tree could not be built");
+  tree->TreeOptionsOn(filesel::treeopt::kUpperCase | filesel::treeopt::kFlagCurrent);
+
+  const std::string find = "find '" + host_dir.string() + "' -maxdepth 3 -type d | head -210 > /dev/null";
+  double build = 1e30;
+  double found = 1e30;
+  for (int run = 0; run < kRuns; ++run) {
+    found = std::min(found, TimeOf([&] {
+      if (std::system(find.c_str()) != 0) std::cerr << "failed: " << find << "\n";
+    }));
+    build = std::min(build, TimeOf([&] { tree->BuildTree(); }));
+  }
+
+  std::cout << "\nDirectory tree of " << host_dir.string() << " (" << tree->Count() << " of at most "
+            << tree->Capacity() << " directories)\n";
+  std::cout << "  operation                          ms     vs find\n";
+  auto row = [&](const char* what, double seconds) {
+    std::string label = what;
+    label.resize(28, ' ');
+    char ratio[32];
+    std::snprintf(ratio, sizeof ratio, "%8.2fx", seconds / found);
+    std::cout << "  " << label << Ms(seconds) << ratio << "\n";
+  };
+  row("find | head -210", found);
+  row("BuildTree", build);
+}
+
+}  // namespace fvx

@@ -1,0 +1,153 @@
+// The kept 8.3 views; see dos_name_cache.h for when a view may be reused.
+#include "dos/dos_name_cache.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include "dos/dos_state.h"
+
+namespace fvx {
+
+namespace {
+
+using dosnames::NameEntry;
+
+unsigned char UpperByte(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return (u >= 'a' && u <= 'z') ? static_cast<unsigned char>(u - 'a' + 'A') : u;
+}
+
+bool EqualUpper(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return UpperByte(x) == UpperByte(y); });
+}
+
+// FNV-1a of the ASCII upper-case form.
+std::uint64_t UpperHash(std::string_view text) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (char c : text) hash = (hash ^ UpperByte(c)) * 1099511628211ull;
+  return hash;
+}
+
+// The first 16 bytes of an 8.3 name, zero-padded: in the same order as the
+// names themselves, and whole for every alias up to ten digits long.
+struct DosKey {
+  std::array<char, 16> text{};
+  std::uint32_t index = 0;
+};
+
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+// The directory was last changed at least the margin before `now`.
+bool Settled(const timespec& modified, const timespec& now) {
+  const auto margin = static_cast<time_t>(NameCache::kSettledMargin.count());
+  return modified.tv_sec < now.tv_sec - margin ||
+         (modified.tv_sec == now.tv_sec - margin && modified.tv_nsec <= now.tv_nsec);
+}
+
+}  // namespace
+
+// Both orders are sorted on small fixed-size keys rather than through the
+// entries' strings: a directory of thousands of names is indexed in about a
+// millisecond, less than listing it takes.
+NameView::NameView(std::vector<NameEntry> entries) : entries_(std::move(entries)) {
+  const auto count = static_cast<std::uint32_t>(entries_.size());
+  std::vector<DosKey> keys(count);
+  by_upper_host_.resize(count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::string& dos = entries_[i].dos;
+    std::copy_n(dos.begin(), std::min(dos.size(), keys[i].text.size()), keys[i].text.begin());
+    keys[i].index = i;
+    by_upper_host_[i] = {UpperHash(entries_[i].host), i};
+  }
+  std::sort(keys.begin(), keys.end(), [this](const DosKey& a, const DosKey& b) {
+    const int order = std::memcmp(a.text.data(), b.text.data(), a.text.size());
+    return order != 0 ? order < 0 : entries_[a.index].dos < entries_[b.index].dos;
+  });
+  by_dos_.resize(count);
+  for (std::uint32_t i = 0; i < count; ++i) by_dos_[i] = keys[i].index;
+  std::sort(by_upper_host_.begin(), by_upper_host_.end());
+}
+
+const NameEntry* NameView::FindByDosName(std::string_view dos_name) const {
+  const std::string upper = dosnames::AsciiUpper(dos_name);
+  const auto dos = std::lower_bound(by_dos_.begin(), by_dos_.end(), upper,
+                                    [this](std::uint32_t i, const std::string& key) { return entries_[i].dos < key; });
+  if (dos != by_dos_.end() && entries_[*dos].dos == upper) return &entries_[*dos];
+  // Case twins share a hash; the pairs of one hash are in order of position,
+  // so the first that matches is the byte-first twin.
+  const std::uint64_t hash = UpperHash(upper);
+  for (auto it = std::lower_bound(by_upper_host_.begin(), by_upper_host_.end(), std::pair{hash, 0u});
+       it != by_upper_host_.end() && it->first == hash; ++it) {
+    if (EqualUpper(entries_[it->second].host, upper)) return &entries_[it->second];
+  }
+  return nullptr;
+}
+
+const NameEntry* NameView::FindByHostName(std::string_view host_name) const {
+  const auto it = std::lower_bound(entries_.begin(), entries_.end(), host_name,
+                                   [](const NameEntry& e, std::string_view key) { return e.host < key; });
+  return it != entries_.end() && it->host == host_name ? &*it : nullptr;
+}
+
+std::shared_ptr<const NameView> NameCache::View(const std::string& dir, int* error) {
+  if (error != nullptr) *error = 0;
+  struct stat st {};
+  const bool known = stat(dir.c_str(), &st) == 0;
+  if (known) {
+    for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+      if (it->device != st.st_dev || it->inode != st.st_ino) continue;
+      if (SameTime(it->modified, st.st_mtim)) {
+        it->last_use = ++uses_;
+        return it->view;
+      }
+      kept_.erase(it);  // changed since it was listed
+      break;
+    }
+  }
+
+  // The time of the directory is taken before it is read: an entry made
+  // while it is read changes the time, and the next lookup lists it again.
+  timespec now {};
+  clock_gettime(CLOCK_REALTIME, &now);
+  int listed = 0;
+  auto view = std::make_shared<const NameView>(dosnames::BuildNameTable(ListHostDirectory(dir, &listed)));
+  ++built_;
+  if (listed != 0) {
+    if (error != nullptr) *error = listed;
+    return view;
+  }
+  if (known && Settled(st.st_mtim, now)) {
+    Keep(Kept{dir, st.st_dev, st.st_ino, st.st_mtim, ++uses_, view});
+  }
+  return view;
+}
+
+void NameCache::Keep(Kept kept) {
+  kept_.push_back(std::move(kept));
+  std::size_t names = 0;
+  for (const Kept& k : kept_) names += k.view->Size();
+  // Least recently used out; the view just kept stays even when it alone
+  // is over the bound.
+  while (kept_.size() > 1 && (kept_.size() > kMaxViews || names > kMaxNames)) {
+    const auto oldest = std::min_element(kept_.begin(), kept_.end(),
+                                         [](const Kept& a, const Kept& b) { return a.last_use < b.last_use; });
+    names -= oldest->view->Size();
+    kept_.erase(oldest);
+  }
+}
+
+void NameCache::Forget(const std::string& dir) {
+  const int saved = errno;  // callers report the errno of the change they made
+  struct stat st {};
+  const bool known = stat(dir.c_str(), &st) == 0;
+  std::erase_if(kept_, [&](const Kept& k) {
+    return k.dir == dir || (known && k.device == st.st_dev && k.inode == st.st_ino);
+  });
+  errno = saved;
+}
+
+}  // namespace fvx

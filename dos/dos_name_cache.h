@@ -1,0 +1,97 @@
+// The 8.3 views of host directories, kept between lookups.
+//
+// Every DOS path is walked one name at a time, and each name is looked up
+// in the view of the directory that holds it; a find reads a whole view.
+// Without a cache every component of every path would list its directory
+// and build the view anew. A kept view is used while its directory is the
+// same one (device and inode) with the same modification time, to the
+// nanosecond: making, renaming or removing an entry changes that time, so
+// a change made behind the program's back is seen on the next lookup. The
+// DOS layer also drops a view itself whenever it changes that directory.
+//
+// A modification time is only as fine as the clock the file system stamps
+// it with (a kernel tick; two seconds on some file systems), so an entry
+// made in the same tick as a listing leaves the time as it was. A view is
+// therefore kept only when its directory's time lies at least
+// kSettledMargin before the listing; a directory changed just now is listed
+// afresh on every lookup until it settles.
+//
+// Bounded: at most kMaxViews directories and, beyond the one in use, about
+// kMaxNames names in all, least recently used out, so memory stays flat
+// however many directories are walked.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "dos/dos_names.h"
+
+namespace fvx {
+
+// One directory's 8.3 view with its lookups indexed: the same answers as
+// dosnames::FindByDosName and FindByHostName on the table, in O(log k).
+class NameView {
+ public:
+  // `entries` as BuildNameTable gives them, in byte order of the host names.
+  explicit NameView(std::vector<dosnames::NameEntry> entries);
+
+  std::size_t Size() const { return entries_.size(); }
+  // The i-th entry in order of the 8.3 names, as a find lists them.
+  const dosnames::NameEntry& InDosOrder(std::size_t i) const { return entries_[by_dos_[i]]; }
+  // The entry whose 8.3 name is `dos_name` (any case); else the byte-first
+  // entry whose host name equals it ignoring ASCII case; else nullptr.
+  const dosnames::NameEntry* FindByDosName(std::string_view dos_name) const;
+  const dosnames::NameEntry* FindByHostName(std::string_view host_name) const;
+
+ private:
+  std::vector<dosnames::NameEntry> entries_;   // in byte order of the host names
+  std::vector<std::uint32_t> by_dos_;  // entries by 8.3 name
+  // (hash of the upper-cased host name, position), sorted.
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> by_upper_host_;
+};
+
+class NameCache {
+ public:
+  static constexpr std::size_t kMaxViews = 32;
+  static constexpr std::size_t kMaxNames = 100000;
+  static constexpr std::chrono::seconds kSettledMargin{2};
+
+  // The view of host directory `dir`, kept or built now. When the directory
+  // cannot be listed: an empty view (not kept) and `error` set to errno;
+  // otherwise `error` is 0.
+  std::shared_ptr<const NameView> View(const std::string& dir, int* error = nullptr);
+  // Drops the view of `dir` (by path, and by identity when it still exists):
+  // the program has made, renamed or removed an entry in it.
+  void Forget(const std::string& dir);
+
+  // Views built since the cache was made, kept or not: what a test counts
+  // to see whether a lookup listed the directory.
+  std::size_t ViewsBuilt() const { return built_; }
+  std::size_t ViewsKept() const { return kept_.size(); }
+
+ private:
+  struct Kept {
+    std::string dir;
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+    std::uint64_t last_use = 0;
+    std::shared_ptr<const NameView> view;
+  };
+  void Keep(Kept kept);
+
+  std::vector<Kept> kept_;
+  std::uint64_t uses_ = 0;
+  std::size_t built_ = 0;
+};
+
+}  // namespace fvx
