@@ -2,15 +2,15 @@
 // the directory tree against find.
 //
 // Makes its own files in a temporary directory (removed afterwards): a
-// 256 MiB text of CRLF lines of mixed length, a 64 MiB file of 1 MiB lines,
-// a 1 GiB file of one line with no line end (a minified script, a JSON
-// dump), a binary file, and the search bench's own. Each is viewed by a Browser set up as the shell sets it up,
-// on a scripted console, with the default heap budget (about 150 pages).
-// Every figure is the best of a few runs, the OS file cache warm, so it
-// measures the engine rather than the disk. Line numbers are 16 bits wide,
-// so "the middle" of a file of more than 65535 lines is the middle of its
-// wrapped line count. Then search (search_bench.cpp) and the 8.3 view of a
-// directory of 10,000 names (names_bench.cpp).
+// 256 MiB text of CRLF lines of mixed length, the same text with LF line
+// ends, a 64 MiB file of 1 MiB lines, a 1 GiB file of one line with no line
+// end (a minified script, a JSON dump), a binary file, and the search
+// bench's own. Each is viewed by a Browser set up as the shell sets it up,
+// on a scripted console, with the default heap budget (about 150 pages);
+// each text file gets the line ends its first page shows. Every figure is
+// the best of a few runs, the OS file cache warm, so it measures the engine
+// rather than the disk. Then search (search_bench.cpp) and the 8.3 view of
+// a directory of 10,000 names (names_bench.cpp).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -29,6 +29,7 @@
 #include "bench/proc_status.h"
 #include "bench/search_bench.h"
 #include "bench/tree_bench.h"
+#include "bench/zip_bench.h"
 #include "browser/browser.h"
 #include "dos/dos.h"
 #include "toolkit/screen.h"
@@ -72,13 +73,17 @@ void WriteFile(const std::filesystem::path& path, std::int64_t size,
 
 void MakeFiles(const std::filesystem::path& dir) {
   std::mt19937 random(1987);
-  WriteFile(dir / "TEXT.TXT", std::int64_t{256} << 20, [&](std::string& chunk, std::int64_t) {
-    while (chunk.size() < (1u << 20)) {
-      const std::size_t length = random() % 160;  // 0..159 characters
-      for (std::size_t i = 0; i < length; ++i) chunk += static_cast<char>('a' + i % 26);
-      chunk += "\r\n";
-    }
-  });
+  for (const char* end : {"\r\n", "\n"}) {
+    std::mt19937 lengths(1987);
+    WriteFile(dir / (end[0] == '\r' ? "TEXT.TXT" : "UNIX.TXT"), std::int64_t{256} << 20,
+              [&](std::string& chunk, std::int64_t) {
+                while (chunk.size() < (1u << 20)) {
+                  const std::size_t length = lengths() % 160;  // 0..159 characters
+                  for (std::size_t i = 0; i < length; ++i) chunk += static_cast<char>('a' + i % 26);
+                  chunk += end;
+                }
+              });
+  }
   WriteFile(dir / "LONG.TXT", std::int64_t{64} << 20, [&](std::string& chunk, std::int64_t) {
     chunk.assign((1u << 20) - 2, 'w');
     chunk += "\r\n";
@@ -111,6 +116,7 @@ struct KeyFigures {
 
 struct Figures {
   std::string file;
+  const char* line_ends = "";
   double size_mib = 0;
   double wc = 0;
   double cat = 0;
@@ -204,7 +210,8 @@ class Bench {
       open();
       f.end_of_file = std::min(f.end_of_file, TimeOf([&] { b.EndOfFile(false); }));
     }
-    const LineNumber middle = static_cast<LineNumber>(std::max(b.LineCount() / 2, 1));
+    f.line_ends = b.FileLineEnds() == LineEndStyle::kDos ? "DOS" : "Unix";
+    const LineNumber middle = std::max(b.LineCount() / 2, 1);
     f.goto_middle = Best(kRuns, [&] {
       b.TopOfFile();
       return TimeOf([&] { b.GoToLine(middle); });
@@ -287,16 +294,16 @@ void PrintPagingPerByte(const Figures& long_lines, const Figures& short_lines) {
 }
 
 void Print(const Figures& f) {
-  std::cout << "\n" << f.file << " (" << f.size_mib << " MiB)\n";
+  std::cout << "\n" << f.file << " (" << f.size_mib << " MiB, " << f.line_ends << " line ends)\n";
   std::cout << "  operation                          ms     vs wc -l\n";
-  auto row = [&](const std::string& what, double seconds) {
+  auto row = [&](const std::string& what, double seconds, const char* goal = "") {
     std::string label = what;
     label.resize(28, ' ');
-    std::cout << "  " << label << Ms(seconds) << Ratio(seconds, f.wc) << "\n";
+    std::cout << "  " << label << Ms(seconds) << Ratio(seconds, f.wc) << "   " << goal << "\n";
   };
   row("wc -l", f.wc);
   row("cat > /dev/null", f.cat);
-  row("EndOfFile (counts lines)", f.end_of_file);
+  row("EndOfFile (counts lines)", f.end_of_file, "<= 1.5x wc -l");
   row("GoToLine middle from top", f.goto_middle);
   row("GoToLine back to 1", f.goto_back);
   row("PageDown top to end", f.page_down_total);
@@ -313,14 +320,15 @@ void Print(const Figures& f) {
 }  // namespace fvx
 
 // With arguments, only what is named: TREE (the directory tree of
-// FVX_BENCH_TREE, or /usr), the files TEXT.TXT, LONG.TXT, DATA.BIN and
-// ONELINE.TXT, SEARCH (the search rows) and NAMES (the directory of 10,000
-// names).
+// FVX_BENCH_TREE, or /usr), the files TEXT.TXT, UNIX.TXT, LONG.TXT,
+// DATA.BIN and ONELINE.TXT, SEARCH (the search rows), NAMES (the directory
+// of 10,000 names) and ZIP (the archives).
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   std::vector<std::string> names(argv + 1, argv + argc);
   if (names.empty()) {
-    names = {"TREE", "TEXT.TXT", "LONG.TXT", "DATA.BIN", "ONELINE.TXT", "SEARCH", "NAMES"};
+    names = {"TREE",     "TEXT.TXT", "UNIX.TXT", "LONG.TXT", "DATA.BIN",
+             "ONELINE.TXT", "SEARCH", "NAMES",    "ZIP"};
   }
   const auto named = [&names](const char* name) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -337,38 +345,44 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> files;
   for (const std::string& name : names) {
-    if (name != "TREE" && name != "NAMES" && name != "SEARCH") files.push_back(name);
+    if (name != "TREE" && name != "NAMES" && name != "SEARCH" && name != "ZIP") {
+      files.push_back(name);
+    }
   }
-  if (files.empty() && !named("NAMES") && !named("SEARCH")) return status;
+  if (files.empty() && !named("NAMES") && !named("SEARCH") && !named("ZIP")) return status;
   const fs::path dir = fs::temp_directory_path() /
                        ("fvx-bench-" + std::to_string(std::random_device{}()));
   fs::create_directories(dir);
   try {
-    std::cout << "Making test files in " << dir << " ...\n" << std::flush;
-    fvx::MakeFiles(dir);
-    fvx::MakeSearchFiles(dir);
-    fvx::Bench bench(dir);
-    std::cout << "Page cache: " << bench.Pages() << " pages of 4096 bytes" << std::endl;
-    std::vector<fvx::Figures> measured;
-    for (const std::string& name : files) {
-      if (name == "ONELINE.TXT") {
-        fvx::Print(bench.MeasureKeys(name));
-      } else {
-        measured.push_back(bench.Measure(name));
-        fvx::Print(measured.back());
+    if (!files.empty() || named("NAMES") || named("SEARCH")) {
+      std::cout << "Making test files in " << dir << " ...\n" << std::flush;
+      fvx::MakeFiles(dir);
+      fvx::MakeSearchFiles(dir);
+      fvx::Bench bench(dir);
+      std::cout << "Page cache: " << bench.Pages() << " pages of 4096 bytes" << std::endl;
+      std::vector<fvx::Figures> measured;
+      for (const std::string& name : files) {
+        if (name == "ONELINE.TXT") {
+          fvx::Print(bench.MeasureKeys(name));
+        } else {
+          measured.push_back(bench.Measure(name));
+          fvx::Print(measured.back());
+        }
       }
-    }
-    auto find = [&](const std::string& name) -> const fvx::Figures* {
-      for (const fvx::Figures& f : measured) {
-        if (f.file == name) return &f;
+      auto find = [&](const std::string& name) -> const fvx::Figures* {
+        for (const fvx::Figures& f : measured) {
+          if (f.file == name) return &f;
+        }
+        return nullptr;
+      };
+      if (find("LONG.TXT") != nullptr && find("TEXT.TXT") != nullptr) {
+        fvx::PrintPagingPerByte(*find("LONG.TXT"), *find("TEXT.TXT"));
       }
-      return nullptr;
-    };
-    if (find("LONG.TXT") != nullptr && find("TEXT.TXT") != nullptr) {
-      fvx::PrintPagingPerByte(*find("LONG.TXT"), *find("TEXT.TXT"));
+      if (named("SEARCH")) fvx::RunSearchBench(bench.Viewer(), dir);
+      if (named("NAMES")) fvx::RunNamesBench(bench.Viewer(), dir);
     }
-    if (named("SEARCH")) fvx::RunSearchBench(bench.Viewer(), dir);
-    if (named("NAMES")) fvx::RunNamesBench(bench.Viewer(), dir);
+    // Sessions of its own, once the Browser bench has let go of its own.
+    if (named("ZIP")) fvx::RunZipBench(dir);
   } catch (const std::exception& error) {
     std::cerr << "fvx-bench: " << error.what() << "\n";
     status = 1;

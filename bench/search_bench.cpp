@@ -137,6 +137,8 @@ void RunSearchBench(Browser& browser, const std::filesystem::path& dir) {
   std::vector<Case> cases = {
       {"TEXT.TXT", "a common first letter", "searching for a word", "searching for a word"},
       {"TEXT.TXT", "the same, U", "searching for a word", "searching for a word", true},
+      {"UNIX.TXT", "the same text, LF lines", "searching for a word", "searching for a word"},
+      {"UNIX.TXT", "the same, U", "searching for a word", "searching for a word", true},
       {"TEXT.TXT", "a common first pair", "abcdefghijklmnopqrsX", "abcdefghijklmnopqrsX"},
       {"TEXT.TXT", "that pair at its end too", "abcdefghijklmnopqrsa", "abcdefghijklmnopqrsa"},
       {"NEAR.TXT", "a near miss", "aaaaaaab", "aaaaaaab"},

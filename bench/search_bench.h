@@ -14,8 +14,8 @@ void MakeSearchFiles(const std::filesystem::path& dir);
 // Times whole-file searches for strings that do not occur, forward and
 // backward, each beside grep -c -F (grep -c -i -F with U) on the same
 // file, and prints them with their goals. Pre: the files of
-// MakeSearchFiles and the main bench's TEXT.TXT and DATA.BIN are in `dir`,
-// which is drive C.
+// MakeSearchFiles and the main bench's TEXT.TXT, UNIX.TXT and DATA.BIN are
+// in `dir`, which is drive C.
 void RunSearchBench(Browser& browser, const std::filesystem::path& dir);
 
 }  // namespace fvx

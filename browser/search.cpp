@@ -101,7 +101,7 @@ void Browser::Search(bool with_prompts) {
     SearchStart start{scan.Pos(), f.top_line};
     if (!options.whole_file && !options.backward) {
       scan.NextLine();
-      start = {scan.Pos(), static_cast<LineNumber>(f.top_line + 1)};
+      start = {scan.Pos(), f.top_line + 1};
     }
     const SearchPattern pattern(s.search_text, options.ignore_case, s.char_mask);
     SearchHit hit;
@@ -132,7 +132,7 @@ void Browser::Search(bool with_prompts) {
     const int width = s.view_width;
     int offset = f.col_offset;
     if (hex) {
-      const int row_width = NarrowHex() ? 40 : 75;
+      const int row_width = scan.GetLayout().HexRowWidth();
       if (width < row_width) {
         offset = row_width - width;
       } else if (offset + row_width > width) {

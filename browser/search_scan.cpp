@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <array>
 
-#include <string.h>  // memrchr
-
 #include "browser/line_ends.h"
 
 namespace fvx {
@@ -58,77 +56,65 @@ std::uint8_t MaskedAt(Scanner& scan, FilePos pos) {
 // Rounds towards minus infinity, so that position -1 lies in row -1.
 FilePos FloorDiv(FilePos a, FilePos b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-// The index of the last carriage return in bytes[0, n) once masked, or -1
-// (memrchr's vector search when no bit is stripped).
-std::ptrdiff_t LastReturn(const std::uint8_t* bytes, std::size_t n, std::uint8_t mask) {
-  if (mask == 0xFF) {
-    const void* found = memrchr(bytes, '\r', n);
-    return found == nullptr ? -1 : static_cast<const std::uint8_t*>(found) - bytes;
-  }
-  for (std::size_t i = n; i > 0; --i) {
-    if (LineEnds::EndsLine(static_cast<std::uint8_t>(bytes[i - 1] & mask))) {
-      return static_cast<std::ptrdiff_t>(i - 1);
-    }
-  }
-  return -1;
-}
-
 // The forward line bookkeeping in text display, as NextLine walks: a line
-// begins after each carriage return, or after the line feed that directly
-// follows it. Keeps the line the scan is on and the starts of the last
-// kKept lines begun, so that the line of a byte a little behind the scan
-// is known.
+// begins after each line end, past the byte that belongs to it after its
+// ending byte (DOS: the LF of CR LF). Keeps the line the scan is on and the
+// starts of the last kKept lines begun, so that the line of a byte a
+// little behind the scan is known.
 class TextLines {
  public:
   // Pre: `start` begins line `line`.
-  TextLines(LineNumber line, FilePos start) : line_(line) { starts_[Slot(line)] = start; }
+  TextLines(const LineEnds& ends, LineNumber line, FilePos start) : ends_(ends), line_(line) {
+    starts_[Slot(line)] = start;
+  }
 
   // The byte at `pos`, masked.
   void Byte(std::uint8_t masked, FilePos pos) {
-    if (state_ == kAfterReturn) {
+    if (state_ == kAfterEnd) {
       state_ = kBegins;
-      if (LineEnds::IsFeed(masked)) return;  // part of the line end
+      if (ends_.Follows(masked)) return;  // part of the line end
     }
     if (state_ == kBegins) {
       Begin(pos);
       state_ = kInLine;
     }
-    if (LineEnds::EndsLine(masked)) state_ = kAfterReturn;
+    if (ends_.EndsLine(masked)) state_ = kAfterEnd;
   }
 
-  // Byte() for each of bytes[0, n), at positions pos.., which hold
-  // `returns` carriage returns. Each return begins one line (one byte or
-  // two after it), as does a return seen before the span; the last of
-  // them may begin its line only after the span. Only the start of the
-  // last line begun is kept.
-  void Span(const std::uint8_t* bytes, std::size_t n, FilePos pos, std::uint8_t mask,
-            std::size_t returns) {
+  // Byte() for each of bytes[0, n), at positions pos.., which hold `count`
+  // line ends. Each begins one line (one byte or two after its ending
+  // byte), as does a line end seen before the span; the last of them may
+  // begin its line only after the span. Only the start of the last line
+  // begun is kept.
+  void Span(const std::uint8_t* bytes, std::size_t n, FilePos pos, std::size_t count) {
     if (n == 0) return;
-    auto feed = [&](std::size_t i) {
-      return LineEnds::IsFeed(static_cast<std::uint8_t>(bytes[i] & mask));
+    auto follows = [&](std::size_t i) {
+      return ends_.Follows(static_cast<std::uint8_t>(bytes[i] & ends_.Mask()));
     };
-    // Where the line after a return at c begins (c = -1: the return seen
-    // before the span); n or beyond when that is after the span.
-    auto after = [&](std::ptrdiff_t c) {
-      auto at = static_cast<std::size_t>(c + 1);
-      if (at < n && feed(at)) ++at;
+    // Where the line after an ending byte at e begins (e = -1: the line
+    // end seen before the span); n or beyond when that is after the span.
+    auto after = [&](std::ptrdiff_t e) {
+      auto at = static_cast<std::size_t>(e + 1);
+      if (at < n && follows(at)) ++at;
       return at;
     };
-    auto begins_at = [&](std::ptrdiff_t c) {
-      return c < 0 && state_ == kBegins ? std::size_t{0} : after(c);
+    auto begins_at = [&](std::ptrdiff_t e) {
+      return e < 0 && state_ == kBegins ? std::size_t{0} : after(e);
     };
-    const std::ptrdiff_t last = LastReturn(bytes, n, mask);
+    const std::ptrdiff_t last = ends_.FindLastEnd(bytes, n);
     if (last < 0 && state_ == kInLine) return;
-    std::size_t begun = returns + (state_ == kInLine ? 0 : 1);
+    std::size_t begun = count + (state_ == kInLine ? 0 : 1);
     std::size_t start = begins_at(last);
     State next = kInLine;
     if (start >= n) {
-      next = last == static_cast<std::ptrdiff_t>(n) - 1 ? kAfterReturn : kBegins;
+      next = last == static_cast<std::ptrdiff_t>(n) - 1 ? kAfterEnd : kBegins;
       --begun;
-      if (begun > 0) start = begins_at(last < 0 ? -1 : LastReturn(bytes, static_cast<std::size_t>(last), mask));
+      if (begun > 0) {
+        start = begins_at(last < 0 ? -1 : ends_.FindLastEnd(bytes, static_cast<std::size_t>(last)));
+      }
     }
     if (begun > 0) {
-      line_ = static_cast<LineNumber>(line_ + begun);
+      line_ += static_cast<LineNumber>(begun);
       starts_[Slot(line_)] = pos + static_cast<FilePos>(start);
     }
     state_ = next;
@@ -142,9 +128,7 @@ class TextLines {
   // begun in bulk after it, and fewer than kKept lines began after it.
   Line Holding(FilePos pos) const {
     LineNumber line = line_;
-    for (int i = 1; i < kKept && starts_[Slot(line)] > pos; ++i) {
-      line = static_cast<LineNumber>(line - 1);
-    }
+    for (int i = 1; i < kKept && starts_[Slot(line)] > pos; ++i) --line;
     return {line, starts_[Slot(line)]};
   }
 
@@ -152,38 +136,41 @@ class TextLines {
   // A hit spans at most SearchPattern::kMaxLength bytes, and so begins
   // fewer lines than that.
   static constexpr int kKept = 32;
-  static std::size_t Slot(LineNumber line) { return line % kKept; }
-  enum State { kInLine, kAfterReturn, kBegins };
+  static std::size_t Slot(LineNumber line) { return static_cast<std::uint32_t>(line) % kKept; }
+  enum State { kInLine, kAfterEnd, kBegins };
 
   void Begin(FilePos pos) {
-    line_ = static_cast<LineNumber>(line_ + 1);
+    ++line_;
     starts_[Slot(line_)] = pos;
   }
 
+  const LineEnds& ends_;
   LineNumber line_;
   std::array<FilePos, kKept> starts_{};
   State state_ = kInLine;
 };
 
-// Whether the byte at `pos` is the line feed of a carriage return and line
-// feed pair: it then belongs to the line that return ends.
-bool FeedOfPair(Scanner& scan, FilePos pos) {
-  return pos > 0 && LineEnds::IsFeed(MaskedAt(scan, pos)) &&
-         LineEnds::EndsLine(MaskedAt(scan, pos - 1));
+// Whether the byte at `pos` belongs to the line end whose ending byte is
+// just before it (DOS: the LF of CR LF): it is then on the line that end
+// closes.
+bool FollowsEnd(Scanner& scan, FilePos pos) {
+  const LineEnds& ends = scan.Ends();
+  return pos > 0 && ends.Follows(MaskedAt(scan, pos)) && ends.EndsLine(MaskedAt(scan, pos - 1));
 }
 
-// The start of the line holding `pos`: after the last carriage return
-// before it (and the line feed after that return), 0 when there is none.
+// The start of the line holding `pos`: after the last line end before it,
+// 0 when there is none.
 FilePos TextLineStart(Scanner& scan, const PageCache& cache, FilePos pos) {
-  const std::uint8_t mask = scan.GetLayout().mask;
-  FilePos below = FeedOfPair(scan, pos) ? pos - 1 : pos;  // look before this
+  const LineEnds& ends = scan.Ends();
+  FilePos below = FollowsEnd(scan, pos) ? pos - 1 : pos;  // look before this
   while (below > 0) {
     const PageView view = ViewAt(scan, cache, below - 1, true);
-    const std::ptrdiff_t cr =
-        LastReturn(view.bytes, static_cast<std::size_t>(below - view.base), mask);
-    if (cr >= 0) {
-      const FilePos next = view.base + static_cast<FilePos>(cr) + 1;
-      return next < below && LineEnds::IsFeed(MaskedAt(scan, next)) ? next + 1 : next;
+    const std::ptrdiff_t end = ends.FindLastEnd(view.bytes, static_cast<std::size_t>(below - view.base));
+    if (end >= 0) {
+      const FilePos next = view.base + static_cast<FilePos>(end) + 1;
+      // next <= pos; at pos itself no byte that follows an end can stand
+      // (FollowsEnd moved `below` before its ending byte).
+      return ends.Follows(MaskedAt(scan, next)) ? next + 1 : next;
     }
     below = view.base;
   }
@@ -196,11 +183,11 @@ SearchHit ScanForward(Scanner& scan, const PageCache& cache, const SearchPattern
                       SearchStart start, bool skip) {
   const Scanner::Layout layout = scan.GetLayout();
   const FilePos row = layout.row_size;
-  const LineEnds ends(layout.mask);
-  MatchFinder finder(pattern);
+  const LineEnds& ends = scan.Ends();
+  MatchFinder finder(pattern, ends.EndByte());
   const int m = pattern.Length();
 
-  TextLines lines(start.line, start.pos);
+  TextLines lines(ends, start.line, start.pos);
   LineNumber row_line = start.line;  // hex display: the row of pos
   int k = 0;                         // pattern bytes matched
   PageView view;
@@ -214,10 +201,10 @@ SearchHit ScanForward(Scanner& scan, const PageCache& cache, const SearchPattern
       const std::size_t passed = finder.FindStart(here, n, layout.hex ? nullptr : &counted);
       const FilePos next = pos + static_cast<FilePos>(passed);
       if (layout.hex) {
-        row_line = static_cast<LineNumber>(row_line + (next / row - pos / row));
+        row_line += static_cast<LineNumber>(next / row - pos / row);
       } else {
         const std::size_t rest = ends.CountEnds(here + counted.bound, passed - counted.bound);
-        lines.Span(here, passed, pos, layout.mask, counted.count + rest);
+        lines.Span(here, passed, pos, counted.count + rest);
       }
       pos = next;
       if (passed == n) continue;
@@ -230,13 +217,13 @@ SearchHit ScanForward(Scanner& scan, const PageCache& cache, const SearchPattern
     if (k == m) {
       const FilePos first = pos - m + 1;
       if (layout.hex) {
-        const auto line = static_cast<LineNumber>(row_line - (pos / row - first / row));
+        const LineNumber line = row_line - static_cast<LineNumber>(pos / row - first / row);
         return {true, first - first % row, line, pos};
       }
       const TextLines::Line line = lines.Holding(first);
       return {true, line.start, line.number, pos};
     }
-    if (layout.hex && (pos + 1) % row == 0) row_line = static_cast<LineNumber>(row_line + 1);
+    if (layout.hex && (pos + 1) % row == 0) ++row_line;
     ++pos;
   }
   return {};
@@ -246,19 +233,20 @@ SearchHit ScanBackward(Scanner& scan, const PageCache& cache, const SearchPatter
                        SearchStart start, bool skip) {
   const Scanner::Layout layout = scan.GetLayout();
   const FilePos row = layout.row_size;
-  const LineEnds ends(layout.mask);
-  MatchFinder finder(pattern);
+  const LineEnds& ends = scan.Ends();
+  MatchFinder finder(pattern, ends.EndByte());
   const int m = pattern.Length();
 
-  // The counter goes down after each carriage return the scan passes, so
-  // at a byte it is the start's line less the returns above the byte, up
-  // to and with the start. The line of the byte itself also counts a
-  // return at the byte and not one at the start, and a line feed that
-  // follows a return goes with that return's line.
+  // The counter goes down after each line end the scan passes (at its
+  // ending byte), so at a byte it is the start's line less the ends above
+  // the byte, up to and with the start. The line of the byte itself also
+  // counts an ending byte at the byte and not one at the start, and a byte
+  // that belongs to a line end after its ending byte goes with that end's
+  // line.
   LineNumber line = start.line;
   if (!layout.hex) {
-    const bool at_return = LineEnds::EndsLine(MaskedAt(scan, start.pos));
-    line = static_cast<LineNumber>(line + (at_return ? 1 : 0) + (FeedOfPair(scan, start.pos) ? 1 : 0));
+    const bool at_end = ends.EndsLine(MaskedAt(scan, start.pos));
+    line += (at_end ? 1 : 0) + (FollowsEnd(scan, start.pos) ? 1 : 0);
   }
   int t = 0;  // pattern bytes matched, from its end
   PageView view;
@@ -273,12 +261,12 @@ SearchHit ScanBackward(Scanner& scan, const PageCache& cache, const SearchPatter
       const FilePos next = view.base + static_cast<FilePos>(found);
       // Step back over the bytes above `next` up to `pos`.
       if (layout.hex) {
-        line = static_cast<LineNumber>(line - (pos / row - FloorDiv(next, row)));
+        line -= static_cast<LineNumber>(pos / row - FloorDiv(next, row));
       } else {
         const auto first = static_cast<std::size_t>(found + 1);
         const std::size_t passed =
             counted.count + ends.CountEnds(view.bytes + first, counted.bound - first);
-        line = static_cast<LineNumber>(line - passed);
+        line -= static_cast<LineNumber>(passed);
       }
       pos = next;
       if (found < 0) continue;
@@ -287,14 +275,14 @@ SearchHit ScanBackward(Scanner& scan, const PageCache& cache, const SearchPatter
     const std::uint8_t byte = pattern.Fold(raw);
     while (t > 0 && byte != pattern.At(m - 1 - t)) t = pattern.BackBorder(t);
     if (byte == pattern.At(m - 1 - t)) ++t;
-    const bool at_return = LineEnds::EndsLine(static_cast<std::uint8_t>(raw & layout.mask));
+    const bool at_end = ends.EndsLine(static_cast<std::uint8_t>(raw & layout.mask));
     if (t == m) {
       if (layout.hex) return {true, pos - pos % row, line, pos + m - 1};
       const FilePos line_start = TextLineStart(scan, cache, pos);
-      const int below = (at_return ? 1 : 0) + (FeedOfPair(scan, pos) ? 1 : 0);
-      return {true, line_start, static_cast<LineNumber>(line - below), pos + m - 1};
+      const int below = (at_end ? 1 : 0) + (FollowsEnd(scan, pos) ? 1 : 0);
+      return {true, line_start, line - static_cast<LineNumber>(below), pos + m - 1};
     }
-    if (layout.hex ? pos % row == 0 : at_return) line = static_cast<LineNumber>(line - 1);
+    if (layout.hex ? pos % row == 0 : at_end) --line;
     --pos;
   }
   return {};

@@ -6,25 +6,25 @@
 // bytes scanned.
 //
 // The found line is the line that holds the hit's first byte, numbered as
-// NextLine numbers lines: a line begins at 0 and after every carriage
-// return (after the line feed that follows it, if one does). So a byte
-// belongs to the line whose end it ends or is part of: a hit that begins
-// with a carriage return is on the line that return ends.
+// NextLine numbers lines, by the file's line ends (line_ends.h): a line
+// begins at 0 and after every line end. So a byte belongs to the line whose
+// end it ends or is part of: a hit that begins with a line end is on the
+// line that end closes.
 //
 // Forward, the scan keeps the line it is on and the starts of the last
 // few lines it began (a hit spans fewer lines than that), so the hit's
 // first byte is placed without going back. Backward, the counter goes down
-// at each carriage return passed; the start of the found line is then
-// looked up below the hit. In hex display the counter moves at row starts.
+// at each line end passed; the start of the found line is then looked up
+// below the hit. In hex display the counter moves at row starts.
 //
 // Bytes come straight from the cached page; the page is loaded through the
 // scanner (which reports a failed read and throws PageReadFailure) only
 // when the position leaves it. With `skip` the scan passes spans in which
 // no occurrence can begin (search_skip.h) in one go and does the line
 // bookkeeping of the span in bulk, with the same results as the plain
-// byte-by-byte pass; without it, it is that plain pass. The carriage
-// returns of a span are counted by the skip itself, in the vector rounds
-// that pass it, so the bytes are gone over once.
+// byte-by-byte pass; without it, it is that plain pass. The line ends of
+// a span are counted by the skip itself, in the vector rounds that pass it,
+// so the bytes are gone over once.
 #pragma once
 
 #include "browser/page_cache.h"

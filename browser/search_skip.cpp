@@ -36,17 +36,21 @@ bool Any(Bytes16 v) {
   return (halves[0] | halves[1]) != 0;
 }
 
-// Whether the loops count line ends, and if so whether bit 7 is stripped.
-constexpr int kNoCount = 0, kCountPlain = 1, kCountStripped = 2;
+// Whether the loops count line ends, which byte ends a line (CR or LF), and
+// whether bit 7 is stripped.
+constexpr int kNoCount = 0, kCountPlain = 1, kCountStripped = 2, kCountPlainFeeds = 3,
+              kCountStrippedFeeds = 4;
 
 // Line ends counted on the way, 16 byte counters at once: each block's
-// compare gives all ones (minus one) per carriage return, the loops add
-// these up in a register and hand the counters over before any can pass
-// 255, and the tally sums them.
+// compare gives all ones (minus one) per line end, the loops add these up
+// in a register and hand the counters over before any can pass 255, and the
+// tally sums them.
 template <int kCount>
 Bytes16 ReturnsOf(Bytes16 raw) {
-  if constexpr (kCount == kCountStripped) raw &= Splat(0x7F);  // 0x8D counts too
-  return reinterpret_cast<Bytes16>(raw == Splat(13));
+  constexpr bool kStripped = kCount == kCountStripped || kCount == kCountStrippedFeeds;
+  constexpr std::uint8_t kEnd = kCount >= kCountPlainFeeds ? 10 : 13;
+  if constexpr (kStripped) raw &= Splat(0x7F);  // 0x8D (0x8A) counts too
+  return reinterpret_cast<Bytes16>(raw == Splat(kEnd));
 }
 
 // Rounds of four blocks a register of counters can take.
@@ -283,9 +287,13 @@ auto Dispatch(bool extra, bool two, int count, const Run& run) {
     using None = std::integral_constant<int, kNoCount>;
     using Plain = std::integral_constant<int, kCountPlain>;
     using Stripped = std::integral_constant<int, kCountStripped>;
-    return count == kNoCount      ? run(e, t, None{})
-           : count == kCountPlain ? run(e, t, Plain{})
-                                  : run(e, t, Stripped{});
+    using PlainFeeds = std::integral_constant<int, kCountPlainFeeds>;
+    using StrippedFeeds = std::integral_constant<int, kCountStrippedFeeds>;
+    return count == kNoCount           ? run(e, t, None{})
+           : count == kCountPlain      ? run(e, t, Plain{})
+           : count == kCountStripped   ? run(e, t, Stripped{})
+           : count == kCountPlainFeeds ? run(e, t, PlainFeeds{})
+                                       : run(e, t, StrippedFeeds{});
   };
   auto with_two = [&](auto e) {
     return two ? with_count(e, std::true_type{}) : with_count(e, std::false_type{});
@@ -328,8 +336,8 @@ MatchFinder::Lane LaneFor(const SearchPattern& pattern, int k, int& commonness) 
 
 }  // namespace
 
-MatchFinder::MatchFinder(const SearchPattern& pattern)
-    : pattern_(pattern), length_(pattern.Length()) {
+MatchFinder::MatchFinder(const SearchPattern& pattern, std::uint8_t line_end)
+    : pattern_(pattern), length_(pattern.Length()), line_end_(line_end) {
   std::vector<int> commonness(static_cast<std::size_t>(length_));
   for (int k = 0; k < length_; ++k) {
     lanes_.push_back(LaneFor(pattern, k, commonness[static_cast<std::size_t>(k)]));
@@ -376,7 +384,9 @@ int MatchFinder::EndFails(const std::uint8_t* bytes, std::size_t i) const {
 
 int MatchFinder::CountKind(const Passed* passed) const {
   if (passed == nullptr) return kNoCount;
-  return pattern_.Mask() == 0xFF ? kCountPlain : kCountStripped;
+  const bool plain = pattern_.Mask() == 0xFF;
+  if (line_end_ == 10) return plain ? kCountPlainFeeds : kCountStrippedFeeds;
+  return plain ? kCountPlain : kCountStripped;
 }
 
 void MatchFinder::Learn(Probe& probe, int failed) {

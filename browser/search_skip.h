@@ -37,9 +37,11 @@ namespace fvx {
 
 class MatchFinder {
  public:
-  explicit MatchFinder(const SearchPattern& pattern);
+  // `line_end`: the masked value of the byte that ends a line (CR or LF),
+  // which the searches count among the bytes they pass.
+  MatchFinder(const SearchPattern& pattern, std::uint8_t line_end);
 
-  // The line ends (carriage returns, masked) a search counted among the
+  // The line ends (their ending bytes, masked) a search counted among the
   // bytes it passed, so that the scan need not go over them again: `count`
   // of them in the part of the passed bytes that `bound` marks.
   struct Passed {
@@ -100,6 +102,7 @@ class MatchFinder {
 
   const SearchPattern& pattern_;
   int length_;
+  std::uint8_t line_end_;
   std::vector<Lane> lanes_;  // one per pattern offset
   int rarest_ = 0;           // the offset rarest by the table
   Probe forward_, backward_;

@@ -105,6 +105,9 @@ std::string FullDosPath(const std::string& path);
 // drive is not valid. Names that exist resolve case-insensitively through
 // their 8.3 view; a last component that does not exist is kept as given.
 std::string HostPath(const std::string& dos_path);
+// The DOS path of an existing host directory or file (C:\TMP), through
+// the drive whose root holds it; empty when no drive reaches it.
+std::string DosPathOfHost(const std::string& host_path);
 
 // DirPrefix(d): d followed by a backslash unless d is empty or already ends
 // in a backslash or a colon.
@@ -214,6 +217,10 @@ std::string UpcaseString(std::string text);
 // or a name looked up beside fvx and on PATH) and the other words its
 // arguments.
 DosError RunCommand(const std::string& line, bool through_interpreter = true);
+// The exit status of the program the last RunCommand ran (the interpreter's,
+// which is its program's), as DOS keeps a child's return code; -1 when that
+// run did not start or ended by a signal.
+int ChildReturnCode();
 // What RunCommand does around the child: hand the terminal over (`before`)
 // and take it back and repaint (`after`). Without hooks it uses the terminal
 // handover that the UI layer registered (the toolkit session suspends its

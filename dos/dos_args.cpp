@@ -138,6 +138,13 @@ std::string DosForm(const DosState& state, const std::string& arg) {
 
 }  // namespace
 
+std::string DosPathOfHost(const std::string& host_path) {
+  char real[PATH_MAX];
+  if (host_path.empty() || realpath(host_path.c_str(), real) == nullptr) return {};
+  const auto location = CurrentDosState().LocateHostPath(real);
+  return location ? location->Text() : std::string{};
+}
+
 std::vector<std::string> DosArguments(int argc, const char* const* argv) {
   DosState& state = CurrentDosState();
   std::vector<std::string> args;

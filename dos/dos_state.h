@@ -87,6 +87,7 @@ class DosState {
 
   std::function<void()> before_child;
   std::function<void()> after_child;
+  int child_return_code = 0;  // of the last RunCommand
 
   // The 8.3 views of the directories walked lately. A memo of what the host
   // holds, so the const lookups fill it; whatever changes a directory calls

@@ -56,6 +56,11 @@ void AutoScrollStep(ShellState& state, Browser& browser, bool forward) {
   }
 }
 
+void RunAutoScroll(ShellState& state, Browser& browser, bool forward) {
+  state.AutoScrollStop = false;
+  while (!state.AutoScrollStop) AutoScrollStep(state, browser, forward);
+}
+
 void MouseAutoScroll(ShellState& state, Browser& browser) {
   const int rows = ScreenRows();
   auto in_zone = [rows] {

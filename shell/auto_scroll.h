@@ -23,6 +23,9 @@ std::int16_t AdjustAutoScrollDelay(std::int16_t delay, KeyCode key);
 // the end when forward), wait, and act on a waiting key.
 void AutoScrollStep(ShellState& state, Browser& browser, bool forward);
 
+// Steps until Esc stops them (AutoScrollStop is cleared first).
+void RunAutoScroll(ShellState& state, Browser& browser, bool forward);
+
 // After a left click: scroll while the pointer rests in a zone near the top
 // (rows 3 to 8) or the bottom (the six rows above the bottom row) of the
 // text area, outside the scroll-bar column; towards the end in the lowest

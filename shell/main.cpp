@@ -9,13 +9,19 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "shell/program.h"
+#include "shell/settings.h"
 #include "dos/dos.h"
 #include "toolkit/terminal_console.h"
 #include "toolkit/toolkit.h"
 
 int main(int argc, char** argv) {
+  // Settings are checked before the terminal is taken, so that what is
+  // wrong with them stays readable on standard error.
+  const std::optional<fvx::shell::Settings> settings = fvx::shell::ReadSettings(std::cerr);
+  if (!settings) return 0;
   try {
     fvx::DosSession dos;
     const std::vector<std::string> args = fvx::DosArguments(argc, argv);
@@ -26,7 +32,7 @@ int main(int argc, char** argv) {
     }
     if (stop) return 0;
     fvx::ToolkitSession session(std::make_unique<fvx::TerminalConsole>());
-    fvx::shell::RunProgram(args);
+    fvx::shell::RunProgram(args, *settings);
   } catch (const std::exception& failure) {
     // The terminal or the drives could not be brought up: there is no
     // screen to say it on.

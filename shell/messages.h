@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "shell/shell_services.h"
 #include "toolkit/types.h"
 #include "toolkit/window.h"
 
@@ -17,9 +18,6 @@ namespace fvx::shell {
 struct ShellState;
 
 inline constexpr char kMessageSuffix[] = ".  Press any key to continue...";
-// Halt codes the exit hook knows.
-inline constexpr int kHaltNoFile = 119;
-inline constexpr int kHaltNoMemory = 153;
 
 // Blank a row in the message colours, the mouse pointer hidden meanwhile.
 void ClearRow(ScreenRow row);

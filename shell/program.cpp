@@ -15,6 +15,7 @@
 
 #include "filesel/dir_tree.h"
 #include "shell/banner.h"
+#include "shell/colors.h"
 #include "shell/directory_chooser.h"
 #include "shell/help.h"
 #include "shell/messages.h"
@@ -76,8 +77,9 @@ bool FileChooser(Shell& /*shell*/, std::string& /*name*/) { return false; }
 
 }  // namespace
 
-int RunProgram(const std::vector<std::string>& args) {
+int RunProgram(const std::vector<std::string>& args, const Settings& settings) {
   Shell shell;
+  shell.state.settings = settings;
   int halt_code = 0;
   try {
     StartProgram(shell, args);
@@ -92,6 +94,7 @@ int RunProgram(const std::vector<std::string>& args) {
   shell.state.help.reset();
   shell.state.directory_picker.reset();
   shell.state.browser.reset();
+  shell.state.member_list.reset();
   RunExitChain(halt_code);
   return halt_code;
 }
@@ -122,10 +125,11 @@ void StartProgram(Shell& shell, const std::vector<std::string>& args) {
 }
 
 bool SetupAll(Shell& shell) {
-  // The member list and the file picker come with their own parts of the
-  // program: the member list before the help window, the file picker
-  // between the directory picker and the Browser.
-  return SetupHelp(shell.state) && SetupDirectoryChooser(shell.state) && SetupBrowser(shell);
+  // The file picker comes with its own part of the program, between the
+  // directory picker and the Browser.
+  shell.state.member_list = zip::CreateMemberList(PickColors);
+  return shell.state.member_list != nullptr && SetupHelp(shell.state) &&
+         SetupDirectoryChooser(shell.state) && SetupBrowser(shell);
 }
 
 void ReadCommandLine(Shell& shell, const std::vector<std::string>& args) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/settings.h"
+
 namespace fvx::shell {
 
 class Shell;
@@ -19,12 +21,13 @@ inline constexpr char kNoMemoryMessage[] =
     "Error initializing FVX - insufficient memory.";
 
 // `args` are the command-line arguments in their DOS form (DosArguments),
-// without the program's name. Returns the halt code that ended the run (the
+// without the program's name; `settings` those read at start-up. Returns
+// the halt code that ended the run (the
 // process exit status is 0 whatever it is). A failure that escapes the
 // program's code (an exception) ends it through the exit chain like a
 // halt, with kHaltRunTimeError.
 inline constexpr int kHaltRunTimeError = 255;
-int RunProgram(const std::vector<std::string>& args);
+int RunProgram(const std::vector<std::string>& args, const Settings& settings = {});
 
 // The start-up steps after the toolkit's own, up to the end of the program;
 // leaves by a halt. Tests call RunProgram.

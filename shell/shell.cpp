@@ -24,6 +24,11 @@ Shell::~Shell() {
 
 bool Shell::SetupBrowser() { return shell::SetupBrowser(*this); }
 
+void Shell::DisposeBrowser() {
+  if (state.browser) state.browser->CloseFile();
+  state.browser.reset();
+}
+
 void Shell::ShowMessage(int unit, StatusCode& code, const std::string& message) {
   shell::ShowMessage(state, unit, code, message);
 }
@@ -49,6 +54,10 @@ void Shell::CloseMessageWindow() { shell::CloseMessageWindow(state); }
 
 void Shell::AutoScrollStep(bool forward) {
   if (state.browser) shell::AutoScrollStep(state, *state.browser, forward);
+}
+
+void Shell::RunAutoScroll(bool forward) {
+  if (state.browser) shell::RunAutoScroll(state, *state.browser, forward);
 }
 
 void Shell::ShowHelp() { shell::ShowHelp(state); }

@@ -14,6 +14,9 @@ class Shell final : public ShellServices {
   SelectionState& Selection() override { return state; }
 
   bool SetupBrowser() override;
+  Browser* CurrentBrowser() override { return state.browser.get(); }
+  void DisposeBrowser() override;
+  zip::ZipMemberList& MemberList() override { return *state.member_list; }
   void ShowMessage(int unit, StatusCode& code,
                    const std::string& message) override;
   bool PromptHook(std::uint16_t id, const std::string& prompt, bool upper,
@@ -23,6 +26,7 @@ class Shell final : public ShellServices {
   void OpenMessageWindow(const std::string& text) override;
   void CloseMessageWindow() override;
   void AutoScrollStep(bool forward) override;
+  void RunAutoScroll(bool forward) override;
   void ShowHelp() override;
   void ClearRow(ScreenRow row) override;
   void WaitAnyKey() override;

@@ -78,6 +78,7 @@ bool SetupBrowser(Shell& shell) {
       wopt::kDefault, budget);
   if (!state.browser) return false;
   Browser& browser = *state.browser;
+  browser.SetLineEndChoice(state.settings.line_ends);
   browser.SetFrameRect(Rect{1, 2, ScreenCols(), ScreenRows() - 1});
   browser.AddFrameScrollBar(BarSide::kRight, 0, kBarHigh, 0xB2, 0xB0);
   browser.SetScrollBarSpan(BarSide::kRight, 1, 0);
@@ -144,10 +145,7 @@ bool ShellLoop(Shell& shell) {
         break;
       case bcmd::cmdAutoScrollBack:
       case cmdAutoScrollForward:
-        state.AutoScrollStop = false;
-        while (!state.AutoScrollStop) {
-          AutoScrollStep(state, browser, command == cmdAutoScrollForward);
-        }
+        RunAutoScroll(state, browser, command == cmdAutoScrollForward);
         break;
       case cmdMemoryReport:
         MemoryReport(shell);

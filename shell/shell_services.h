@@ -11,9 +11,20 @@
 #include "browser/browser.h"
 #include "toolkit/types.h"
 
+namespace fvx::zip {
+class ZipMemberList;
+}  // namespace fvx::zip
+
 namespace fvx::shell {
 
 inline constexpr std::size_t kMemberNameMax = 12;
+// The shell's command that starts auto-scroll towards the end (Ctrl-F9);
+// a member view runs auto-scroll as the shell loop does.
+inline constexpr CommandCode cmdAutoScrollForward = 210;
+
+// Halt codes the shell's exit hook knows.
+inline constexpr int kHaltNoFile = 119;
+inline constexpr int kHaltNoMemory = 153;
 
 // The fields of the shell's state that file selection and ZIP read and set:
 // which file is viewed next, where files are picked, the marked files still
@@ -43,6 +54,13 @@ class ShellServices {
   // Build the Browser (again) with the shell's keys, frame and hooks; false
   // when memory does not suffice.
   virtual bool SetupBrowser() = 0;
+  // The Browser as last built; nullptr while it is disposed of.
+  virtual Browser* CurrentBrowser() = 0;
+  // Close the Browser's file and dispose of it, so that its page buffers go
+  // back to the heap while a child program runs.
+  virtual void DisposeBrowser() = 0;
+  // The member list built at start-up.
+  virtual zip::ZipMemberList& MemberList() = 0;
 
   virtual void ShowMessage(int unit, StatusCode& code,
                            const std::string& message) = 0;
@@ -57,6 +75,9 @@ class ShellServices {
   virtual void CloseMessageWindow() = 0;
 
   virtual void AutoScrollStep(bool forward) = 0;
+  // Auto-scroll until Esc stops it: AutoScrollStop off, then steps
+  // (towards the end when forward) until it is set.
+  virtual void RunAutoScroll(bool forward) = 0;
   virtual void ShowHelp() = 0;
 
   virtual void ClearRow(ScreenRow row) = 0;

@@ -12,10 +12,12 @@
 #include <string>
 
 #include "browser/browser.h"
+#include "shell/settings.h"
 #include "shell/shell_services.h"
 #include "toolkit/exit.h"
 #include "toolkit/help_window.h"
 #include "toolkit/types.h"
+#include "zip/member_list.h"
 
 namespace fvx::filesel {
 class DirTree;
@@ -40,12 +42,14 @@ struct ShellState : SelectionState {
   bool HexSearchMode = false;       // a hexadecimal-byte search is asking
   std::int16_t AutoScrollDelay = 200;  // ms per line; the absolute value is used
   bool AutoScrollStop = false;      // set by Esc during auto-scroll
+  Settings settings;                // read from the environment at start
 
   // ---- The attributes the shell draws in.
   ColorPair StatusColors{0x0F, 0x0F};  // both status lines
   Attr StartupAttr = 0x07;             // the text attribute found at start
 
   // ---- The long-lived objects.
+  std::unique_ptr<zip::ZipMemberList> member_list;
   std::unique_ptr<Browser> browser;
   std::unique_ptr<HelpWindow> help;
   std::unique_ptr<filesel::DirTree> directory_picker;

@@ -7,7 +7,9 @@
 // columns; a value replaces the template from its column on and is cut at
 // column 80. The bottom line's values are placed name first, then mask, then
 // count, so a long name loses its tail to the count from column 50 and the
-// count text wins over the mask where they meet.
+// count text wins over the mask where they meet. On the top line, a line
+// number of up to eight digits fits before "Col:"; a longer one moves the
+// rest of the line right.
 #pragma once
 
 #include <cstdint>

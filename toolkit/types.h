@@ -1,7 +1,7 @@
 // Basic types shared by every layer of the viewer.
 //
 // The viewer counts the way the PC did: screen rows and columns from 1, file
-// positions as signed 32-bit byte offsets, line numbers 16-bit from 1. The
+// positions as signed 32-bit byte offsets, line numbers from 1. The
 // aliases below keep those apart in signatures; they are plain integers, so
 // arithmetic stays as the algorithms write it.
 #pragma once
@@ -16,7 +16,9 @@
 namespace fvx {
 
 using FilePos = std::int32_t;        // byte offset in a file; -1 = none
-using LineNumber = std::uint16_t;    // text line or hex row, from 1; wraps
+// A text line or hex row, from 1. A file of at most 2^31 - 1 bytes has
+// fewer lines than that, so the numbers never wrap.
+using LineNumber = std::int32_t;
 using ScreenRow = int;               // 1-based screen row
 using ScreenCol = int;               // 1-based screen column
 using KeyCode = std::uint16_t;       // PC BIOS key word: scan << 8 | char

@@ -89,13 +89,13 @@ TEST_F(PromptsTest, ALineNumberPutsThatLineOnTop) {
     EXPECT_EQ(a.prompt, "Line number: ");
     EXPECT_FALSE(a.upper);
     EXPECT_TRUE(a.trim);
-    EXPECT_EQ(a.max_length, 6);
+    EXPECT_EQ(a.max_length, 10);
     EXPECT_EQ(a.shown, "20") << "the top line is the default";
   }
 }
 
 TEST_F(PromptsTest, ABadNumberIsReportedAndAskedAgainAsTyped) {
-  for (const char* bad : {"0", "65536", "-5", "abc", "$", "   "}) {
+  for (const char* bad : {"0", "2147483648", "-5", "abc", "$", "   "}) {
     SCOPED_TRACE(bad);
     B().GoToLine(20);
     answers_ = {bad};  // then Esc

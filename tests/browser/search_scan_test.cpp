@@ -147,6 +147,8 @@ TEST(SearchScan, FindsTheFirstOccurrenceOnTheLineOfItsFirstByte) {
       {"backward over a page full of carriage returns",
        std::string("x") + std::string(5000, '\r') + "z", "x", kBack, false, 0xFF, 0, {-1, 5001},
        true, 0, 1, 0},
+      {"backward, a line end split over a page edge", std::string(4095, 'x') + "\r\nab", "ab",
+       kBack, false, 0xFF, 0, {-1, 2}, true, 4097, 2, 4098},
       {"forward from a later line", numbered, "l3", false, false, 0xFF, 0, {4, 2}, true, 8, 3, 9},
       {"backward counts lines down", numbered, "l1", kBack, false, 0xFF, 0, {8, 3}, true, 0, 1, 1},
       {"backward to the middle line", numbered, "l2", kBack, false, 0xFF, 0, {8, 3},
@@ -250,7 +252,7 @@ struct Reference {
 // Generated files in several kinds, so that partial matches of every
 // length, restarts and the line bookkeeping meet every page position:
 // short lines over a small alphabet rich in case pairs and bytes that fold
-// or strip, with every kind of line end; patterns with repeated starts in
+// or strip, with every kind of line end, in both conventions; patterns with repeated starts in
 // files made of their pieces; and phrases of common words with a rare
 // tail in files of those words. Each scan goes on from just before or
 // after its last hit; the plain pass and the fast path both must give what
@@ -314,17 +316,19 @@ TEST(SearchScan, PlainPassAndFastPathFindEveryOccurrence) {
     const std::uint8_t mask = pick(3) == 0 ? 0x7F : 0xFF;
     const int row_size = pick(3) == 0 ? (pick(2) == 0 ? 8 : 16) : 0;
     const bool backward = pick(2) == 0;
+    const LineEndStyle style = pick(3) == 0 ? LineEndStyle::kUnix : LineEndStyle::kDos;
     const auto from = static_cast<FilePos>(pick(static_cast<int>(size)));
 
     SCOPED_TRACE("round " + std::to_string(round) + ": size " + std::to_string(size) +
                  " pattern '" + text + "' kind " + std::to_string(kind) +
                  (backward ? " backward" : "") + (ignore_case ? " U" : "") +
-                 (mask == 0x7F ? " stripped" : "") + " rows " + std::to_string(row_size) +
+                 (mask == 0x7F ? " stripped" : "") +
+                 (style == LineEndStyle::kUnix ? " Unix" : "") + " rows " + std::to_string(row_size) +
                  " from " + std::to_string(from));
     const SearchPattern pattern(text, ignore_case, mask);
     for (const Variant& v : kVariants) {
       SCOPED_TRACE(v.name);
-      ScanFixture fx(bytes, 3, mask, row_size != 0, row_size == 0 ? 16 : row_size);
+      ScanFixture fx(bytes, 3, mask, row_size != 0, row_size == 0 ? 16 : row_size, style);
       const Reference ref(fx, bytes, pattern);
       auto line_of = [&](FilePos pos) {
         return row_size != 0 ? static_cast<LineNumber>(pos / row_size + 1) : ref.LineOf(pos);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ class FakeServices final : public shell::ShellServices {
  public:
   shell::SelectionState& Selection() override { return selection; }
   bool SetupBrowser() override { return true; }
+  Browser* CurrentBrowser() override { return nullptr; }
+  void DisposeBrowser() override {}
+  zip::ZipMemberList& MemberList() override { throw std::logic_error("no member list here"); }
   void ShowMessage(int, StatusCode&, const std::string&) override {}
   bool PromptHook(std::uint16_t, const std::string&, bool, bool, int, std::string&) override {
     return false;
@@ -39,6 +43,7 @@ class FakeServices final : public shell::ShellServices {
   }
   void CloseMessageWindow() override { note_open = false; }
   void AutoScrollStep(bool) override {}
+  void RunAutoScroll(bool) override {}
   void ShowHelp() override { ++help_shown; }
   void ClearRow(ScreenRow) override {}
   void WaitAnyKey() override {}
