@@ -62,6 +62,7 @@ void Browser::OpenFile(const std::string& name) {
   s.cache.Clear();
   s.f.file_name = Cut(UpcaseString(name), kPathNameMax);
   SyncScan();
+  s.scan.ForgetLines();  // another file of the same size keeps the layout
   s.source.Forget();
   if (DosError error = s.file.OpenRead(s.f.file_name); error != 0) {
     ReportError(static_cast<StatusCode>(error), "Unable to open file");
