@@ -47,6 +47,19 @@ PageView ViewAt(Scanner& scan, const PageCache& cache, FilePos pos, bool backwar
   return {bytes.bytes, bytes.base, bytes.base + bytes.count};
 }
 
+// The bytes of the page after `view`, when it is cached (read ahead, as it
+// mostly is), cut at the last byte; none otherwise. Only looked at: the
+// page is not used, so the cache's order stays as the scan leaves it.
+BytesAfter CachedAfter(const PageCache& cache, const PageView& view,
+                               const Scanner::Layout& layout) {
+  if (view.end > layout.last_pos || view.end % kPageSize != 0) return {};
+  const int entry = cache.Find(static_cast<PageNumber>(view.end / kPageSize));
+  if (entry < 0) return {};
+  const PageEntry& page = cache.Entry(entry);
+  const FilePos count = std::min<FilePos>(page.byte_count, layout.last_pos + 1 - view.end);
+  return {page.buffer, static_cast<std::size_t>(std::max<FilePos>(count, 0))};
+}
+
 // The byte at `pos`, masked. Pre: 0 <= pos.
 std::uint8_t MaskedAt(Scanner& scan, FilePos pos) {
   scan.Reset(pos);
@@ -198,7 +211,8 @@ SearchHit ScanForward(Scanner& scan, const PageCache& cache, const SearchPattern
       const std::uint8_t* here = view.bytes + (pos - view.base);
       const auto n = static_cast<std::size_t>(view.end - pos);
       MatchFinder::Passed counted;
-      const std::size_t passed = finder.FindStart(here, n, layout.hex ? nullptr : &counted);
+      const std::size_t passed =
+          finder.FindStart(here, n, layout.hex ? nullptr : &counted, CachedAfter(cache, view, layout));
       const FilePos next = pos + static_cast<FilePos>(passed);
       if (layout.hex) {
         row_line += static_cast<LineNumber>(next / row - pos / row);

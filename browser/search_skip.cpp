@@ -364,11 +364,13 @@ MatchFinder::MatchFinder(const SearchPattern& pattern, std::uint8_t line_end)
   backward_.high = forward_.high;
 }
 
-int MatchFinder::StartFails(const std::uint8_t* bytes, std::size_t i, std::size_t n) const {
+int MatchFinder::StartFails(const std::uint8_t* bytes, std::size_t i, std::size_t n,
+                            BytesAfter after) const {
   for (int j = 0; j < length_; ++j) {
     const std::size_t at = i + static_cast<std::size_t>(j);
-    if (at >= n) return -1;  // the rest lies in the next page
-    if (!pattern_.Matches(bytes[at], j)) return j;
+    if (at >= n + after.n) return -1;  // the rest lies beyond what is at hand
+    const std::uint8_t byte = at < n ? bytes[at] : after.bytes[at - n];
+    if (!pattern_.Matches(byte, j)) return j;
   }
   return -1;
 }
@@ -404,7 +406,8 @@ void MatchFinder::Learn(Probe& probe, int failed) {
   probe.high = lanes_[static_cast<std::size_t>(std::max(keep, worst))];
 }
 
-std::size_t MatchFinder::FindStart(const std::uint8_t* bytes, std::size_t n, Passed* passed) {
+std::size_t MatchFinder::FindStart(const std::uint8_t* bytes, std::size_t n, Passed* passed,
+                                   BytesAfter after) {
   Probe& probe = forward_;
   const VectorLane low = Vector(probe.low);
   const VectorLane high = Vector(probe.high);
@@ -417,7 +420,7 @@ std::size_t MatchFinder::FindStart(const std::uint8_t* bytes, std::size_t n, Pas
       const std::size_t at = i + static_cast<std::size_t>(lane->offset);
       if (at < n && !pattern_.Matches(bytes[at], lane->offset)) return false;
     }
-    const int at = StartFails(bytes, i, n);
+    const int at = StartFails(bytes, i, n, after);
     if (at < 0) return true;
     ++failed;
     ++probe.failed_at[static_cast<std::size_t>(at)];

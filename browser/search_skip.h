@@ -35,6 +35,14 @@
 
 namespace fvx {
 
+// The bytes that follow a run in the file, when they are at hand (the next
+// page, if cached), so that a candidate near the run's end is checked
+// against them too.
+struct BytesAfter {
+  const std::uint8_t* bytes = nullptr;
+  std::size_t n = 0;
+};
+
 class MatchFinder {
  public:
   // `line_end`: the masked value of the byte that ends a line (CR or LF),
@@ -50,10 +58,11 @@ class MatchFinder {
   };
 
   // The first i in [0, n) at which every pattern byte that lies below n
-  // matches (P[j] against bytes[i + j]); n when there is none. With
-  // `passed`, the line ends of bytes[0, passed->bound) are counted on the
-  // way, bound <= the result.
-  std::size_t FindStart(const std::uint8_t* bytes, std::size_t n, Passed* passed = nullptr);
+  // (or in `after`) matches (P[j] against bytes[i + j]); n when there is
+  // none. With `passed`, the line ends of bytes[0, passed->bound) are
+  // counted on the way, bound <= the result.
+  std::size_t FindStart(const std::uint8_t* bytes, std::size_t n, Passed* passed = nullptr,
+                        BytesAfter after = {});
 
   // The last i in [0, n) at which every pattern byte that lies at 0 or
   // above matches, the pattern ending at i (P[m - 1 - j] against
@@ -90,9 +99,9 @@ class MatchFinder {
     int switches = 0;
   };
 
-  // The pattern offset at which bytes[i..] fails to begin an occurrence,
-  // or -1 when every byte below n matches.
-  int StartFails(const std::uint8_t* bytes, std::size_t i, std::size_t n) const;
+  // The pattern offset at which bytes[i..] (going on in `after`) fails to
+  // begin an occurrence, or -1 when every byte there is matches.
+  int StartFails(const std::uint8_t* bytes, std::size_t i, std::size_t n, BytesAfter after) const;
   // The same for an occurrence ending at bytes[i].
   int EndFails(const std::uint8_t* bytes, std::size_t i) const;
   int CountKind(const Passed* passed) const;
