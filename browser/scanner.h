@@ -18,6 +18,12 @@
 // ReadAhead reads a stretch the same way for a walk that does its own
 // counting (the search).
 //
+// Walks over long lines (NextLine, PrevLine, LineWidth) note what they
+// found in a small table (line_memory.h) and look there first, so that a
+// redraw or a move inside a line already walked does not walk it again: on
+// a file of one line with no line end, every key after the first End costs
+// what it shows, not the line's length.
+//
 // Text display: lines end as line_ends.h says, by the open file's
 // convention. Hex display: rows of a fixed size starting at multiples of it.
 #pragma once
