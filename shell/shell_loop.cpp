@@ -16,8 +16,14 @@
 // on to the next marked file. Only the first file, at start-up, ends the
 // program when it cannot be viewed.
 //
-// The change-directory command (F5) comes with the directory picker; until
-// then it leaves the view running as a cancelled picker does.
+// F5 changes directory: the directory tree of the current drive, then the
+// file picker in the directory chosen; leaving either without a choice
+// leaves the view running.
+//
+// A ZIP member viewed from the file chooser takes the Browser down and
+// builds it anew, so after a chooser the Browser may be another object,
+// and the file it names is the member's removed copy: the file to go back
+// to is the one on view when the command came.
 #include "shell/shell_loop.h"
 
 #include <array>
@@ -27,6 +33,7 @@
 #include "filesel/file_picker.h"
 #include "shell/auto_scroll.h"
 #include "shell/colors.h"
+#include "shell/directory_chooser.h"
 #include "shell/help.h"
 #include "shell/memory_report.h"
 #include "shell/messages.h"
@@ -161,10 +168,10 @@ bool OpenAndChoose(Browser& browser, const std::string& name, StatusCode* failur
   return true;
 }
 
-// Opens CurrentFile. When a file was on view before and this one cannot be
-// viewed, the one before comes back (and becomes CurrentFile again).
-bool OpenForView(ShellState& state, Browser& browser) {
-  const std::string before = state.ViewRunning ? browser.FileName() : std::string();
+// Opens CurrentFile. When a file was on view before (`before`, empty at
+// start-up) and this one cannot be viewed, the one before comes back (and
+// becomes CurrentFile again).
+bool OpenForView(ShellState& state, Browser& browser, const std::string& before) {
   StatusCode failure = 0;
   if (OpenAndChoose(browser, state.CurrentFile, &failure)) {
     state.ViewRunning = true;
@@ -249,14 +256,16 @@ bool ShellLoop(Shell& shell) {
   StatusCode status = 0;
   Step step = Step::kOpen;
   CommandCode command = 0;
+  std::string on_view;   // the file on view when the last command came
   while (step != Step::kEnd) {
     Browser& browser = *state.browser;
     if (step == Step::kOpen) {
-      if (!OpenForView(state, browser)) return false;
+      if (!OpenForView(state, browser, on_view)) return false;
       step = Step::kRun;
     }
     if (step == Step::kRun && !RunView(state, browser, command)) return false;
     step = Step::kRun;
+    on_view = state.ViewRunning ? browser.FileName() : std::string();
     switch (command) {
       case cmdHexSearchUpper:
       case cmdHexSearchLower:
@@ -301,11 +310,15 @@ bool ShellLoop(Shell& shell) {
         }
         if (ChooseFile(shell, state.WorkName)) {
           SetPath(state.CurrentFile, state.WorkName);
-          browser.CloseFile();
+          state.browser->CloseFile();
           step = Step::kOpen;
         }
         break;
       case cmdChangeDirectory:
+        if (ChangeDirectory(shell)) {
+          state.browser->CloseFile();
+          step = Step::kOpen;
+        }
         break;
       case cmdNewMask:
         state.WorkName = state.FileMask;
