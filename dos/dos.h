@@ -102,10 +102,15 @@ struct SearchRec {
   std::uint32_t time_date = 0;   // packed time in the low 16 bits, date high
   std::int32_t size = 0;         // clamped to 2147483647
   std::string name;              // the 8.3 name
-  // The search in progress.
+  // The search in progress; it holds the directory open until the last
+  // match has been handed out or the record is dropped.
   std::shared_ptr<void> cursor;
 };
 DosError FindFirst(const std::string& mask, std::uint8_t attr, SearchRec& rec);
+// Of the matches FindFirst(mask, attr | 0x10) would give, only those that
+// carry the directory attribute, "." and ".." included; the files of the
+// directory are never examined. FindNext goes on with it.
+DosError FindFirstDirectory(const std::string& mask, std::uint8_t attr, SearchRec& rec);
 DosError FindNext(SearchRec& rec);
 
 // ---- Files.

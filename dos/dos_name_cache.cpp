@@ -1,6 +1,8 @@
 // The kept 8.3 views; see dos_name_cache.h for when a view may be reused.
 #include "dos/dos_name_cache.h"
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -53,8 +55,10 @@ bool Settled(const timespec& modified, const timespec& now) {
 // Both orders are sorted on small fixed-size keys rather than through the
 // entries' strings: a directory of thousands of names is indexed in about a
 // millisecond, less than listing it takes.
-NameView::NameView(std::vector<NameEntry> entries) : entries_(std::move(entries)) {
+NameView::NameView(std::vector<NameEntry> entries, std::vector<unsigned char> types)
+    : entries_(std::move(entries)), types_(std::move(types)) {
   const auto count = static_cast<std::uint32_t>(entries_.size());
+  if (types_.size() != entries_.size()) types_.assign(entries_.size(), DT_UNKNOWN);
   std::vector<DosKey> keys(count);
   by_upper_host_.resize(count);
   for (std::uint32_t i = 0; i < count; ++i) {
@@ -114,7 +118,13 @@ std::shared_ptr<const NameView> NameCache::View(const std::string& dir, int* err
   timespec now {};
   clock_gettime(CLOCK_REALTIME, &now);
   int listed = 0;
-  auto view = std::make_shared<const NameView>(dosnames::BuildNameTable(ListHostDirectory(dir, &listed)));
+  std::vector<std::string> hosts;
+  std::vector<unsigned char> types;
+  for (HostDirEntry& entry : ListHostDirectory(dir, &listed)) {  // in byte order, as the table is
+    hosts.push_back(std::move(entry.name));
+    types.push_back(entry.type);
+  }
+  auto view = std::make_shared<const NameView>(dosnames::BuildNameTable(std::move(hosts)), std::move(types));
   ++built_;
   if (listed != 0) {
     if (error != nullptr) *error = listed;

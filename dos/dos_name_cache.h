@@ -41,12 +41,17 @@ namespace fvx {
 // dosnames::FindByDosName and FindByHostName on the table, in O(log k).
 class NameView {
  public:
-  // `entries` as BuildNameTable gives them, in byte order of the host names.
-  explicit NameView(std::vector<dosnames::NameEntry> entries);
+  // `entries` as BuildNameTable gives them, in byte order of the host names;
+  // `types` the readdir types of the same names in the same order, or empty
+  // when they are not known.
+  explicit NameView(std::vector<dosnames::NameEntry> entries, std::vector<unsigned char> types = {});
 
   std::size_t Size() const { return entries_.size(); }
   // The i-th entry in order of the 8.3 names, as a find lists them.
   const dosnames::NameEntry& InDosOrder(std::size_t i) const { return entries_[by_dos_[i]]; }
+  // Its readdir type (DT_UNKNOWN when not known): what a find can tell of
+  // the entry without examining it.
+  unsigned char TypeInDosOrder(std::size_t i) const { return types_[by_dos_[i]]; }
   // The entry whose 8.3 name is `dos_name` (any case); else the byte-first
   // entry whose host name equals it ignoring ASCII case; else nullptr.
   const dosnames::NameEntry* FindByDosName(std::string_view dos_name) const;
@@ -54,6 +59,7 @@ class NameView {
 
  private:
   std::vector<dosnames::NameEntry> entries_;   // in byte order of the host names
+  std::vector<unsigned char> types_;           // by position in entries_
   std::vector<std::uint32_t> by_dos_;  // entries by 8.3 name
   // (hash of the upper-cased host name, position), sorted.
   std::vector<std::pair<std::uint64_t, std::uint32_t>> by_upper_host_;

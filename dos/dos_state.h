@@ -28,6 +28,7 @@
 #include "dos/dos.h"
 #include "dos/dos_name_cache.h"
 #include "dos/dos_names.h"
+#include "dos/write_access.h"
 
 namespace fvx {
 
@@ -86,6 +87,8 @@ class DosState {
   // holds, so the const lookups fill it; whatever changes a directory calls
   // names.Forget on it.
   mutable NameCache names;
+  // What this process may write, for the write test of a find's entries.
+  WriteAccess writes;
 
   // The drive table in FVX_DRIVES syntax, for child programs.
   std::string DrivesText() const;
@@ -101,19 +104,23 @@ class DosState {
 };
 
 // ---- Host helpers shared by the DOS files.
-// The names in a host directory without "." and ".."; empty when it cannot
-// be read (`error` gets errno then).
-std::vector<std::string> ListHostDirectory(const std::string& dir, int* error = nullptr);
+// An entry of a host directory as readdir gives it: the name and the type
+// (DT_REG, DT_DIR, ..., DT_UNKNOWN where the file system does not tell).
+struct HostDirEntry {
+  std::string name;
+  unsigned char type = 0;
+};
+// The entries of a host directory without "." and "..", in byte order of
+// the names; empty when it cannot be read (`error` gets errno then).
+std::vector<HostDirEntry> ListHostDirectory(const std::string& dir, int* error = nullptr);
 std::string JoinHost(const std::string& dir, const std::string& name);
 // `path` is `root` or lies below it (both real paths).
 bool InsideRoot(const std::string& root, const std::string& path);
-// DOS attributes of a host entry: directory; hidden for a name beginning
-// with "."; read-only when the user may not write it; system for anything
-// that is neither a regular file nor a directory, and for a symlink that
-// leaves the drive or leads nowhere. Never archive or volume label. Fills `st` with what the attributes were taken from.
-// `dir_fd`, when not -1, is `dir` open (O_DIRECTORY), for many entries of one directory.
+// The DOS attributes of one host entry, as HostDirectory::Examine gives
+// them, always asking access() for the write test; `st` gets the mode, size
+// and modification time they were taken from.
 std::uint8_t HostAttributes(const std::string& root, const std::string& dir, const std::string& name,
-                            struct stat& st, int dir_fd = -1);
+                            struct stat& st);
 
 DosState& CurrentDosState();
 
