@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <ctime>
 #include <limits>
 #include <memory>
@@ -26,14 +27,41 @@
 
 namespace fvx {
 
+// One directory's view, open, with what has been examined of its entries.
+// The walk of a directories-only find is shared by the others in progress
+// over the same directory: one started while another is still open (the
+// tree entering a symlink that leads back up, BIN\X11 -> BIN, a dozen
+// levels deep) takes the statuses the outer one took instead of examining
+// every entry again. It lives as long as its finds. A find for files has a
+// walk of its own, so a listing shown to the user is always taken afresh.
+struct DirectoryWalk {
+  DirectoryWalk(std::shared_ptr<const NameView> v, const std::string& root, const std::string& path,
+                const WriteAccess* writes, bool only_directories)
+      : view(std::move(v)), dir(root, path, writes), directories_only(only_directories), examined(view->Size()) {}
+
+  std::optional<EntryStatus> Examine(std::size_t i) {
+    auto& slot = examined[i];
+    if (!slot) {
+      const std::string& host = view->InDosOrder(i).host;
+      slot = directories_only ? dir.ExamineDirectory(host, view->TypeInDosOrder(i)) : dir.Examine(host);
+    }
+    return *slot;
+  }
+
+  std::shared_ptr<const NameView> view;
+  HostDirectory dir;
+  bool directories_only;
+  // By position in the view's 8.3 order; the outer optional is "examined".
+  std::vector<std::optional<std::optional<EntryStatus>>> examined;
+};
+
 namespace {
 
 struct SearchCursor {
   std::vector<SearchRec> dots;  // "." and "..", when they match
   std::size_t next_dot = 0;
-  std::shared_ptr<const NameView> view;  // null once the walk is over
-  std::unique_ptr<HostDirectory> dir;
-  std::string mask;
+  std::shared_ptr<DirectoryWalk> walk;  // null once the walk is over
+  std::array<char, 11> mask{};  // in FcbForm
   std::uint8_t attr = 0;
   bool directories_only = false;
   std::size_t next = 0;  // in the view's 8.3 order
@@ -90,18 +118,16 @@ bool RuledOut(unsigned char type, std::uint8_t asked, bool directories_only) {
 // The next match of the walk, examining entries until one is returned.
 std::optional<SearchRec> NextMatch(SearchCursor& c) {
   if (c.next_dot < c.dots.size()) return c.dots[c.next_dot++];
-  while (c.view != nullptr && c.next < c.view->Size()) {
+  while (c.walk != nullptr && c.next < c.walk->view->Size()) {
     const std::size_t i = c.next++;
-    const dosnames::NameEntry& entry = c.view->InDosOrder(i);
-    if (!dosnames::MatchesMask(c.mask, entry.dos)) continue;
+    const dosnames::NameEntry& entry = c.walk->view->InDosOrder(i);
+    if (!dosnames::MatchesFcbMask(c.mask, entry.dos)) continue;
     if (entry.host.starts_with('.') && (c.attr & dosattr::kHidden) == 0) continue;
-    if (RuledOut(c.view->TypeInDosOrder(i), c.attr, c.directories_only)) continue;
-    std::optional<EntryStatus> status =
-        c.directories_only ? c.dir->ExamineDirectory(entry.host) : c.dir->Examine(entry.host);
+    if (RuledOut(c.walk->view->TypeInDosOrder(i), c.attr, c.directories_only)) continue;
+    const std::optional<EntryStatus> status = c.walk->Examine(i);
     if (status && AttributesAsked(status->attr, c.attr)) return MakeRec(*status, entry.dos);
   }
-  c.view.reset();  // the walk is over: let the directory go
-  c.dir.reset();
+  c.walk.reset();  // the walk is over: let the directory go
   return std::nullopt;
 }
 
@@ -114,6 +140,21 @@ DosError Deliver(SearchRec& rec) {
   rec = std::move(*match);
   rec.cursor = std::move(keep);
   return doserr::kOk;
+}
+
+// For a directories-only find the walk in progress over `view` on the same
+// drive root, else a new one.
+std::shared_ptr<DirectoryWalk> WalkFor(const DosState& state, std::shared_ptr<const NameView> view,
+                                       const std::string& root, const std::string& path, bool directories_only) {
+  if (!directories_only) return std::make_shared<DirectoryWalk>(std::move(view), root, path, &state.writes, false);
+  std::erase_if(state.walks, [](const std::weak_ptr<DirectoryWalk>& w) { return w.expired(); });
+  for (const auto& weak : state.walks) {
+    auto walk = weak.lock();
+    if (walk->view == view && walk->dir.Root() == root) return walk;
+  }
+  auto walk = std::make_shared<DirectoryWalk>(std::move(view), root, path, &state.writes, true);
+  state.walks.push_back(walk);
+  return walk;
 }
 
 DosError StartFind(const std::string& mask, std::uint8_t attr, bool directories_only, SearchRec& rec) {
@@ -144,9 +185,8 @@ DosError StartFind(const std::string& mask, std::uint8_t attr, bool directories_
     }
   }
 
-  cursor->view = std::move(view);
-  cursor->dir = std::make_unique<HostDirectory>(state.drives.at(dir.dos.drive).root, dir.host, &state.writes);
-  cursor->mask = name_part;
+  cursor->walk = WalkFor(state, std::move(view), state.drives.at(dir.dos.drive).root, dir.host, directories_only);
+  cursor->mask = dosnames::FcbForm(name_part);
   cursor->attr = attr;
   cursor->directories_only = directories_only;
   rec.cursor = std::move(cursor);

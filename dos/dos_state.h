@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,8 @@
 #include "dos/write_access.h"
 
 namespace fvx {
+
+struct DirectoryWalk;
 
 struct DosDrive {
   std::string root;                  // the host directory, a real path
@@ -89,6 +92,9 @@ class DosState {
   mutable NameCache names;
   // What this process may write, for the write test of a find's entries.
   WriteAccess writes;
+  // The walks of the directories-only finds in progress, shared by those
+  // over the same directory (dos_find.cpp).
+  mutable std::vector<std::weak_ptr<DirectoryWalk>> walks;
 
   // The drive table in FVX_DRIVES syntax, for child programs.
   std::string DrivesText() const;

@@ -1,6 +1,7 @@
 // Examining the entries of one host directory; see host_directory.h.
 #include "dos/host_directory.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,10 +23,10 @@ HostDirectory::~HostDirectory() {
   if (fd_ >= 0) close(fd_);
 }
 
-EntryStatus HostDirectory::Examine(const std::string& name) const { return *Take(name, false); }
+EntryStatus HostDirectory::Examine(const std::string& name) const { return *Take(name, false, DT_UNKNOWN); }
 
-std::optional<EntryStatus> HostDirectory::ExamineDirectory(const std::string& name) const {
-  return Take(name, true);
+std::optional<EntryStatus> HostDirectory::ExamineDirectory(const std::string& name, unsigned char type) const {
+  return Take(name, true, type);
 }
 
 bool HostDirectory::MayWrite(const std::string& name, const struct statx* status) const {
@@ -37,10 +38,17 @@ bool HostDirectory::MayWrite(const std::string& name, const struct statx* status
                    AT_EACCESS) == 0;
 }
 
-std::optional<EntryStatus> HostDirectory::Take(const std::string& name, bool directories_only) const {
+std::optional<EntryStatus> HostDirectory::Take(const std::string& name, bool directories_only,
+                                               unsigned char type) const {
   const bool relative = fd_ >= 0;
   const std::string path = relative ? name : JoinHost(path_, name);
   const int at = relative ? fd_ : AT_FDCWD;
+  // Most links lead to files: one followed stat tells those apart.
+  const auto leads_to_directory = [&] {
+    struct stat target {};
+    return fstatat(at, path.c_str(), &target, 0) == 0 && S_ISDIR(target.st_mode);
+  };
+  if (directories_only && type == DT_LNK && !leads_to_directory()) return std::nullopt;
   EntryStatus out;
   out.attr = name.starts_with('.') ? dosattr::kHidden : 0;
 
@@ -56,11 +64,9 @@ std::optional<EntryStatus> HostDirectory::Take(const std::string& name, bool dir
   const struct statx* own_status = &sx;
 
   if (S_ISLNK(sx.stx_mode)) {
-    struct stat target {};
     // A link that leads to no directory cannot give one, wherever it leads.
-    if (directories_only && (fstatat(at, path.c_str(), &target, 0) != 0 || !S_ISDIR(target.st_mode))) {
-      return std::nullopt;
-    }
+    if (directories_only && type != DT_LNK && !leads_to_directory()) return std::nullopt;
+    struct stat target {};
     char real[PATH_MAX];
     if (realpath(JoinHost(path_, name).c_str(), real) == nullptr || !InsideRoot(root_, real) ||
         stat(real, &target) != 0) {

@@ -46,11 +46,13 @@ class HostDirectory {
   // cannot be examined. Never archive or volume label.
   EntryStatus Examine(const std::string& name) const;
   // The same for an entry that carries the directory attribute; nullopt for
-  // any other, told without following a symlink that is no directory.
-  std::optional<EntryStatus> ExamineDirectory(const std::string& name) const;
+  // any other. `type` is the entry's readdir type: a symlink that leads to
+  // no directory is then told with a single system call.
+  std::optional<EntryStatus> ExamineDirectory(const std::string& name, unsigned char type) const;
+  const std::string& Root() const { return root_; }
 
  private:
-  std::optional<EntryStatus> Take(const std::string& name, bool directories_only) const;
+  std::optional<EntryStatus> Take(const std::string& name, bool directories_only, unsigned char type) const;
   bool MayWrite(const std::string& name, const struct statx* status) const;
 
   std::string root_;

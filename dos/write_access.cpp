@@ -20,6 +20,9 @@ namespace {
 constexpr long kExtMagic = 0xEF53;  // ext2, ext3, ext4
 constexpr long kXfsMagic = 0x58465342;
 constexpr long kTmpfsMagic = 0x01021994;
+// The kernel sets this in statfs's f_flags when it has filled the mount
+// flags in (ST_RDONLY and the others).
+constexpr unsigned long kFlagsValid = 0x0020;
 
 std::optional<bool> DacOverrideInEffect() {
   __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
@@ -61,14 +64,13 @@ WriteAccess::WriteAccess() {
 DirectoryFacts WriteAccess::Directory(int dir_fd) {
   DirectoryFacts facts;
   struct statfs fs {};
-  struct statvfs vfs {};
   struct statx sx {};
-  if (dir_fd < 0 || fstatfs(dir_fd, &fs) != 0 || fstatvfs(dir_fd, &vfs) != 0 ||
+  if (dir_fd < 0 || fstatfs(dir_fd, &fs) != 0 || (fs.f_flags & kFlagsValid) == 0 ||
       statx(dir_fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &sx) != 0 || (sx.stx_mask & STATX_MNT_ID) == 0) {
     return facts;
   }
   const long type = static_cast<long>(fs.f_type);
-  facts.plain = (vfs.f_flag & ST_RDONLY) == 0 && (type == kExtMagic || type == kXfsMagic || type == kTmpfsMagic);
+  facts.plain = (fs.f_flags & ST_RDONLY) == 0 && (type == kExtMagic || type == kXfsMagic || type == kTmpfsMagic);
   facts.dev_major = sx.stx_dev_major;
   facts.dev_minor = sx.stx_dev_minor;
   facts.mount_id = sx.stx_mnt_id;
