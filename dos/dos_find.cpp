@@ -172,15 +172,13 @@ DosError StartFind(const std::string& mask, std::uint8_t attr, bool directories_
   if (attr == dosattr::kVolume) return doserr::kNoMoreFiles;  // no volume labels are produced
 
   int error = 0;
-  auto view = state.names.View(dir.host, &error);
+  auto view = state.names.View(dir.host, dir.st, &error);
   if (error != 0) return doserr::kAccessDenied;
   auto cursor = std::make_shared<SearchCursor>();
 
   if (!dir.IsRoot() && (attr & dosattr::kDirectory) != 0) {
     // The walk to the directory went through its parent: `dir.dir` is it.
-    struct stat parent {};
-    stat(dir.dir.c_str(), &parent);
-    for (const auto& [name, st] : {std::pair{".", dir.st}, std::pair{"..", parent}}) {
+    for (const auto& [name, st] : {std::pair{".", dir.st}, std::pair{"..", dir.dir_st}}) {
       if (dosnames::MatchesMask(name_part, name)) cursor->dots.push_back(MakeRec(DotStatus(st), name));
     }
   }

@@ -98,19 +98,32 @@ const NameEntry* NameView::FindByHostName(std::string_view host_name) const {
 }
 
 std::shared_ptr<const NameView> NameCache::View(const std::string& dir, int* error) {
-  if (error != nullptr) *error = 0;
   struct stat st {};
-  const bool known = stat(dir.c_str(), &st) == 0;
-  if (known) {
-    for (auto it = kept_.begin(); it != kept_.end(); ++it) {
-      if (it->device != st.st_dev || it->inode != st.st_ino) continue;
-      if (SameTime(it->modified, st.st_mtim)) {
-        it->last_use = ++uses_;
-        return it->view;
-      }
-      kept_.erase(it);  // changed since it was listed
-      break;
+  return Build(dir, stat(dir.c_str(), &st) == 0 ? &st : nullptr, error);
+}
+
+std::shared_ptr<const NameView> NameCache::View(const std::string& dir, const struct stat& st, int* error) {
+  return Build(dir, &st, error);
+}
+
+std::shared_ptr<const NameView> NameCache::KeptView(const struct stat& st) {
+  for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+    if (it->device != st.st_dev || it->inode != st.st_ino) continue;
+    if (SameTime(it->modified, st.st_mtim)) {
+      it->last_use = ++uses_;
+      return it->view;
     }
+    kept_.erase(it);  // changed since it was listed
+    break;
+  }
+  return nullptr;
+}
+
+// `st` is the directory's status, or null when it could not be taken.
+std::shared_ptr<const NameView> NameCache::Build(const std::string& dir, const struct stat* known, int* error) {
+  if (error != nullptr) *error = 0;
+  if (known != nullptr) {
+    if (auto view = KeptView(*known)) return view;
   }
 
   // The time of the directory is taken before it is read: an entry made
@@ -130,8 +143,8 @@ std::shared_ptr<const NameView> NameCache::View(const std::string& dir, int* err
     if (error != nullptr) *error = listed;
     return view;
   }
-  if (known && Settled(st.st_mtim, now)) {
-    Keep(Kept{dir, st.st_dev, st.st_ino, st.st_mtim, ++uses_, view});
+  if (known != nullptr && Settled(known->st_mtim, now)) {
+    Keep(Kept{dir, known->st_dev, known->st_ino, known->st_mtim, ++uses_, view});
   }
   return view;
 }

@@ -75,6 +75,11 @@ class NameCache {
   // cannot be listed: an empty view (not kept) and `error` set to errno;
   // otherwise `error` is 0.
   std::shared_ptr<const NameView> View(const std::string& dir, int* error = nullptr);
+  // The same when the caller has just taken the directory's status `st`.
+  std::shared_ptr<const NameView> View(const std::string& dir, const struct stat& st, int* error = nullptr);
+  // The kept view of `dir`, whose status is `st`, while it is still good;
+  // nullptr when none is kept. Never lists.
+  std::shared_ptr<const NameView> KeptView(const struct stat& st);
   // Drops the view of `dir` (by path, and by identity when it still exists):
   // the program has made, renamed or removed an entry in it.
   void Forget(const std::string& dir);
@@ -94,6 +99,7 @@ class NameCache {
     std::shared_ptr<const NameView> view;
   };
   void Keep(Kept kept);
+  std::shared_ptr<const NameView> Build(const std::string& dir, const struct stat* st, int* error);
 
   std::vector<Kept> kept_;
   std::uint64_t uses_ = 0;

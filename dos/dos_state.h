@@ -57,6 +57,7 @@ struct HostTarget {
   DosError error = doserr::kOk;
   DosPath dos;       // existing names as the 8.3 view gives them, the rest as given
   std::string dir;   // the host directory that holds the last name
+  struct stat dir_st {};  // its status (followed)
   std::string host;  // the host path of the entry; the root itself for no names
   bool exists = false;   // the last name is an entry (of any kind), or a device
   bool outside = false;  // it is a symlink that leads out of the drive or nowhere
@@ -120,6 +121,10 @@ struct HostDirEntry {
 // the names; empty when it cannot be read (`error` gets errno then).
 std::vector<HostDirEntry> ListHostDirectory(const std::string& dir, int* error = nullptr);
 std::string JoinHost(const std::string& dir, const std::string& name);
+// What realpath(dir/name) gives when `dir` is a real path: one readlink per
+// name walked from `dir` on, where realpath reads every name of the whole
+// path again. nullopt when it leads nowhere.
+std::optional<std::string> RealPathIn(const std::string& dir, const std::string& name);
 // `path` is `root` or lies below it (both real paths).
 bool InsideRoot(const std::string& root, const std::string& path);
 // The DOS attributes of one host entry, as HostDirectory::Examine gives

@@ -14,9 +14,12 @@
 namespace fvx {
 
 HostDirectory::HostDirectory(std::string root, std::string path, const WriteAccess* writes)
-    : root_(std::move(root)), path_(std::move(path)), writes_(writes) {
+    : root_(std::move(root)), path_(std::move(path)), writes_(writes) {}
+
+void HostDirectory::OpenOnce() const {
+  if (opened_) return;
+  opened_ = true;
   fd_ = open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (writes_ != nullptr && fd_ >= 0) facts_ = WriteAccess::Directory(fd_);
 }
 
 HostDirectory::~HostDirectory() {
@@ -30,8 +33,9 @@ std::optional<EntryStatus> HostDirectory::ExamineDirectory(const std::string& na
 }
 
 bool HostDirectory::MayWrite(const std::string& name, const struct statx* status) const {
-  if (writes_ != nullptr && status != nullptr) {
-    if (const auto settled = writes_->Writable(facts_, *status)) return *settled;
+  if (writes_ != nullptr && status != nullptr && fd_ >= 0) {
+    if (!facts_) facts_ = WriteAccess::Directory(fd_);
+    if (const auto settled = writes_->Writable(*facts_, *status)) return *settled;
   }
   const bool relative = fd_ >= 0;
   return faccessat(relative ? fd_ : AT_FDCWD, (relative ? name : JoinHost(path_, name)).c_str(), W_OK,
@@ -40,6 +44,7 @@ bool HostDirectory::MayWrite(const std::string& name, const struct statx* status
 
 std::optional<EntryStatus> HostDirectory::Take(const std::string& name, bool directories_only,
                                                unsigned char type) const {
+  OpenOnce();
   const bool relative = fd_ >= 0;
   const std::string path = relative ? name : JoinHost(path_, name);
   const int at = relative ? fd_ : AT_FDCWD;
@@ -67,9 +72,12 @@ std::optional<EntryStatus> HostDirectory::Take(const std::string& name, bool dir
     // A link that leads to no directory cannot give one, wherever it leads.
     if (directories_only && type != DT_LNK && !leads_to_directory()) return std::nullopt;
     struct stat target {};
-    char real[PATH_MAX];
-    if (realpath(JoinHost(path_, name).c_str(), real) == nullptr || !InsideRoot(root_, real) ||
-        stat(real, &target) != 0) {
+    if (!real_path_) {  // once per directory: `path_` itself may have come through a symlink
+      char real_dir[PATH_MAX];
+      real_path_ = realpath(path_.c_str(), real_dir) != nullptr ? std::string(real_dir) : std::string{};
+    }
+    const auto real = real_path_->empty() ? std::nullopt : RealPathIn(*real_path_, name);
+    if (!real || !InsideRoot(root_, *real) || stat(real->c_str(), &target) != 0) {
       if (directories_only) return std::nullopt;
       out.attr |= dosattr::kSystem;  // not followed: seen, but never opened or entered
       out.size = 0;

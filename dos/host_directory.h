@@ -33,8 +33,9 @@ class HostDirectory {
  public:
   // `root` is the drive's host directory and `path` a directory inside it,
   // both real paths. `writes` null: access() answers every write test.
-  // When the directory cannot be opened its entries are examined by full
-  // paths.
+  // The directory is opened when the first entry is examined (a find that
+  // examines none costs no system call here); when it cannot be opened its
+  // entries are examined by full paths.
   HostDirectory(std::string root, std::string path, const WriteAccess* writes);
   ~HostDirectory();
   HostDirectory(const HostDirectory&) = delete;
@@ -54,12 +55,15 @@ class HostDirectory {
  private:
   std::optional<EntryStatus> Take(const std::string& name, bool directories_only, unsigned char type) const;
   bool MayWrite(const std::string& name, const struct statx* status) const;
+  void OpenOnce() const;
 
   std::string root_;
   std::string path_;
   const WriteAccess* writes_;
-  int fd_ = -1;
-  DirectoryFacts facts_;
+  mutable bool opened_ = false;
+  mutable int fd_ = -1;
+  mutable std::optional<DirectoryFacts> facts_;  // taken when a write test first needs them
+  mutable std::optional<std::string> real_path_;  // of `path_`, taken when a symlink first needs it; empty: none
 };
 
 }  // namespace fvx
