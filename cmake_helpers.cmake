@@ -34,15 +34,17 @@ function(fvx_library name dir)
 endfunction()
 
 # fvx_test_program(NAME DIR DEPS...): one GoogleTest program of every .cpp
-# in DIR, its tests registered with CTest.
+# in DIR, its tests registered with CTest. (One ENVIRONMENT entry only: the
+# discovered tests take the first entry of a list and drop the rest, so the
+# leak checker's suppressions are built into the program instead.)
 function(fvx_test_program name dir)
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(sources)
-    add_executable(${name} ${sources})
+    add_executable(${name} ${sources} ${CMAKE_SOURCE_DIR}/tests/sanitizer/lsan_suppressions.cpp)
     target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
     fvx_include_root(${name} tests)
     gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-                         PROPERTIES ENVIRONMENT "FVX_BUILD_DIR=${CMAKE_BINARY_DIR};FVX_SOURCE_DIR=${CMAKE_SOURCE_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp"
+                         PROPERTIES ENVIRONMENT "FVX_BUILD_DIR=${CMAKE_BINARY_DIR}"
                          DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()

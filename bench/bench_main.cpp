@@ -1,15 +1,16 @@
 // fvx-bench: the browser engine's line walking against wc -l and cat, and
-// the directory tree against find.
+// the directory tree against find, and the file picker's directory reading
+// against ls -U (dir_list_bench.cpp).
 //
 // Makes its own files in a temporary directory (removed afterwards): a
-// 256 MiB text of CRLF lines of mixed length, a file of 1 MiB lines and a
-// binary file. Each is viewed by a Browser set up as the shell sets it up,
-// on a scripted console, with the default heap budget (about 150 pages).
-// Every figure is the best of a few runs, the OS file cache warm, so it
-// measures the engine rather than the disk. Line numbers are 16 bits wide,
-// so "the middle" of a file of more than 65535 lines is the middle of its
-// wrapped line count. Then search (search_bench.cpp) and the 8.3 view of a
-// directory of 10,000 names (names_bench.cpp).
+// 256 MiB text of CRLF lines of mixed length, the same text with LF line
+// ends, a file of 1 MiB lines and a binary file. Each is viewed by a
+// Browser set up as the shell sets it up, on a scripted console, with the
+// default heap budget (about 150 pages); each text file gets the line ends
+// its first page shows. Every figure is the best of a few runs, the OS file
+// cache warm, so it measures the engine rather than the disk. Then search
+// (search_bench.cpp) and the 8.3 view of a directory of 10,000 names
+// (names_bench.cpp).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -26,8 +27,10 @@
 
 #include "bench/names_bench.h"
 #include "bench/proc_status.h"
+#include "bench/dir_list_bench.h"
 #include "bench/search_bench.h"
 #include "bench/tree_bench.h"
+#include "bench/zip_bench.h"
 #include "browser/browser.h"
 #include "dos/dos.h"
 #include "toolkit/screen.h"
@@ -71,13 +74,17 @@ void WriteFile(const std::filesystem::path& path, std::int64_t size,
 
 void MakeFiles(const std::filesystem::path& dir) {
   std::mt19937 random(1987);
-  WriteFile(dir / "TEXT.TXT", std::int64_t{256} << 20, [&](std::string& chunk, std::int64_t) {
-    while (chunk.size() < (1u << 20)) {
-      const std::size_t length = random() % 160;  // 0..159 characters
-      for (std::size_t i = 0; i < length; ++i) chunk += static_cast<char>('a' + i % 26);
-      chunk += "\r\n";
-    }
-  });
+  for (const char* end : {"\r\n", "\n"}) {
+    std::mt19937 lengths(1987);
+    WriteFile(dir / (end[0] == '\r' ? "TEXT.TXT" : "UNIX.TXT"), std::int64_t{256} << 20,
+              [&](std::string& chunk, std::int64_t) {
+                while (chunk.size() < (1u << 20)) {
+                  const std::size_t length = lengths() % 160;  // 0..159 characters
+                  for (std::size_t i = 0; i < length; ++i) chunk += static_cast<char>('a' + i % 26);
+                  chunk += end;
+                }
+              });
+  }
   WriteFile(dir / "LONG.TXT", std::int64_t{48} << 20, [&](std::string& chunk, std::int64_t) {
     chunk.assign((1u << 20) - 2, 'w');
     chunk += "\r\n";
@@ -98,6 +105,7 @@ double Command(const std::string& line, int runs = kRuns) {
 
 struct Figures {
   std::string file;
+  const char* line_ends = "";
   double size_mib = 0;
   double wc = 0;
   double cat = 0;
@@ -162,7 +170,8 @@ class Bench {
       open();
       f.end_of_file = std::min(f.end_of_file, TimeOf([&] { b.EndOfFile(false); }));
     }
-    const LineNumber middle = static_cast<LineNumber>(std::max(b.LineCount() / 2, 1));
+    f.line_ends = b.FileLineEnds() == LineEndStyle::kDos ? "DOS" : "Unix";
+    const LineNumber middle = std::max(b.LineCount() / 2, 1);
     f.goto_middle = Best(kRuns, [&] {
       b.TopOfFile();
       return TimeOf([&] { b.GoToLine(middle); });
@@ -219,16 +228,16 @@ std::string Ratio(double seconds, double wc) {
 }
 
 void Print(const Figures& f) {
-  std::cout << "\n" << f.file << " (" << f.size_mib << " MiB)\n";
+  std::cout << "\n" << f.file << " (" << f.size_mib << " MiB, " << f.line_ends << " line ends)\n";
   std::cout << "  operation                          ms     vs wc -l\n";
-  auto row = [&](const std::string& what, double seconds) {
+  auto row = [&](const std::string& what, double seconds, const char* goal = "") {
     std::string label = what;
     label.resize(28, ' ');
-    std::cout << "  " << label << Ms(seconds) << Ratio(seconds, f.wc) << "\n";
+    std::cout << "  " << label << Ms(seconds) << Ratio(seconds, f.wc) << "   " << goal << "\n";
   };
   row("wc -l", f.wc);
   row("cat > /dev/null", f.cat);
-  row("EndOfFile (counts lines)", f.end_of_file);
+  row("EndOfFile (counts lines)", f.end_of_file, "<= 1.5x wc -l");
   row("GoToLine middle from top", f.goto_middle);
   row("GoToLine back to 1", f.goto_back);
   row("PageDown top to end", f.page_down_total);
@@ -245,12 +254,15 @@ void Print(const Figures& f) {
 }  // namespace fvx
 
 // With arguments, only what is named: TREE (the directory tree of
-// FVX_BENCH_TREE, or /usr), the files TEXT.TXT, LONG.TXT, DATA.BIN, and
-// NAMES (the directory of 10,000 names).
+// FVX_BENCH_TREE, or /usr), LIST (the file picker's directory listing),
+// the files TEXT.TXT, UNIX.TXT, LONG.TXT, DATA.BIN, NAMES (the directory
+// of 10,000 names) and ZIP (the archives).
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   std::vector<std::string> names(argv + 1, argv + argc);
-  if (names.empty()) names = {"TREE", "TEXT.TXT", "LONG.TXT", "DATA.BIN", "NAMES"};
+  if (names.empty()) {
+    names = {"TREE", "LIST", "TEXT.TXT", "UNIX.TXT", "LONG.TXT", "DATA.BIN", "NAMES", "ZIP"};
+  }
   const auto named = [&names](const char* name) {
     return std::find(names.begin(), names.end(), name) != names.end();
   };
@@ -266,20 +278,32 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> files;
   for (const std::string& name : names) {
-    if (name != "TREE" && name != "NAMES") files.push_back(name);
+    if (name != "TREE" && name != "LIST" && name != "NAMES" && name != "ZIP") files.push_back(name);
   }
-  if (files.empty() && !named("NAMES")) return status;
+  if (files.empty() && !named("LIST") && !named("NAMES") && !named("ZIP")) return status;
   const fs::path dir = fs::temp_directory_path() /
                        ("fvx-bench-" + std::to_string(std::random_device{}()));
   fs::create_directories(dir);
   try {
-    std::cout << "Making test files in " << dir << " ...\n" << std::flush;
-    fvx::MakeFiles(dir);
-    fvx::Bench bench(dir);
-    std::cout << "Page cache: " << bench.Pages() << " pages of 4096 bytes" << std::endl;
-    for (const std::string& name : files) fvx::Print(bench.Measure(name));
-    if (named("TEXT.TXT")) fvx::RunSearchBench(bench.Viewer(), dir / "TEXT.TXT", "C:\\TEXT.TXT");
-    if (named("NAMES")) fvx::RunNamesBench(bench.Viewer(), dir);
+    if (named("LIST")) {
+      fvx::RunDirListBench(dir / "lists");
+      fs::remove_all(dir / "lists");
+    }
+    if (!files.empty() || named("NAMES")) {
+      std::cout << "Making test files in " << dir << " ...\n" << std::flush;
+      fvx::MakeFiles(dir);
+      fvx::Bench bench(dir);
+      std::cout << "Page cache: " << bench.Pages() << " pages of 4096 bytes" << std::endl;
+      for (const std::string& name : files) fvx::Print(bench.Measure(name));
+      for (const char* text : {"TEXT.TXT", "UNIX.TXT"}) {
+        if (named(text)) {
+          fvx::RunSearchBench(bench.Viewer(), dir / text, std::string("C:\\") + text);
+        }
+      }
+      if (named("NAMES")) fvx::RunNamesBench(bench.Viewer(), dir);
+    }
+    // Sessions of its own, once the Browser bench has let go of its own.
+    if (named("ZIP")) fvx::RunZipBench(dir);
   } catch (const std::exception& error) {
     std::cerr << "fvx-bench: " << error.what() << "\n";
     status = 1;

@@ -3,14 +3,20 @@
 // The block is copied through the scan in pieces of 1024 bytes, so a block
 // of any size costs one small buffer. Every failure is news: it is reported
 // as 10000 + the DOS error, which the reporting clears, and the run goes on.
-// A write that fails stops the copy at once; the target is still closed and
-// keeps what reached it. A close error is reported only when nothing failed
-// before (the first failure is the one worth telling) and never for the
-// printer, whose close only ends the spooler's input.
+// A write that fails stops the copy at once and abandons the target: an
+// existing file stays as it was (the DOS layer writes its replacement
+// beside it and puts it in place only at the close), a new file keeps what
+// reached it. A page-read failure or the program's end in the middle of the
+// copy abandons it the same way, through the handle's destructor. A close
+// error is reported only when nothing failed before (the first failure is
+// the one worth telling) and never for the printer, whose close only ends
+// the spooler's input.
 //
 // Writing the block onto the file being browsed is refused ("Unable to
-// open file", access denied): creating the target truncates it, and the
-// copy would then read the bytes it has just destroyed.
+// open file", access denied): the copy would read the bytes it replaces.
+// The target is compared with the open file by identity, not by name, since
+// a long name, an alias, a link or a second drive on the same directory all
+// reach the same file under another name.
 #include "browser/block_writer.h"
 
 #include <algorithm>
@@ -69,7 +75,7 @@ void WriteBlockTo(Browser& browser, bool to_printer) {
              target.empty()) {
     return;
   }
-  if (!to_printer && FullDosPath(target) == FullDosPath(browser.FileName())) {
+  if (!to_printer && s.file.SameFileAs(target)) {
     browser.ReportError(WriteStatus(doserr::kAccessDenied), "Unable to open file");
     return;
   }
@@ -90,10 +96,12 @@ void WriteBlockTo(Browser& browser, bool to_printer) {
                   return out.Write(bytes, count, written);
                 });
   if (write_error != 0) {
+    out.Abandon();
     browser.ReportError(WriteStatus(write_error), "Error writing to file");
+    return;
   }
   const DosError close_error = out.Close();
-  if (close_error != 0 && write_error == 0 && !to_printer) {
+  if (close_error != 0 && !to_printer) {
     browser.ReportError(WriteStatus(close_error), "Error closing file");
   }
 }
@@ -102,7 +110,7 @@ void WriteBlockTo(Browser& browser, bool to_printer) {
 
 void Browser::WriteBlock(bool to_printer) {
   // A page-read failure in the copy unwinds past here; the target's handle
-  // closes on the way and keeps what was written.
+  // is abandoned on the way.
   Guard([&] { WriteBlockTo(*this, to_printer); });
 }
 

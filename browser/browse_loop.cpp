@@ -92,6 +92,7 @@ bool Browser::Dispatch(CommandCode command) {
     case cmdTabToggle: ToggleOption(bopt::kTabs); break;
     case cmdHighBitToggle: ToggleHighBit(); break;
     case cmdNewFile: OpenOtherFile(); break;
+    case cmdLineEndsToggle: ToggleLineEnds(); break;
     case cmdBlockPrint: WriteBlock(true); break;
     default: break;  // 0 (no match), 1 (a plain character) and the rest
   }

@@ -88,7 +88,30 @@ void Browser::OpenFile(const std::string& name) {
   s.f.top_line = 1;
   SetBarRanges();
   s.options |= bopt::kOpened;
+  ChooseFileLineEnds();
 }
+
+// The first page decides, unless the user fixed the convention; a failed
+// read of it leaves its status standing, as any failed open does.
+void Browser::ChooseFileLineEnds() {
+  BrowserState& s = *st_;
+  if (s.line_end_choice != LineEndChoice::kAuto) {
+    s.f.line_ends = ChooseLineEnds(s.line_end_choice, nullptr, 0);
+    SyncScan();
+    return;
+  }
+  Guard([&] {
+    s.scan.Reset(0);
+    const Scanner::PageBytes page = s.scan.CurrentPage();
+    s.f.line_ends = ChooseLineEnds(LineEndChoice::kAuto, page.bytes,
+                                   static_cast<std::size_t>(page.count));
+    s.scan.Reset(0);
+    SyncScan();
+  });
+}
+
+void Browser::SetLineEndChoice(LineEndChoice choice) { st_->line_end_choice = choice; }
+LineEndStyle Browser::FileLineEnds() const { return st_->f.line_ends; }
 
 void Browser::CloseFile() {
   st_->source.Forget();
@@ -99,7 +122,7 @@ const std::string& Browser::FileName() const { return st_->f.file_name; }
 
 void Browser::ClearMarks() {
   BrowserFileState& f = st_->f;
-  for (PositionMark& mark : f.markers) mark = {-1, 0xFFFF};
+  for (PositionMark& mark : f.markers) mark = {-1, -1};
   f.block_begin = {0, 0};
   f.block_end = {0, 0};
   f.found_pos = -1;
@@ -221,6 +244,7 @@ void Browser::SyncScan() {
   layout.mask = st_->char_mask;
   layout.hex = (st_->options & bopt::kHex) != 0;
   layout.row_size = RowSize();
+  layout.line_ends = st_->f.line_ends;
   st_->scan.SetLayout(layout);
 }
 

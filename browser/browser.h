@@ -74,6 +74,7 @@ inline constexpr CommandCode cmdHexToggle = 106;
 inline constexpr CommandCode cmdTabToggle = 107;
 inline constexpr CommandCode cmdHighBitToggle = 111;
 inline constexpr CommandCode cmdNewFile = 112;
+inline constexpr CommandCode cmdLineEndsToggle = 113;
 inline constexpr CommandCode cmdBlockPrint = 118;
 inline constexpr CommandCode cmdPickFileFromStart = 206;  // the shell's, in our table
 inline constexpr CommandCode cmdAutoScrollBack = 208;     // the shell's, in our table
@@ -116,7 +117,8 @@ using FileNameHook = std::function<bool(const FileNameRequest& request, std::str
 CommandProcessor& BrowserCommands();
 // The default key table, byte for byte, with its end byte.
 std::vector<std::uint8_t> DefaultBrowserKeyTable();
-inline constexpr std::size_t kBrowserKeyTableCapacity = 300;
+// Room for the default table, the shell's bindings and a few more.
+inline constexpr std::size_t kBrowserKeyTableCapacity = 320;
 
 class Browser : public Window, private ScanHost {
  public:
@@ -135,6 +137,13 @@ class Browser : public Window, private ScanHost {
   void OpenFile(const std::string& name);
   void CloseFile();
   const std::string& FileName() const;
+
+  // ---- Line ends. OpenFile picks each file's convention by the choice
+  // (automatic unless the user fixed it); ToggleLineEnds switches the open
+  // file's.
+  void SetLineEndChoice(LineEndChoice choice);
+  LineEndStyle FileLineEnds() const;
+  void ToggleLineEnds();
 
   // ---- Options.
   bool OptionIsOn(std::uint16_t bits) const;
@@ -246,6 +255,8 @@ class Browser : public Window, private ScanHost {
   void SyncScan();
   void RecomputeCharMask();
   void LearnLineCount();
+  void ChooseFileLineEnds();
+  void TopAtCountedEnd();
 
   std::unique_ptr<BrowserState> st_;
 };

@@ -29,6 +29,8 @@ struct BrowserFileState {
   std::array<PositionMark, 10> markers{};
   PositionMark block_begin{0, 0};
   PositionMark block_end{0, 0};
+  // How this file's lines end: chosen by OpenFile, switched by the user.
+  LineEndStyle line_ends = LineEndStyle::kDos;
   std::uint8_t busy = 0;    // 0 idle, 1 one page read, 255 busy shown
   bool block_shown = false;
   std::string file_name;    // as stored at OpenFile, upper case
@@ -48,6 +50,8 @@ struct BrowserState {
   std::uint8_t char_mask = 0xFF;
   std::uint8_t printer_port = 1;
   std::string default_extension;
+  // How OpenFile picks each file's line ends (the user's setting).
+  LineEndChoice line_end_choice = LineEndChoice::kAuto;
   PromptHook prompt_hook;
   FileNameHook file_name_hook;
   StatusHook status_hook;

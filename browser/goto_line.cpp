@@ -15,8 +15,9 @@ namespace fvx {
 
 namespace {
 
-constexpr int kAnswerLength = 6;
-constexpr std::int32_t kHighestLine = 65535;
+// Room for the highest line number, 2147483647.
+constexpr int kAnswerLength = 10;
+constexpr std::int32_t kHighestLine = std::numeric_limits<LineNumber>::max();
 
 int DigitValue(char ch, bool hex) {
   if (ch >= '0' && ch <= '9') return ch - '0';
@@ -71,7 +72,7 @@ void Browser::AskLineNumber() {
     while (!typed.empty() && typed.back() == ' ') typed.remove_suffix(1);
     const std::optional<std::int32_t> number = ReadInteger(typed);
     if (number && *number >= 1 && *number <= kHighestLine) {
-      if (*number != st_->f.top_line) GoToLine(static_cast<LineNumber>(*number));
+      if (*number != st_->f.top_line) GoToLine(*number);
       return;
     }
     ReportError(status::kInvalidNumber);

@@ -4,8 +4,8 @@
 // command_processor.h); it is written here as one binding per row so each
 // row reads as its keys and command, and encoded in table order. Letters as
 // second keys are stored as their control keys: the processor's option 1
-// folds B, b and Ctrl-B into one. 239 bytes of entries plus the end byte;
-// the capacity of 300 leaves room for the shell's nineteen bindings.
+// folds B, b and Ctrl-B into one. 243 bytes of entries plus the end byte;
+// the shell's nineteen bindings bring it to 300 bytes, within the capacity.
 #include "browser/browser.h"
 
 namespace fvx {
@@ -72,6 +72,7 @@ constexpr KeyBinding kDefaultBindings[] = {
     {kCtrlQ, kCtrlF, cmdFind},             // Ctrl-Q F
     {kCtrlQ, kCtrlH, cmdHighBitToggle},    // Ctrl-Q H
     {kCtrlQ, kCtrlK, cmdJumpBlockEnd},     // Ctrl-Q K
+    {kCtrlQ, kCtrlL, cmdLineEndsToggle},   // Ctrl-Q L
     {kCtrlQ, kCtrlR, cmdTopOfFile},        // Ctrl-Q R
     {kCtrlQ, kCtrlS, cmdLeftEdge},         // Ctrl-Q S
     {kCtrlQ, kCtrlT, cmdTabToggle},        // Ctrl-Q T

@@ -1,20 +1,44 @@
-// Fast forms of the line-end tests; see line_ends.h for the rule itself.
+// Fast forms of the line-end tests, and the choice of a file's convention;
+// see line_ends.h for the rule itself.
 #include "browser/line_ends.h"
 
-#include <algorithm>
 #include <cstring>
-#include <functional>
 
 #include <string.h>  // memrchr
 
 namespace fvx {
 
-const std::uint8_t* LineEnds::FindEnd(const std::uint8_t* from,
-                                      const std::uint8_t* to) const {
+LineEndStyle ChooseLineEnds(LineEndChoice choice, const std::uint8_t* bytes, std::size_t count) {
+  switch (choice) {
+    case LineEndChoice::kDos: return LineEndStyle::kDos;
+    case LineEndChoice::kUnix: return LineEndStyle::kUnix;
+    case LineEndChoice::kAuto: break;
+  }
+  const bool feed = std::memchr(bytes, LineEnds::kLineFeed, count) != nullptr;
+  const bool ret = std::memchr(bytes, LineEnds::kCarriageReturn, count) != nullptr;
+  return feed && !ret ? LineEndStyle::kUnix : LineEndStyle::kDos;
+}
+
+std::optional<LineEndChoice> ReadLineEndChoice(std::string_view text) {
+  auto is = [&](std::string_view word) {
+    if (text.size() != word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+      const char ch = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] + 32) : text[i];
+      if (ch != word[i]) return false;
+    }
+    return true;
+  };
+  if (is("auto")) return LineEndChoice::kAuto;
+  if (is("dos")) return LineEndChoice::kDos;
+  if (is("unix")) return LineEndChoice::kUnix;
+  return std::nullopt;
+}
+
+const std::uint8_t* LineEnds::FindEnd(const std::uint8_t* from, const std::uint8_t* to) const {
   if (from >= to) return nullptr;
   const auto count = static_cast<std::size_t>(to - from);
   if (mask_ == 0xFF) {
-    return static_cast<const std::uint8_t*>(std::memchr(from, 13, count));
+    return static_cast<const std::uint8_t*>(std::memchr(from, EndByte(), count));
   }
   for (std::size_t i = 0; i < count; ++i) {
     if (EndsLine(static_cast<std::uint8_t>(from[i] & mask_))) return from + i;
@@ -22,19 +46,13 @@ const std::uint8_t* LineEnds::FindEnd(const std::uint8_t* from,
   return nullptr;
 }
 
-std::ptrdiff_t LineEnds::FindLastBackwardStop(const std::uint8_t* bytes,
-                                              std::size_t count) const {
+std::ptrdiff_t LineEnds::FindLastEnd(const std::uint8_t* bytes, std::size_t count) const {
   if (mask_ == 0xFF) {
-    // The nearer of the last carriage return and the last line feed.
-    const void* cr = memrchr(bytes, 13, count);
-    const void* lf = memrchr(bytes, 10, count);
-    const auto* last = static_cast<const std::uint8_t*>(std::max(cr, lf, [](const void* a, const void* b) {
-      return std::less<const void*>()(a, b);
-    }));
-    return last == nullptr ? -1 : last - bytes;
+    const void* last = memrchr(bytes, EndByte(), count);
+    return last == nullptr ? -1 : static_cast<const std::uint8_t*>(last) - bytes;
   }
   for (std::size_t i = count; i > 0; --i) {
-    if (EndsLineBackward(static_cast<std::uint8_t>(bytes[i - 1] & mask_))) {
+    if (EndsLine(static_cast<std::uint8_t>(bytes[i - 1] & mask_))) {
       return static_cast<std::ptrdiff_t>(i - 1);
     }
   }
@@ -48,22 +66,21 @@ namespace {
 // cannot overflow.
 constexpr std::size_t kBlock = 128;
 
-std::size_t CountBlock(const std::uint8_t* bytes, std::uint8_t mask) {
+std::size_t CountBlock(const std::uint8_t* bytes, std::uint8_t mask, std::uint8_t end) {
   std::uint8_t sum = 0;
   for (std::size_t i = 0; i < kBlock; ++i) {
-    sum = static_cast<std::uint8_t>(
-        sum + (LineEnds::EndsLine(static_cast<std::uint8_t>(bytes[i] & mask)) ? 1 : 0));
+    sum = static_cast<std::uint8_t>(sum + ((bytes[i] & mask) == end ? 1 : 0));
   }
   return sum;
 }
 
 }  // namespace
 
-std::size_t LineEnds::CountEnds(const std::uint8_t* bytes,
-                                std::size_t count) const {
+std::size_t LineEnds::CountEnds(const std::uint8_t* bytes, std::size_t count) const {
+  const std::uint8_t end = EndByte();
   std::size_t total = 0;
   std::size_t i = 0;
-  for (; i + kBlock <= count; i += kBlock) total += CountBlock(bytes + i, mask_);
+  for (; i + kBlock <= count; i += kBlock) total += CountBlock(bytes + i, mask_, end);
   for (; i < count; ++i) {
     if (EndsLine(static_cast<std::uint8_t>(bytes[i] & mask_))) ++total;
   }

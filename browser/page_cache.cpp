@@ -40,14 +40,12 @@ bool PageCache::Allocate(int pages) {
   if (table == nullptr) return false;
   table_ = new (table) PageEntry[static_cast<std::size_t>(pages)];
   pages_ = pages;
-  for (int i = 0; i < pages; ++i) {
-    auto* buffer = static_cast<std::uint8_t*>(allocator_.alloc(kPageSize));
-    if (buffer == nullptr) {
-      Release();
-      return false;
-    }
-    table_[i].buffer = buffer;
+  buffers_ = static_cast<std::uint8_t*>(allocator_.alloc(BufferBytes()));
+  if (buffers_ == nullptr) {
+    Release();
+    return false;
   }
+  for (int i = 0; i < pages; ++i) table_[i].buffer = buffers_ + static_cast<std::size_t>(i) * kPageSize;
   std::size_t buckets = 1;
   while (buckets < static_cast<std::size_t>(pages)) buckets *= 2;
   buckets_.assign(buckets, -1);
@@ -59,10 +57,8 @@ bool PageCache::Allocate(int pages) {
 
 void PageCache::Release() {
   if (table_ == nullptr) return;
-  for (int i = pages_ - 1; i >= 0; --i) {
-    if (table_[i].buffer != nullptr) allocator_.free(table_[i].buffer, kPageSize);
-    table_[i].buffer = nullptr;
-  }
+  if (buffers_ != nullptr) allocator_.free(buffers_, BufferBytes());
+  buffers_ = nullptr;
   allocator_.free(table_, sizeof(PageEntry) * static_cast<std::size_t>(pages_));
   table_ = nullptr;
   pages_ = 0;

@@ -22,9 +22,6 @@
 namespace fvx {
 
 inline constexpr std::int32_t kPageSize = 4096;
-// What one page costs of the memory budget: its buffer and its table entry
-// as the program has always counted them.
-inline constexpr std::int32_t kPageCost = 4096 + 10;
 
 using PageNumber = std::uint32_t;
 inline constexpr PageNumber kNoPage = 0xFFFFFFFF;
@@ -35,6 +32,13 @@ struct PageEntry {
   std::uint16_t stamp = 0;
   std::uint8_t* buffer = nullptr;
 };
+
+// What one page takes of the memory budget: its buffer and its table
+// entry, both allocated from it. A cost below that would size a cache the
+// budget cannot hold (the allocation of the last pages fails, and the
+// viewer does not start). The lookup structures beside the table are
+// plain host memory, outside the budget.
+inline constexpr std::int32_t kPageCost = kPageSize + static_cast<std::int32_t>(sizeof(PageEntry));
 
 // Where the page bytes come from: the browsed file in the program, memory in
 // tests.
@@ -69,10 +73,13 @@ class PageCache {
   PageCache(const PageCache&) = delete;
   PageCache& operator=(const PageCache&) = delete;
 
-  // Allocate the table, then one buffer per entry in order. False when any
-  // allocation fails; what was allocated is freed again.
+  // Allocate the table, then one block that holds every entry's buffer in
+  // entry order. False when either allocation fails; what was allocated is
+  // freed again. One block rather than a buffer each: the host commits its
+  // memory only as pages are read into it, so a large budget costs what
+  // the file fills of it, and a start-up does not touch every page.
   bool Allocate(int pages);
-  // Free the buffers from the last entry down, then the table.
+  // Free the buffers' block, then the table.
   void Release();
 
   int Pages() const { return pages_; }
@@ -113,6 +120,7 @@ class PageCache {
     int next = -1;
     int chain = -1;  // next entry in the same hash bucket
   };
+  std::size_t BufferBytes() const { return static_cast<std::size_t>(pages_) * kPageSize; }
   std::size_t Bucket(PageNumber page) const { return (page * 2654435761u) & bucket_mask_; }
   void Unhash(int index);
   void Hash(int index);
@@ -123,6 +131,7 @@ class PageCache {
 
   Allocator allocator_;
   PageEntry* table_ = nullptr;
+  std::uint8_t* buffers_ = nullptr;  // pages_ * kPageSize bytes
   int pages_ = 0;
   std::uint16_t clock_ = 0;
   std::vector<Links> links_;

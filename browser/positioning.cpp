@@ -4,7 +4,8 @@
 // Line numbers come only from walking: a line's number is the count of
 // NextLine steps from position 0, plus 1. GoToLine therefore walks from the
 // nearest of three points whose numbers are known (the start, the current
-// top, the end once the lines are counted). CountLines reads every page once
+// top, the end once the lines are counted: the position the walk from the
+// top numbers last, TopAtCountedEnd). CountLines reads every page once
 // and counts line ends in bulk (Scanner::CountLines), giving the number the
 // walk would give; GoToPosition counts its way forward the same way up to
 // two bytes short of the position (Scanner::SkipTo) and walks the rest.
@@ -56,8 +57,7 @@ void Browser::GoToLine(LineNumber line) {
       f.top_pos = 0;
       f.top_line = 1;
     } else if (count != 0 && n > t && count - n < n && count / 2 < n) {
-      f.top_pos = f.last_pos;
-      f.top_line = f.line_count;
+      TopAtCountedEnd();
     }
     ResetScan();
     scan.line_counter = f.top_line;
@@ -71,6 +71,22 @@ void Browser::GoToLine(LineNumber line) {
     }
     SetTop(scan.Pos(), scan.line_counter);
   });
+}
+
+// The walk from the top numbers its last position LineCount: LastPos + 1,
+// or LastPos itself when the last line is a single byte. Walks from the
+// end start there, so that a line number lands on the same line whether
+// the count was known or not. The position is found as EndOfFile(true)
+// finds it, one line back from LastPos and one forward.
+void Browser::TopAtCountedEnd() {
+  BrowserFileState& f = st_->f;
+  f.top_pos = f.last_pos;
+  f.top_line = f.line_count;
+  if (f.last_pos <= 0) return;
+  ResetScan();
+  st_->scan.PrevLine();
+  st_->scan.NextLine();
+  f.top_pos = st_->scan.Pos();
 }
 
 void Browser::GoToPosition(FilePos pos) {
@@ -88,7 +104,7 @@ void Browser::GoToPosition(FilePos pos) {
         Scanner& scan = s.scan;
         scan.line_counter = s.f.top_line;
         if (pos - 2 > scan.Pos()) {
-          scan.line_counter = static_cast<std::uint16_t>(scan.line_counter + scan.SkipTo(pos - 2));
+          scan.line_counter = static_cast<LineNumber>(scan.line_counter + scan.SkipTo(pos - 2));
         }
         while (scan.Pos() < pos) {
           scan.NextLine();

@@ -16,7 +16,7 @@ std::string RenderTextRow(Scanner& scan, int col_offset, int view_width,
   int col = 1;
   while (col <= limit && scan.Pos() <= last) {
     const std::uint8_t ch = scan.Fetch();
-    if (LineEnds::EndsLine(ch)) break;
+    if ((ch == LineEnds::kCarriageReturn || ch == LineEnds::kLineFeed) && scan.AtLineEnd()) break;
     if (ch == 9 && expand_tabs) {
       // The row is blank already; the tab only moves the column, to the
       // next stop or just past the last visible column.
@@ -41,16 +41,18 @@ std::string RenderHexRow(Scanner& scan, int col_offset, int view_width) {
     return std::string(static_cast<std::size_t>(view_width), ' ');
   }
   const bool narrow = layout.row_size == 8;
-  const std::size_t length = narrow ? 40 : 75;
+  const auto length = static_cast<std::size_t>(layout.HexRowWidth());
   std::string row(length, ' ');
-  const int digits = narrow ? 5 : 6;
+  const int digits = layout.HexOffsetDigits();
   auto offset = static_cast<std::uint32_t>(scan.Pos());
   for (int i = digits - 1; i >= 0; --i) {
     row[static_cast<std::size_t>(i)] = kHexDigits[offset & 0xF];
     offset >>= 4;
   }
-  const std::size_t pairs = narrow ? 7 : 9;   // column of the first pair, from 0
-  const std::size_t chars = narrow ? 32 : 59; // column of the first character
+  // Offset digits past the usual six move the rest of the row right.
+  const std::size_t extra = narrow ? 0 : static_cast<std::size_t>(digits - 6);
+  const std::size_t pairs = (narrow ? 7 : 9) + extra;    // column of the first pair, from 0
+  const std::size_t chars = (narrow ? 32 : 59) + extra;  // column of the first character
   for (int k = 0; k < layout.row_size && scan.Pos() <= layout.last_pos; ++k) {
     const std::uint8_t raw = scan.RawByte();
     const auto index = static_cast<std::size_t>(k);

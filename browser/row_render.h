@@ -11,16 +11,17 @@ namespace fvx {
 
 // Text display: the row of `view_width` columns that shows the line from the
 // scan position on, `col_offset` columns hidden at the left. Stops at the
-// line's carriage return (not consumed) or after the last visible column, in
-// the middle of a wide line; the caller then walks to the next line. Tabs go
+// start of the line's end (not consumed) or after the last visible column,
+// in the middle of a wide line; the caller then walks to the next line. Tabs go
 // to the next stop of 8 when `expand_tabs`; byte 26 (the end-of-file mark)
 // shows as a blank.
 std::string RenderTextRow(Scanner& scan, int col_offset, int view_width,
                           bool expand_tabs);
 
 // Hex display: offset, byte pairs and characters of the row at the scan
-// position (row size 8: narrow, 40 columns; 16: wide, 75 columns), then the
-// horizontal scroll. Consumes the row. An empty row past the end.
+// position (row size 8: narrow, 40 columns; 16: wide, 75 columns, more in
+// files whose offsets need more than six digits), then the horizontal
+// scroll. Consumes the row. An empty row past the end.
 std::string RenderHexRow(Scanner& scan, int col_offset, int view_width);
 
 }  // namespace fvx

@@ -8,9 +8,20 @@
 
 namespace fvx {
 
+int Scanner::Layout::HexOffsetDigits() const {
+  if (row_size == 8) return 5;
+  int digits = 6;
+  while (digits < 8 && (std::uint32_t(last_pos) >> (4 * digits)) != 0) ++digits;
+  return digits;
+}
+
+int Scanner::Layout::HexRowWidth() const {
+  return row_size == 8 ? 40 : 75 + HexOffsetDigits() - 6;
+}
+
 void Scanner::SetLayout(const Layout& layout) {
   layout_ = layout;
-  ends_ = LineEnds(layout.mask);
+  ends_ = LineEnds(layout.mask, layout.line_ends);
 }
 
 void Scanner::Reset(FilePos pos) {
@@ -106,7 +117,7 @@ void Scanner::NextTextLine() {
     }
     pos_ += static_cast<FilePos>(hit - here) + 1;
     Fetch();
-    if (LineEnds::IsFeed(ch_)) Advance();
+    if (ends_.Follows(ch_)) Advance();
     return;
   }
 }
@@ -121,39 +132,50 @@ void Scanner::PrevLine() {
 }
 
 void Scanner::PrevTextLine() {
+  // The start of the line that holds the byte before Pos: just after the
+  // last line end below that byte, and past a byte that belongs to that end
+  // after it. When the byte before Pos is itself such a byte (the LF of a
+  // CR LF), it belongs to the line its end closes, so the line end before
+  // that one is taken.
   if (pos_ <= 0) return;
-  // Step over the line end just before Pos: LF, CR or CR LF.
-  StepBack();
+  const FilePos before = pos_ - 1;
+  FilePos end = LastEndBelow(before);
+  if (end >= 0 && end == before - 1) {
+    pos_ = before;
+    if (ends_.Follows(Fetch())) end = LastEndBelow(end);
+  }
+  pos_ = end + 1;
+  if (end >= 0 && ends_.Follows(Fetch())) Advance();
   Fetch();
-  if (LineEnds::IsFeed(ch_)) {
-    if (pos_ == 0) return;
-    StepBack();
-    Fetch();
-  }
-  if (pos_ == 0) return;
-  if (LineEnds::EndsLine(ch_)) {
-    StepBack();
-    Fetch();
-  }
-  // Back through the pages to the byte after the previous stop.
+}
+
+FilePos Scanner::LastEndBelow(FilePos pos) {
+  if (pos <= 0) return -1;
+  pos_ = pos - 1;
+  Fetch();
   for (;;) {
     const auto offset = static_cast<std::size_t>(pos_ - base_);
-    const std::ptrdiff_t stop = ends_.FindLastBackwardStop(buffer_, offset + 1);
-    if (stop >= 0) {
-      pos_ = static_cast<FilePos>(base_ + stop + 1);
-      return;
-    }
-    if (base_ == 0) {
-      pos_ = 0;
-      return;
-    }
+    const std::ptrdiff_t stop = ends_.FindLastEnd(buffer_, offset + 1);
+    if (stop >= 0) return static_cast<FilePos>(base_ + stop);
+    if (base_ == 0) return -1;
     pos_ = static_cast<FilePos>(base_ - 1);
     Fetch();
   }
 }
 
+bool Scanner::AtLineEnd() {
+  const std::uint8_t ch = Fetch();
+  if (ends_.EndsLine(ch)) return true;
+  if (!ends_.Precedes(ch) || pos_ >= layout_.last_pos) return false;
+  Advance();
+  const bool before_end = ends_.EndsLine(Fetch());
+  StepBack();
+  Fetch();
+  return before_end;
+}
+
 int Scanner::LineWidth(bool expand_tabs) {
-  if (layout_.hex) return layout_.row_size == 8 ? 40 : 75;
+  if (layout_.hex) return layout_.HexRowWidth();
   int width = 0;
   for (;;) {
     Fetch();
@@ -165,15 +187,19 @@ int Scanner::LineWidth(bool expand_tabs) {
       const auto ch = static_cast<std::uint8_t>(*p & layout_.mask);
       if (ch == 9) {
         width = expand_tabs ? (width / 8 + 1) * 8 : width + 1;
-      } else if (LineEnds::EndsLine(ch)) {
-        pos_ += static_cast<FilePos>(p - here);
-        ch_ = ch;
-        return width;
+      } else if (ends_.EndsLine(ch) || ends_.Precedes(ch)) {
+        break;
       } else {
         ++width;
       }
     }
-    pos_ += static_cast<FilePos>(end - here);
+    pos_ += static_cast<FilePos>(p - here);
+    if (p == end) continue;
+    if (AtLineEnd()) return width;
+    // A CR that no LF follows is a character of the line (the look ahead
+    // may have loaded another page, so the scan goes on through Fetch).
+    ++width;
+    Advance();
   }
 }
 
@@ -185,17 +211,18 @@ LineNumber Scanner::CountLines() {
   }
   // Walking from 0, every line end at a position below last - 2 starts a
   // line below last and so counts one step; one at last - 2 counts unless a
-  // line feed follows it (the step then ends at last); later ones end the
-  // walk at or after last. The first step, from 0, always counts.
+  // byte that belongs to it follows (DOS: LF; the step then ends at last);
+  // later ones end the walk at or after last. The first step, from 0, always counts.
   Reset(0);
   std::uint64_t ends = last > 2 ? SkipTo(last - 2) : 0;
   if (last >= 2) {
     pos_ = last - 2;
-    const bool end = LineEnds::EndsLine(Fetch());
+    const bool end = ends_.EndsLine(Fetch());
     pos_ = last - 1;
-    if (end && !LineEnds::IsFeed(Fetch())) ++ends;
+    if (end && !ends_.Follows(Fetch())) ++ends;
   }
   Reset(0);
+  // At most one line per byte: the count fits, as positions do.
   return static_cast<LineNumber>(2 + ends);
 }
 

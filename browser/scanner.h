@@ -18,8 +18,8 @@
 // ReadAhead reads a stretch the same way for a walk that does its own
 // counting (the search).
 //
-// Text display: lines end as line_ends.h says. Hex display: rows of a fixed
-// size starting at multiples of it.
+// Text display: lines end as line_ends.h says, by the open file's
+// convention. Hex display: rows of a fixed size starting at multiples of it.
 #pragma once
 
 #include <cstdint>
@@ -63,9 +63,19 @@ class Scanner {
     std::uint8_t mask = 0xFF;  // CharMask
     bool hex = false;          // rows instead of lines
     int row_size = 16;         // bytes per hex row
+    LineEndStyle line_ends = LineEndStyle::kDos;
+
+    // Hex digits of a row's offset: 5 in narrow rows; in wide rows 6, or as
+    // many as the last offset needs (up to 8) in files of more than 16 MiB,
+    // so that no two rows show the same offset.
+    int HexOffsetDigits() const;
+    // The width of a hex row's text: 40 (narrow) or 75, and one more for
+    // each offset digit past 6.
+    int HexRowWidth() const;
   };
   void SetLayout(const Layout& layout);
   const Layout& GetLayout() const { return layout_; }
+  const LineEnds& Ends() const { return ends_; }
 
   // Start at `pos` with no page, so the next Fetch loads one.
   void Reset(FilePos pos);
@@ -81,21 +91,25 @@ class Scanner {
   // The raw byte at Pos, unmasked (hex digits show it). Pre: Pos <= last.
   std::uint8_t RawByte();
   // The line counter walks keep (GoToLine, GoToPosition, block marks).
-  std::uint16_t line_counter = 0;
+  LineNumber line_counter = 0;
 
   // Move to the start of the next line or row; ends at last_pos + 1 at most.
   void NextLine();
   // Move to the start of the previous line or row (the start of the current
-  // line from its middle); nothing at 0.
+  // line from its middle); nothing at 0. In text display it stops only
+  // where NextLine would: at 0 or just after a line end.
   void PrevLine();
+  // Whether the byte at Pos begins its line's end (text display): the
+  // ending byte, or the byte that belongs to the end before it (Unix: CR
+  // before LF). Fetches; leaves Pos and Ch as they were.
+  bool AtLineEnd();
   // The display width of the line starting at Pos (text), or the row width
-  // (hex: 40 or 75). Leaves Pos at the line's carriage return in text.
+  // (hex: HexRowWidth). Leaves Pos at the start of the line's end in text.
   int LineWidth(bool expand_tabs);
 
   // The number of the last line, as walking NextLine from 0 while Pos is
-  // below last_pos counts it (text display), wrapped to 16 bits. Reads each
-  // page once and counts its line ends in bulk (SkipTo). Leaves the scan
-  // at 0.
+  // below last_pos counts it (text display). Reads each page once and
+  // counts its line ends in bulk (SkipTo). Leaves the scan at 0.
   LineNumber CountLines();
   // Move Pos forward to `to` (Pre: to <= last_pos + 1, text display) and
   // give the number of line ends in [Pos, to), counted in bulk. For a walk
@@ -154,6 +168,9 @@ class Scanner {
   const std::uint8_t* PageEnd() const;
   void NextTextLine();
   void PrevTextLine();
+  // The position of the last ending byte below `pos`, or -1 (Pre: pos <=
+  // last_pos + 1). Moves Pos.
+  FilePos LastEndBelow(FilePos pos);
 
   PageCache& cache_;
   PageSource& source_;

@@ -1,5 +1,6 @@
 // Moving the view: a line, a page, the ends of the file, sideways; and the
-// switches between text and hex display and of bit 7 stripping.
+// switches between text and hex display, of bit 7 stripping and of the
+// file's line ends.
 //
 // One-line scrolling moves the screen contents and draws a single row.
 // BottomPos is kept right for that, so the new bottom row is one NextLine
@@ -182,8 +183,12 @@ void Browser::ToggleHex() {
       OptionsOn(bopt::kHex);
     }
     if (f.line_count != 0 && f.last_pos / 2 < p) {
-      f.top_pos = f.last_pos;
-      f.top_line = f.line_count;
+      if (OptionIsOn(bopt::kHex)) {
+        f.top_pos = f.last_pos;
+        f.top_line = f.line_count;
+      } else {
+        TopAtCountedEnd();
+      }
     } else {
       f.top_pos = 0;
       f.top_line = 1;
@@ -203,6 +208,30 @@ void Browser::ToggleHighBit() {
     if (OptionIsOn(bopt::kHex)) f.other_line_count = 0;
     RecomputeCharMask();
     SetTop(0, 1);
+  });
+}
+
+void Browser::ToggleLineEnds() {
+  Guard([&] {
+    BrowserFileState& f = st_->f;
+    f.line_ends = f.line_ends == LineEndStyle::kDos ? LineEndStyle::kUnix : LineEndStyle::kDos;
+    if (OptionIsOn(bopt::kHex)) {
+      // Rows do not depend on line ends; only the text count is stale.
+      f.other_line_count = 0;
+      SyncScan();
+      UpdateContents();
+      return;
+    }
+    // Lines start elsewhere now: the count, and the line numbers of the
+    // markers, the block and the found line, are forgotten. The line that
+    // holds the top row's first byte stays at the top, numbered afresh.
+    f.line_count = 0;
+    ClearMarks();
+    const FilePos p = f.top_pos;
+    f.top_pos = 0;
+    f.top_line = 1;
+    GoToPosition(p);
+    UpdateContents();
   });
 }
 

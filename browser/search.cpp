@@ -50,6 +50,21 @@ SearchOptions ReadOptions(const std::string& letters) {
   return options;
 }
 
+// Whether the byte at `pos` is a line end's ending byte or the byte that
+// follows it (DOS: the LF of CR LF). Backward, the count steps to the line
+// before only after such bytes are passed, so the count at the last byte
+// is that of the view after the end (the line after the last byte's) only
+// when the file ends with a line end.
+bool InLineEnd(Scanner& scan, FilePos pos) {
+  const LineEnds& ends = scan.Ends();
+  scan.Reset(pos);
+  const std::uint8_t ch = scan.Fetch();
+  if (ends.EndsLine(ch)) return true;
+  if (!ends.Follows(ch) || pos == 0) return false;
+  scan.Reset(pos - 1);
+  return ends.EndsLine(scan.Fetch());
+}
+
 }  // namespace
 
 void Browser::Search(bool with_prompts) {
@@ -99,13 +114,16 @@ void Browser::Search(bool with_prompts) {
     SearchStart start{scan.Pos(), f.top_line};
     if (!options.whole_file && !options.backward) {
       scan.NextLine();
-      start = {scan.Pos(), static_cast<LineNumber>(f.top_line + 1)};
+      start = {scan.Pos(), f.top_line + 1};
     }
     const SearchPattern pattern(s.search_text, options.ignore_case, s.char_mask);
     SearchHit hit;
     if (options.backward) {
       if (hex && options.whole_file) start.pos = f.last_pos;
-      start.pos = std::min(start.pos, f.last_pos);
+      if (!hex && start.pos > f.last_pos) {
+        start.pos = f.last_pos;
+        if (!InLineEnd(scan, f.last_pos)) --start.line;
+      }
       hit = ScanBackward(scan, s.cache, pattern, start);
     } else {
       hit = ScanForward(scan, s.cache, pattern, start);
@@ -126,7 +144,7 @@ void Browser::Search(bool with_prompts) {
     const int width = s.view_width;
     int offset = f.col_offset;
     if (hex) {
-      const int row_width = NarrowHex() ? 40 : 75;
+      const int row_width = scan.GetLayout().HexRowWidth();
       if (width < row_width) {
         offset = row_width - width;
       } else if (offset + row_width > width) {

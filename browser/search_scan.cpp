@@ -6,16 +6,11 @@
 
 #include <algorithm>
 
-#include <string.h>  // memrchr
-
 #include "browser/line_ends.h"
 
 namespace fvx {
 
 namespace {
-
-constexpr std::uint8_t kCarriageReturn = 13;
-constexpr std::uint8_t kLineFeed = 10;
 
 // The valid bytes of one cached page: positions [base, end).
 struct PageView {
@@ -54,78 +49,78 @@ PageView ViewAt(Scanner& scan, const PageCache& cache, FilePos pos, bool backwar
 // Rounds towards minus infinity, so that position -1 lies in row -1.
 FilePos FloorDiv(FilePos a, FilePos b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-// The index of the last carriage return in bytes[0, n) once masked, or -1
-// (memrchr's vector search when no bit is stripped).
-std::ptrdiff_t LastReturn(const std::uint8_t* bytes, std::size_t n, std::uint8_t mask) {
-  if (mask == 0xFF) {
-    const void* found = memrchr(bytes, kCarriageReturn, n);
-    return found == nullptr ? -1 : static_cast<const std::uint8_t*>(found) - bytes;
-  }
-  for (std::size_t i = n; i > 0; --i) {
-    if ((bytes[i - 1] & mask) == kCarriageReturn) return static_cast<std::ptrdiff_t>(i - 1);
-  }
-  return -1;
-}
-
 // The forward line bookkeeping in text display: the line counter, the
-// start of the current line and whether a carriage return was seen.
+// start of the current line, and whether a line end was passed whose next
+// line has not begun yet (`pending`; with `may_follow` its ending byte was
+// the last byte, so a byte that belongs to the end after it, DOS's LF, may
+// still come). The next line begins at the first byte that does not belong
+// to the end, counted after that byte's comparison.
 struct TextLines {
-  std::uint16_t line;
+  const LineEnds& ends;
+  LineNumber line;
   FilePos start;
-  bool after_cr = false;
+  bool pending = false;
+  bool may_follow = false;
 
   void Byte(std::uint8_t masked, FilePos pos) {
-    if (masked == kLineFeed) return;
-    if (masked == kCarriageReturn && !after_cr) {
-      after_cr = true;
-      return;
-    }
-    if (after_cr) {
+    if (pending) {
+      if (may_follow && ends.Follows(masked)) {
+        may_follow = false;
+        return;
+      }
       ++line;
       start = pos;
     }
-    after_cr = masked == kCarriageReturn;
+    pending = may_follow = ends.EndsLine(masked);
   }
 
-  // Byte() for each of bytes[0..n), at positions pos.., which hold
-  // `returns` carriage returns. A line begins at each byte other than a
-  // line feed whose previous such byte was a carriage return; so the span
-  // begins as many lines as it holds carriage returns, plus one for a
-  // return seen before it, less one for a return still waiting at its end.
-  void Span(const std::uint8_t* bytes, std::size_t n, FilePos pos, std::uint8_t mask,
-            std::size_t returns) {
-    auto masked = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i] & mask); };
-    std::ptrdiff_t last = static_cast<std::ptrdiff_t>(n) - 1;  // last byte other than a line feed
-    while (last >= 0 && masked(static_cast<std::size_t>(last)) == kLineFeed) --last;
-    if (last < 0) return;
-    const bool waiting = masked(static_cast<std::size_t>(last)) == kCarriageReturn;
-    const std::size_t begun = returns + (after_cr ? 1 : 0) - (waiting ? 1 : 0);
-    if (begun > 0) {
-      // The last line begun starts at the first byte other than a line
-      // feed after the last carriage return below `last`; with none there,
-      // after a return seen before the span, at the span's first such byte.
-      const std::ptrdiff_t cr = LastReturn(bytes, static_cast<std::size_t>(last), mask);
-      auto above = static_cast<std::size_t>(cr + 1);
-      while (masked(above) == kLineFeed) ++above;
-      start = pos + static_cast<FilePos>(above);
-      line = static_cast<std::uint16_t>(line + begun);
+  // Byte() for each of bytes[0..n), at positions pos.., which hold `count`
+  // line ends. Every line end but the last begins a line at or before the
+  // last, and so does one pending from before the span; the last of those
+  // lines starts after the line end before the last (or where the pending
+  // one's line begins). Past the last line end only the next two bytes can
+  // change anything.
+  void Span(const std::uint8_t* bytes, std::size_t n, FilePos pos, std::size_t count) {
+    auto masked = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i] & ends.Mask()); };
+    std::size_t from = 0;
+    if (count > 0) {
+      const auto last = static_cast<std::size_t>(ends.FindLastEnd(bytes, n));
+      const std::size_t begun = count - 1 + (pending ? 1 : 0);
+      if (begun > 0) {
+        const std::ptrdiff_t before = ends.FindLastEnd(bytes, last);
+        std::size_t first = 0;
+        if (before >= 0) {
+          first = static_cast<std::size_t>(before) + 1;
+          if (ends.Follows(masked(first))) ++first;
+        } else if (may_follow && ends.Follows(masked(0))) {
+          first = 1;
+        }
+        line = static_cast<LineNumber>(line + static_cast<LineNumber>(begun));
+        start = pos + static_cast<FilePos>(first);
+      }
+      pending = may_follow = true;
+      from = last + 1;
     }
-    after_cr = waiting;
+    for (std::size_t i = from; i < n && i < from + 2; ++i) {
+      Byte(masked(i), pos + static_cast<FilePos>(i));
+    }
   }
 };
 
 // The start of the line holding `pos` as the backward hit finds it: back to
-// the carriage return before it, then past that return and a line feed.
+// the line end before it, then past that end (a match that starts on the
+// ending byte belongs to the line after it, as the backward count has it).
 FilePos TextLineStart(Scanner& scan, FilePos pos) {
+  const LineEnds& ends = scan.Ends();
   scan.Reset(pos);
   scan.Fetch();
-  while (scan.Pos() > 0 && scan.Ch() != kCarriageReturn) {
+  while (scan.Pos() > 0 && !ends.EndsLine(scan.Ch())) {
     scan.StepBack();
     scan.Fetch();
   }
-  if (scan.Ch() == kCarriageReturn) {
+  if (ends.EndsLine(scan.Ch())) {
     scan.Advance();
-    if (scan.Fetch() == kLineFeed) scan.Advance();
+    if (ends.Follows(scan.Fetch())) scan.Advance();
   }
   return scan.Pos();
 }
@@ -136,15 +131,15 @@ SearchHit ScanForward(Scanner& scan, const PageCache& cache, const SearchPattern
                       SearchStart start, bool skip, SkipMode mode) {
   const Scanner::Layout layout = scan.GetLayout();
   const FilePos row = layout.row_size;
-  const LineEnds ends(layout.mask);
-  MatchFinder finder(pattern, mode);
+  const LineEnds ends = scan.Ends();
+  MatchFinder finder(pattern, mode, ends.EndByte());
   const int m = pattern.Length();
 
-  TextLines lines{start.line, start.pos};
-  std::uint16_t& line = lines.line;  // the counter, in hex display as well
-  int k = 0;                         // the pattern byte due
-  FilePos match_start = 0;           // hex display: where the partial match began
-  std::uint16_t match_line = 0;      // and its row
+  TextLines lines{ends, start.line, start.pos};
+  LineNumber& line = lines.line;  // the counter, in hex display as well
+  int k = 0;                      // the pattern byte due
+  FilePos match_start = 0;        // hex display: where the partial match began
+  LineNumber match_line = 0;      // and its row
   PageView view;
   FilePos pos = start.pos;
   while (pos <= layout.last_pos) {
@@ -156,10 +151,10 @@ SearchHit ScanForward(Scanner& scan, const PageCache& cache, const SearchPattern
       const std::size_t passed = finder.FindStart(here, n, layout.hex ? nullptr : &counted);
       const FilePos next = pos + static_cast<FilePos>(passed);
       if (layout.hex) {
-        line = static_cast<std::uint16_t>(line + (next / row - pos / row));
+        line = static_cast<LineNumber>(line + (next / row - pos / row));
       } else {
         const std::size_t rest = ends.CountEnds(here + counted.bound, passed - counted.bound);
-        lines.Span(here, passed, pos, layout.mask, counted.count + rest);
+        lines.Span(here, passed, pos, counted.count + rest);
       }
       pos = next;
       if (passed == n) continue;
@@ -197,11 +192,11 @@ SearchHit ScanBackward(Scanner& scan, const PageCache& cache, const SearchPatter
                        SearchStart start, bool skip, SkipMode mode) {
   const Scanner::Layout layout = scan.GetLayout();
   const FilePos row = layout.row_size;
-  const LineEnds ends(layout.mask);
-  MatchFinder finder(pattern, mode);
+  const LineEnds ends = scan.Ends();
+  MatchFinder finder(pattern, mode, ends.EndByte());
   const int m = pattern.Length();
 
-  std::uint16_t line = start.line;
+  LineNumber line = start.line;
   int k = m - 1;  // the pattern byte due
   PageView view;
   FilePos pos = start.pos;
@@ -215,12 +210,12 @@ SearchHit ScanBackward(Scanner& scan, const PageCache& cache, const SearchPatter
       const FilePos next = view.base + static_cast<FilePos>(found);
       // Step back over the bytes above `next` up to `pos`.
       if (layout.hex) {
-        line = static_cast<std::uint16_t>(line - (pos / row - FloorDiv(next, row)));
+        line = static_cast<LineNumber>(line - (pos / row - FloorDiv(next, row)));
       } else {
         const auto first = static_cast<std::size_t>(found + 1);
         const std::size_t passed =
             counted.count + ends.CountEnds(view.bytes + first, counted.bound - first);
-        line = static_cast<std::uint16_t>(line - passed);
+        line = static_cast<LineNumber>(line - static_cast<LineNumber>(passed));
       }
       pos = next;
       if (found < 0) continue;
@@ -236,7 +231,10 @@ SearchHit ScanBackward(Scanner& scan, const PageCache& cache, const SearchPatter
       k = m - 1;  // compare the same byte again, with the last pattern byte
       continue;
     }
-    if (layout.hex ? pos % row == 0 : (raw & layout.mask) == kCarriageReturn) --line;
+    if (layout.hex ? pos % row == 0
+                   : ends.EndsLine(static_cast<std::uint8_t>(raw & layout.mask))) {
+      --line;
+    }
     --pos;
   }
   return {};

@@ -4,14 +4,13 @@
 // failing byte, so 'aab' is not found in 'aaab': the cost is one comparison
 // per byte, two after a failed partial match.
 //
-// The line counter follows the scan. Forward in text display the
-// bookkeeping of a byte comes after its comparison: a carriage return sets
-// a flag, and the next byte that is neither another carriage return nor a
-// line feed begins a new line (a second carriage return is an empty line of
-// its own). So a hit on the first byte of a line still counts as the line
-// before it, whose start is the found line. Backward, passing a carriage
-// return counts one line back. In hex display the counter moves at row
-// starts.
+// The line counter follows the scan, by the file's line ends (line_ends.h).
+// Forward in text display the bookkeeping of a byte comes after its
+// comparison: a line end sets a flag, and the next byte that does not
+// belong to it begins a new line (a second line end is an empty line of its
+// own). So a hit on the first byte of a line still counts as the line
+// before it, whose start is the found line. Backward, passing a line end
+// counts one line back. In hex display the counter moves at row starts.
 //
 // Bytes come straight from the cached page; the page is loaded through the
 // scanner (which reports a failed read and throws PageReadFailure) only
@@ -19,8 +18,8 @@
 // no match can get started in one go (search_skip.h, in the given mode)
 // and does the line bookkeeping of the span in bulk, with the same results
 // as the plain byte-by-byte pass; without it, it is that plain pass. The
-// carriage returns of a span are counted by the skip itself, in the vector
-// rounds that pass it, so the bytes are gone over once.
+// line ends of a span are counted by the skip itself, in the vector rounds
+// that pass it, so the bytes are gone over once.
 #pragma once
 
 #include "browser/page_cache.h"

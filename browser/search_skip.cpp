@@ -33,17 +33,21 @@ bool Any(Bytes16 v) {
   return (halves[0] | halves[1]) != 0;
 }
 
-// Whether the loops count line ends, and if so whether bit 7 is stripped.
-constexpr int kNoCount = 0, kCountPlain = 1, kCountStripped = 2;
+// Whether the loops count line ends, which byte ends a line (CR or LF), and
+// whether bit 7 is stripped.
+constexpr int kNoCount = 0, kCountPlain = 1, kCountStripped = 2, kCountPlainFeeds = 3,
+              kCountStrippedFeeds = 4;
 
 // Line ends counted on the way, 16 byte counters at once: each block's
-// compare gives all ones (minus one) per carriage return, the loops add
-// these up in a register and hand the counters over before any can pass
-// 255, and the tally sums them.
+// compare gives all ones (minus one) per line end, the loops add these up
+// in a register and hand the counters over before any can pass 255, and the
+// tally sums them.
 template <int kCount>
 Bytes16 ReturnsOf(Bytes16 raw) {
-  if constexpr (kCount == kCountStripped) raw &= Splat(0x7F);  // 0x8D counts too
-  return reinterpret_cast<Bytes16>(raw == Splat(13));
+  constexpr bool kStripped = kCount == kCountStripped || kCount == kCountStrippedFeeds;
+  constexpr std::uint8_t kEnd = kCount >= kCountPlainFeeds ? 10 : 13;
+  if constexpr (kStripped) raw &= Splat(0x7F);  // 0x8D (0x8A) counts too
+  return reinterpret_cast<Bytes16>(raw == Splat(kEnd));
 }
 
 // Rounds of four blocks a register of counters can take.
@@ -292,9 +296,13 @@ auto Dispatch(bool high, bool two, int count, const Run& run) {
     using None = std::integral_constant<int, kNoCount>;
     using Plain = std::integral_constant<int, kCountPlain>;
     using Stripped = std::integral_constant<int, kCountStripped>;
-    return count == kNoCount      ? run(h, t, None{})
-           : count == kCountPlain ? run(h, t, Plain{})
-                                  : run(h, t, Stripped{});
+    using PlainFeeds = std::integral_constant<int, kCountPlainFeeds>;
+    using StrippedFeeds = std::integral_constant<int, kCountStrippedFeeds>;
+    return count == kNoCount           ? run(h, t, None{})
+           : count == kCountPlain      ? run(h, t, Plain{})
+           : count == kCountStripped   ? run(h, t, Stripped{})
+           : count == kCountPlainFeeds ? run(h, t, PlainFeeds{})
+                                       : run(h, t, StrippedFeeds{});
   };
   auto with_two = [&](auto h) {
     return two ? with_count(h, std::true_type{}) : with_count(h, std::false_type{});
@@ -304,8 +312,8 @@ auto Dispatch(bool high, bool two, int count, const Run& run) {
 
 }  // namespace
 
-MatchFinder::MatchFinder(const SearchPattern& pattern, SkipMode mode)
-    : pattern_(pattern), length_(pattern.Length()) {
+MatchFinder::MatchFinder(const SearchPattern& pattern, SkipMode mode, std::uint8_t line_end)
+    : pattern_(pattern), length_(pattern.Length()), line_end_(line_end) {
   auto lane = [&](int k) {
     const std::uint8_t target = pattern.At(k);
     const bool capital = target >= 'A' && target <= 'Z';
@@ -367,7 +375,9 @@ bool MatchFinder::EndsAt(const Probe& probe, const std::uint8_t* bytes, std::siz
 
 int MatchFinder::CountKind(const Passed* passed) const {
   if (passed == nullptr) return kNoCount;
-  return pattern_.Mask() == 0xFF ? kCountPlain : kCountStripped;
+  const bool plain = pattern_.Mask() == 0xFF;
+  if (line_end_ == 10) return plain ? kCountPlainFeeds : kCountStrippedFeeds;
+  return plain ? kCountPlain : kCountStripped;
 }
 
 std::size_t MatchFinder::FindStart(const std::uint8_t* bytes, std::size_t n, Passed* passed) {

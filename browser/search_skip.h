@@ -56,11 +56,14 @@ enum class SkipMode { kAdaptive, kPairs, kWhole };
 
 class MatchFinder {
  public:
-  MatchFinder(const SearchPattern& pattern, SkipMode mode = SkipMode::kAdaptive);
+  // `line_end` is the masked byte that ends a line in the file (13 or 10).
+  MatchFinder(const SearchPattern& pattern, SkipMode mode = SkipMode::kAdaptive,
+              std::uint8_t line_end = 13);
 
-  // The line ends (carriage returns, masked) a search counted among the
-  // bytes it passed, so that the scan need not go over them again: `count`
-  // of them in the part of the passed bytes that `bound` marks.
+  // The line ends (bytes equal to `line_end` once masked) a search counted
+  // among the bytes it passed, so that the scan need not go over them
+  // again: `count` of them in the part of the passed bytes that `bound`
+  // marks.
   struct Passed {
     std::size_t count = 0;
     std::size_t bound = 0;  // FindStart: counted [0, bound); FindEnd: [bound, n)
@@ -103,6 +106,7 @@ class MatchFinder {
 
   const SearchPattern& pattern_;
   int length_;
+  std::uint8_t line_end_;
   // [0] by pairs, [1] by the longer start (by pairs again where that is
   // no longer).
   Probe forward_[2], backward_[2];

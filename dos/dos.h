@@ -24,6 +24,9 @@ namespace doserr {
 inline constexpr DosError kOk = 0;
 inline constexpr DosError kFileNotFound = 2;
 inline constexpr DosError kPathNotFound = 3;
+// DOS answers a name it cannot hold (a wildcard, "<", ">", "|", a control
+// byte) with "path not found".
+inline constexpr DosError kInvalidName = kPathNotFound;
 inline constexpr DosError kTooManyOpenFiles = 4;
 inline constexpr DosError kAccessDenied = 5;
 inline constexpr DosError kInvalidHandle = 6;
@@ -52,7 +55,15 @@ inline constexpr std::uint8_t kArchive = 0x20;
 inline constexpr std::uint8_t kAny = 0x3F;
 }  // namespace dosattr
 
+// Something the start-up cannot use (a drive of FVX_DRIVES, an argument),
+// as one line for standard error; `stops` when the program must not go on.
+struct StartupProblem {
+  std::string text;  // "/etc/passwd is on no drive; see FVX_DRIVES"
+  bool stops = false;
+};
+
 class DosState;  // drives, current directories, alias tables, open files
+struct Replacement;  // a file being written beside the one it replaces
 
 // Brings the DOS layer up: drives from FVX_DRIVES (or `drives` when given,
 // in the same syntax), the current drive and directory from the working
@@ -67,6 +78,9 @@ class DosSession {
   static DosSession& Current();  // throws std::logic_error when none is active
   static bool Active();
   DosState& State();
+  // What the drive table held that cannot be used (each such drive is
+  // left out), then what DosArguments found.
+  const std::vector<StartupProblem>& Problems() const;
 
  private:
   std::unique_ptr<DosState> state_;
@@ -91,6 +105,9 @@ std::string FullDosPath(const std::string& path);
 // drive is not valid. Names that exist resolve case-insensitively through
 // their 8.3 view; a last component that does not exist is kept as given.
 std::string HostPath(const std::string& dos_path);
+// The DOS path of an existing host directory or file (C:\TMP), through
+// the drive whose root holds it; empty when no drive reaches it.
+std::string DosPathOfHost(const std::string& host_path);
 
 // DirPrefix(d): d followed by a backslash unless d is empty or already ends
 // in a backslash or a colon.
@@ -101,22 +118,24 @@ struct SearchRec {
   std::uint8_t attr = 0;
   std::uint32_t time_date = 0;   // packed time in the low 16 bits, date high
   std::int32_t size = 0;         // clamped to 2147483647
+  std::int64_t full_size = 0;    // the size as the host gives it, not clamped
   std::string name;              // the 8.3 name
   // The search in progress; it holds the directory open until the last
   // match has been handed out or the record is dropped.
   std::shared_ptr<void> cursor;
 };
-DosError FindFirst(const std::string& mask, std::uint8_t attr, SearchRec& rec);
-// Of the matches FindFirst(mask, attr | 0x10) would give, only those that
-// carry the directory attribute, "." and ".." included; the files of the
-// directory are never examined. FindNext goes on with it.
-DosError FindFirstDirectory(const std::string& mask, std::uint8_t attr, SearchRec& rec);
+// `directories_only`, beside the DOS search: of the matches, only those
+// that carry the directory attribute ("." and ".." included), and the files
+// of the directory are never examined, so a caller that wants the
+// subdirectories of a large directory pays for those alone.
+DosError FindFirst(const std::string& mask, std::uint8_t attr, SearchRec& rec,
+                   bool directories_only = false);
 DosError FindNext(SearchRec& rec);
 
 // ---- Files.
 class DosFile {
  public:
-  DosFile() = default;
+  DosFile();
   ~DosFile();
   DosFile(const DosFile&) = delete;
   DosFile& operator=(const DosFile&) = delete;
@@ -124,7 +143,19 @@ class DosFile {
   // Open a regular file for reading (record size 1).
   DosError OpenRead(const std::string& path);
   // Create or truncate for writing; devices NUL, CON, PRN, LPT1-3 by name.
+  // An existing file keeps its old contents until Close: the bytes go to a
+  // hidden file beside it, which Close renames over it (see dos_replace.h).
+  // A name holding a wildcard, "<", ">", "|" or a control byte is refused
+  // with kInvalidName, and nothing is created.
   DosError Create(const std::string& path);
+  // Ends a handle whose writing failed: an existing file that Create
+  // replaces stays as it was and the partial copy is removed; a new file
+  // keeps what reached it. The destructor does the same for a handle that
+  // was not closed.
+  void Abandon();
+  // The open file is the host file `path` leads to (the same device and
+  // inode), whichever name, alias, link or drive reaches it.
+  bool SameFileAs(const std::string& path) const;
   DosError Read(void* buffer, std::uint32_t count, std::uint32_t& got);
   // Read the bytes from `position` on into the buffers in turn, each filled
   // before the next, without moving the file position; `got` is the total,
@@ -145,10 +176,19 @@ class DosFile {
  private:
   enum class Device { kNone, kNull, kConsole, kPrinter };
   int fd_ = -1;
+  std::unique_ptr<Replacement> replacement_;  // an existing file being replaced
   int pid_ = -1;   // a printer pipe's child (lpr)
   Device device_ = Device::kNone;
   std::string name_;
 };
+
+// A redirection of a child program's stream (fvx-command's "<", ">" and
+// ">>"): a host descriptor for a DOS path, opened without blocking and kept
+// only for a regular file; NUL is /dev/null, and CON gives -1 (the stream
+// stays as it is). An output name is held to Create's rule on names; the
+// printer is refused.
+enum class RedirectKind { kInput, kOutput, kAppend };
+DosError OpenRedirection(const std::string& path, RedirectKind kind, int& fd);
 
 DosError DeleteFile(const std::string& path);
 DosError MakeDirectory(const std::string& path);
@@ -156,7 +196,8 @@ DosError RemoveDirectory(const std::string& path);
 
 // ---- The command line, as the viewer's start-up reads it: an argument that
 // names an existing host file or directory in its DOS form, anything else as
-// typed with "/" turned into "\".
+// typed with "/" turned into "\". A host path that leads to no drive adds a
+// problem that stops the program to the session's Problems.
 std::vector<std::string> DosArguments(int argc, const char* const* argv);
 
 // ---- Memory: a budget like conventional memory (655360 bytes, or
@@ -183,6 +224,10 @@ std::string UpcaseString(std::string text);
 // or a name looked up beside fvx and on PATH) and the other words its
 // arguments.
 DosError RunCommand(const std::string& line, bool through_interpreter = true);
+// The exit status of the program the last RunCommand ran (the interpreter's,
+// which is its program's), as DOS keeps a child's return code; -1 when that
+// run did not start or ended by a signal.
+int ChildReturnCode();
 // What RunCommand does around the child: hand the terminal over (`before`)
 // and take it back and repaint (`after`). Without hooks it uses the terminal
 // handover that the UI layer registered (the toolkit session suspends its
@@ -191,5 +236,9 @@ void SetChildProgramHooks(std::function<void()> before, std::function<void()> af
 // The UI layer's way to give the terminal up for a child and take it back;
 // empty functions remove it.
 void SetTerminalHandover(std::function<void()> before, std::function<void()> after);
+// The UI layer's check whether the program is to end (a terminating
+// signal): it throws then. A write that waits on a slow device (the
+// printer) runs it every 100 ms or so; an empty function removes it.
+void SetHaltCheck(std::function<void()> check);
 
 }  // namespace fvx

@@ -8,11 +8,16 @@
 // absolute one, or one with "." or "..", becomes the full DOS path of where
 // it really is. Anything else (masks, missing names, entries outside every
 // drive) passes as typed with "/" turned into "\", for the start-up's own
-// rules to judge.
+// rules to judge. A host path that leads to no drive (an entry, a mask or
+// a missing name in a directory outside every drive, or any relative
+// name while the working directory is outside them) cannot be read as a
+// DOS path without naming some other file on the current drive, so it is
+// refused: a start-up problem that stops the program.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 
@@ -74,6 +79,45 @@ std::string RelativeDosForm(const DosState& state, const std::vector<std::string
   return out;
 }
 
+std::string ParentOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == 0 || slash == std::string::npos ? std::string("/") : path.substr(0, slash);
+}
+
+// Where a host argument leads, followed name by name from the root or the
+// working directory: each existing directory on the way where it really
+// is (so ".." after a symlink climbs from its target, as the host does),
+// the last name as typed, and from the first missing name on the names as
+// written.
+std::string HostLocation(const std::string& arg) {
+  char buffer[PATH_MAX];
+  std::string at = "/";
+  if (!arg.starts_with('/')) {
+    if (getcwd(buffer, sizeof buffer) == nullptr) return {};
+    at = realpath(buffer, buffer) != nullptr ? buffer : "/";
+  }
+  const auto parts = SplitHost(arg);
+  bool missing = false;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (parts[i] == ".") continue;
+    if (parts[i] == "..") {
+      at = ParentOf(at);
+      continue;
+    }
+    const std::string next = JoinHost(at, parts[i]);
+    missing = missing || (i + 1 < parts.size() && realpath(next.c_str(), buffer) == nullptr);
+    at = missing || i + 1 == parts.size() ? next : std::string(buffer);
+  }
+  return at;
+}
+
+// An argument in DOS form already ("C:\DOCS", "\README.TXT") that names
+// no host entry is the start-up's to read, not a host path.
+bool TypedAsDosPath(const std::string& arg) {
+  return arg.find('\\') != std::string::npos ||
+         (arg.size() >= 2 && arg[1] == ':' && std::isalpha(static_cast<unsigned char>(arg[0])));
+}
+
 std::string DosForm(const DosState& state, const std::string& arg) {
   const auto parts = SplitHost(arg);
   const bool relative = !arg.starts_with('/');
@@ -94,13 +138,24 @@ std::string DosForm(const DosState& state, const std::string& arg) {
 
 }  // namespace
 
+std::string DosPathOfHost(const std::string& host_path) {
+  char real[PATH_MAX];
+  if (host_path.empty() || realpath(host_path.c_str(), real) == nullptr) return {};
+  const auto location = CurrentDosState().LocateHostPath(real);
+  return location ? location->Text() : std::string{};
+}
+
 std::vector<std::string> DosArguments(int argc, const char* const* argv) {
-  const DosState& state = CurrentDosState();
+  DosState& state = CurrentDosState();
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     struct stat st {};
-    if (arg.empty() || lstat(arg.c_str(), &st) != 0) {
+    const bool exists = !arg.empty() && lstat(arg.c_str(), &st) == 0;
+    if (!arg.empty() && (exists || !TypedAsDosPath(arg)) && !state.OnSomeDrive(HostLocation(arg))) {
+      state.problems.push_back({arg + " is on no drive; see FVX_DRIVES", true});
+      args.push_back(AsTyped(arg));
+    } else if (!exists) {
       args.push_back(AsTyped(arg));
     } else {
       args.push_back(DosForm(state, arg));

@@ -11,6 +11,7 @@
 
 #include "dos/dos_errors.h"
 #include "dos/dos_state.h"
+#include "dos/standard_input.h"
 
 namespace fvx {
 
@@ -216,6 +217,7 @@ bool PathIsDirectory(const std::string& path) {
 
 bool FileExists(const std::string& path) {
   if (path.empty()) return false;
+  if (!StandardInputHostFile(path).empty()) return true;
   const HostTarget t = CurrentDosState().Resolve(path);
   return t.error == 0 && t.exists;
 }

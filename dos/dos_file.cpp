@@ -5,21 +5,29 @@
 // descriptor, so a FIFO, a device or a directory gives "access denied"
 // without being read. Device names (NUL, CON, PRN, LPT1-3, with any
 // extension, in any existing directory) never reach the host file system,
-// except the printer, which is FVX_PRINTER or a pipe into lpr.
+// except the printer, which is FVX_PRINTER or a pipe into lpr
+// (dos_printer.h). Creating an existing file replaces it only when the
+// handle is closed (dos_replace.h), so a write that fails leaves it whole.
+// Names that DOS cannot hold are refused before anything is looked up:
+// the host would take "*.*" or "A<B" as a name, and no DOS program could
+// ever reach such a file again.
 #include <fcntl.h>
-#include <sys/socket.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
+#include <memory>
+#include <string_view>
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
-#include <ctime>
 
 #include "dos/dos_errors.h"
+#include "dos/dos_printer.h"
+#include "dos/dos_replace.h"
 #include "dos/dos_spawn.h"
 #include "dos/dos_state.h"
+#include "dos/standard_input.h"
 
 namespace fvx {
 
@@ -31,11 +39,20 @@ bool IsPrinter(DeviceName d) {
   return d == DeviceName::kPrn || d == DeviceName::kLpt1 || d == DeviceName::kLpt2 || d == DeviceName::kLpt3;
 }
 
+// The wildcards, the interpreter's redirection and pipe signs, and the
+// control bytes: in any name of the path, DOS refuses to create it.
+bool HoldsCharacterDosRefuses(std::string_view path) {
+  return std::any_of(path.begin(), path.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == '*' || c == '?' || c == '<' || c == '>' || c == '|';
+  });
+}
+
 // Opens `path` with O_NONBLOCK and keeps it only when it is a regular file;
-// the descriptor is made blocking again for the reads and writes.
+// the descriptor is made blocking again for the reads and writes. A FIFO
+// without a reader (ENXIO) is refused like any other special file.
 DosError OpenRegular(const std::string& path, int flags, DosOperation op, int& fd) {
   fd = open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-  if (fd < 0) return DosErrorFromErrno(errno, op);
+  if (fd < 0) return errno == ENXIO ? doserr::kAccessDenied : DosErrorFromErrno(errno, op);
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
@@ -46,65 +63,30 @@ DosError OpenRegular(const std::string& path, int flags, DosOperation op, int& f
   return doserr::kOk;
 }
 
-// The printer: the file or device FVX_PRINTER names (appended to), else a
-// pipe into lpr; a socket pair, so that a writer whose lpr went away gets
-// EPIPE rather than SIGPIPE. Any failure is "not ready".
-DosError OpenPrinter(int& fd, int& pid) {
-  const char* target = std::getenv("FVX_PRINTER");
-  if (target != nullptr && *target != '\0') {
-    fd = open(target, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-    if (fd < 0) return doserr::kNotReady;
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return doserr::kOk;
-  }
-  const std::string lpr = FindOnPath("lpr");
-  if (lpr.empty()) return doserr::kNotReady;
-  int pair[2];
-  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return doserr::kNotReady;
-  shutdown(pair[1], SHUT_WR);
-  const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
-  ChildSpec child;
-  child.program = lpr;
-  child.argv = {"lpr"};
-  child.env = ChildEnvironment({});
-  child.stdin_fd = pair[1];
-  child.stdout_fd = null;
-  child.stderr_fd = null;
-  const int rc = SpawnChild(child, pid);
-  close(pair[1]);
-  if (null >= 0) close(null);
-  if (rc != 0) {
-    close(pair[0]);
-    return doserr::kNotReady;
-  }
-  fd = pair[0];
-  return doserr::kOk;
-}
-
-// write() with SIGPIPE held back: a printer that went away is a write
-// fault, not the end of the viewer.
-ssize_t WriteNoSigpipe(int fd, const void* buffer, std::size_t count) {
-  sigset_t pipe_set, old;
-  sigemptyset(&pipe_set);
-  sigaddset(&pipe_set, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, &pipe_set, &old);
-  const ssize_t n = write(fd, buffer, count);
-  const int saved = errno;
-  if (n < 0 && saved == EPIPE) {
-    const timespec zero{0, 0};
-    sigtimedwait(&pipe_set, nullptr, &zero);
-  }
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
-  errno = saved;
-  return n;
+// The directory of a host file changed: its kept 8.3 view is stale.
+void ForgetDirectoryOf(const std::string& host_path) {
+  const auto slash = host_path.rfind('/');
+  CurrentDosState().names.Forget(slash == 0 || slash == std::string::npos ? "/" : host_path.substr(0, slash));
 }
 
 }  // namespace
 
-DosFile::~DosFile() { Close(); }
+DosFile::DosFile() = default;
+
+DosFile::~DosFile() {
+  if (replacement_) {
+    Abandon();
+  } else {
+    Close();
+  }
+}
 
 DosError DosFile::OpenRead(const std::string& path) {
   Close();
+  if (const std::string copy = StandardInputHostFile(path); !copy.empty()) {
+    name_ = kStandardInputName;
+    return OpenRegular(copy, O_RDONLY, DosOperation::kOpen, fd_);
+  }
   const HostTarget t = CurrentDosState().Resolve(path);
   if (t.error != 0) return t.error;
   name_ = t.dos.Text();
@@ -123,6 +105,7 @@ DosError DosFile::OpenRead(const std::string& path) {
 
 DosError DosFile::Create(const std::string& path) {
   Close();
+  if (HoldsCharacterDosRefuses(path)) return doserr::kInvalidName;
   const HostTarget t = CurrentDosState().Resolve(path);
   if (t.error != 0) return t.error;
   name_ = t.dos.Text();
@@ -142,10 +125,43 @@ DosError DosFile::Create(const std::string& path) {
     }
   }
   if (t.outside) return doserr::kAccessDenied;
-  if (t.exists && !S_ISREG(t.st.st_mode)) return doserr::kAccessDenied;
-  const DosError opened = OpenRegular(t.host, O_WRONLY | O_CREAT | O_TRUNC, DosOperation::kCreate, fd_);
-  if (opened == doserr::kOk && !t.exists) CurrentDosState().names.Forget(t.dir);
-  return opened;
+  if (!t.exists) {
+    const DosError opened = OpenRegular(t.host, O_WRONLY | O_CREAT | O_TRUNC, DosOperation::kCreate, fd_);
+    if (opened == doserr::kOk) CurrentDosState().names.Forget(t.dir);
+    return opened;
+  }
+  if (!S_ISREG(t.st.st_mode)) return doserr::kAccessDenied;
+  // Replace the file a symlink leads to, not the symlink.
+  char real[PATH_MAX];
+  if (realpath(t.host.c_str(), real) == nullptr) return DosErrorFromErrno(errno, DosOperation::kCreate);
+  auto replacement = std::make_unique<Replacement>();
+  const DosError error = BeginReplacement(real, *replacement, fd_);
+  if (error != 0) return error;
+  if (replacement->Active()) {
+    ForgetDirectoryOf(replacement->target);  // the hidden file is in it now
+    fd_ = replacement->fd;
+    replacement_ = std::move(replacement);
+  }
+  return doserr::kOk;
+}
+
+void DosFile::Abandon() {
+  if (replacement_) {
+    const std::string target = replacement_->target;
+    DropReplacement(*replacement_);
+    ForgetDirectoryOf(target);
+    replacement_.reset();
+    fd_ = -1;
+  }
+  if (IsOpen()) Close();
+}
+
+bool DosFile::SameFileAs(const std::string& path) const {
+  struct stat mine {};
+  if (fd_ < 0 || device_ != Device::kNone || fstat(fd_, &mine) != 0) return false;
+  const HostTarget t = CurrentDosState().Resolve(path);
+  if (t.error != 0 || !t.exists || t.outside || t.device != DeviceName::kNone) return false;
+  return t.st.st_dev == mine.st_dev && t.st.st_ino == mine.st_ino;
 }
 
 DosError DosFile::Read(void* buffer, std::uint32_t count, std::uint32_t& got) {
@@ -212,10 +228,12 @@ DosError DosFile::Write(const void* buffer, std::uint32_t count, std::uint32_t& 
     written = count;
     return doserr::kOk;
   }
+  if (device_ == Device::kPrinter) {
+    return WritePrinter(fd_, buffer, count, written, CurrentDosState().printer_stall_limit);
+  }
   const auto* in = static_cast<const char*>(buffer);
   while (written < count) {
-    const ssize_t n = device_ == Device::kPrinter ? WriteNoSigpipe(fd_, in + written, count - written)
-                                                  : write(fd_, in + written, count - written);
+    const ssize_t n = write(fd_, in + written, count - written);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return DosErrorFromErrno(errno, DosOperation::kWrite);
     if (n == 0) return doserr::kDiskFull;
@@ -243,6 +261,14 @@ DosError DosFile::Size(std::int64_t& size) {
 
 DosError DosFile::Close() {
   if (!IsOpen()) return doserr::kInvalidHandle;
+  if (replacement_) {
+    const std::string target = replacement_->target;
+    const DosError result = FinishReplacement(*replacement_);
+    ForgetDirectoryOf(target);
+    replacement_.reset();
+    fd_ = -1;
+    return result;
+  }
   DosError result = doserr::kOk;
   if (fd_ >= 0 && close(fd_) != 0 && errno != EINTR) result = DosErrorFromErrno(errno, DosOperation::kClose);
   if (pid_ > 0) WaitChild(pid_);  // lpr's own status is the spooler's business
@@ -250,6 +276,35 @@ DosError DosFile::Close() {
   pid_ = -1;
   device_ = Device::kNone;
   return result;
+}
+
+DosError OpenRedirection(const std::string& path, RedirectKind kind, int& fd) {
+  fd = -1;
+  if (kind != RedirectKind::kInput && HoldsCharacterDosRefuses(path)) return doserr::kInvalidName;
+  const HostTarget t = CurrentDosState().Resolve(path);
+  if (t.error != 0) return t.error;
+  switch (t.device) {
+    case DeviceName::kNone:
+      break;
+    case DeviceName::kCon:
+      return doserr::kOk;
+    case DeviceName::kNul:
+      fd = open("/dev/null", (kind == RedirectKind::kInput ? O_RDONLY : O_WRONLY) | O_CLOEXEC);
+      return fd < 0 ? DosErrorFromErrno(errno, DosOperation::kOpen) : doserr::kOk;
+    default:
+      return doserr::kAccessDenied;  // the printer takes no redirected stream
+  }
+  if (t.outside) return doserr::kAccessDenied;
+  switch (kind) {
+    case RedirectKind::kInput:
+      if (!t.exists) return doserr::kFileNotFound;
+      return OpenRegular(t.host, O_RDONLY, DosOperation::kOpen, fd);
+    case RedirectKind::kOutput:
+      return OpenRegular(t.host, O_WRONLY | O_CREAT | O_TRUNC, DosOperation::kCreate, fd);
+    case RedirectKind::kAppend:
+      return OpenRegular(t.host, O_WRONLY | O_CREAT | O_APPEND, DosOperation::kCreate, fd);
+  }
+  return doserr::kAccessDenied;
 }
 
 DosError DeleteFile(const std::string& path) {
@@ -271,6 +326,7 @@ DosError DeleteFile(const std::string& path) {
 }
 
 DosError MakeDirectory(const std::string& path) {
+  if (HoldsCharacterDosRefuses(path)) return doserr::kInvalidName;
   const HostTarget t = CurrentDosState().Resolve(path);
   if (t.error != 0) return t.error;
   if (t.IsRoot() || t.exists) return doserr::kAccessDenied;

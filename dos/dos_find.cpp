@@ -85,6 +85,7 @@ SearchRec MakeRec(const EntryStatus& status, std::string name) {
   SearchRec rec;
   rec.attr = status.attr;
   rec.time_date = PackDosTime(status.modified);
+  rec.full_size = status.size;
   rec.size = static_cast<std::int32_t>(std::min<std::int64_t>(status.size, std::numeric_limits<std::int32_t>::max()));
   rec.name = std::move(name);
   return rec;
@@ -157,7 +158,9 @@ std::shared_ptr<DirectoryWalk> WalkFor(const DosState& state, std::shared_ptr<co
   return walk;
 }
 
-DosError StartFind(const std::string& mask, std::uint8_t attr, bool directories_only, SearchRec& rec) {
+}  // namespace
+
+DosError FindFirst(const std::string& mask, std::uint8_t attr, SearchRec& rec, bool directories_only) {
   const DosState& state = CurrentDosState();
   rec.cursor.reset();
   const auto split = mask.find_last_of("\\/:");
@@ -191,16 +194,6 @@ DosError StartFind(const std::string& mask, std::uint8_t attr, bool directories_
   const DosError first = Deliver(rec);
   if (first != doserr::kOk) rec.cursor.reset();
   return first;
-}
-
-}  // namespace
-
-DosError FindFirst(const std::string& mask, std::uint8_t attr, SearchRec& rec) {
-  return StartFind(mask, attr, false, rec);
-}
-
-DosError FindFirstDirectory(const std::string& mask, std::uint8_t attr, SearchRec& rec) {
-  return StartFind(mask, attr | dosattr::kDirectory, true, rec);
 }
 
 DosError FindNext(SearchRec& rec) { return Deliver(rec); }

@@ -5,19 +5,30 @@
 // inside-the-drive test of every later path is a prefix test on real paths.
 // The start-up drive is the one whose root is the longest prefix of the
 // working directory; its current directory is that directory seen through
-// the 8.3 view, name by name.
+// the 8.3 view, name by name. A drive whose root cannot serve is left out
+// and told among the session's problems rather than guessed at; the
+// program prints them before it takes the terminal. The heap budget is
+// capped at 2 GiB, the most the viewer's 32-bit memory figures can hold.
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <stdexcept>
 
 #include "dos/dos_state.h"
+#include "dos/setting_report.h"
 
 namespace fvx {
 
 namespace {
+
+// The largest heap budget: 2 GiB, the most a signed 32-bit free-memory
+// answer can come near.
+constexpr std::int64_t kHeapLimit = std::int64_t{2} * 1024 * 1024 * 1024;
+constexpr std::int64_t kDefaultHeap = 655360;   // the PC's conventional memory
 
 DosSession* g_session = nullptr;  // the one session; the free functions act on it
 
@@ -56,8 +67,11 @@ std::string RealRoot(const std::string& dir) {
 }
 
 // "C=/;D=/mnt/data": letter, "=", host directory; entries apart by ";".
-// Malformed entries are skipped; the first entry of a letter counts.
-std::map<char, DosDrive> ParseDriveTable(const std::string& text) {
+// The first entry of a letter counts. An entry that is not of that form,
+// or whose directory is relative, missing or not a directory, is left out
+// and told in `problems`: a drive that silently fell back to some other
+// directory would show, and take writes into, files the user never named.
+std::map<char, DosDrive> ParseDriveTable(const std::string& text, std::vector<StartupProblem>& problems) {
   std::map<char, DosDrive> drives;
   std::size_t start = 0;
   while (start <= text.size()) {
@@ -65,29 +79,31 @@ std::map<char, DosDrive> ParseDriveTable(const std::string& text) {
     if (end == std::string::npos) end = text.size();
     const std::string entry = text.substr(start, end - start);
     start = end + 1;
-    if (entry.size() < 3 || entry[1] != '=' || !std::isalpha(static_cast<unsigned char>(entry[0]))) continue;
+    if (entry.empty()) continue;
+    if (entry.size() < 3 || entry[1] != '=' || !std::isalpha(static_cast<unsigned char>(entry[0]))) {
+      problems.push_back({"\"" + entry + "\" is not a drive (LETTER=DIRECTORY); see FVX_DRIVES"});
+      continue;
+    }
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(entry[0])));
     if (drives.count(letter) != 0) continue;
-    drives[letter].root = RealRoot(entry.substr(2));
+    const std::string dir = entry.substr(2);
+    char real[PATH_MAX];
+    struct stat st {};
+    const char* fault = nullptr;
+    if (!dir.starts_with('/')) {
+      fault = "its directory is not an absolute path";
+    } else if (realpath(dir.c_str(), real) == nullptr) {
+      fault = "no such directory";
+    } else if (stat(real, &st) != 0 || !S_ISDIR(st.st_mode)) {
+      fault = "not a directory";
+    }
+    if (fault != nullptr) {
+      problems.push_back({"drive " + entry + " is left out: " + fault + "; see FVX_DRIVES"});
+      continue;
+    }
+    drives[letter].root = real;
   }
   return drives;
-}
-
-// FVX_HEAP: bytes, or with a K or M suffix.
-std::int64_t ParseHeap(const char* text) {
-  if (text == nullptr || *text == '\0') return 0;
-  char* end = nullptr;
-  const long long value = std::strtoll(text, &end, 10);
-  if (value <= 0) return 0;
-  std::int64_t scale = 1;
-  if (*end == 'k' || *end == 'K') {
-    scale = 1024;
-    ++end;
-  } else if (*end == 'm' || *end == 'M') {
-    scale = 1024 * 1024;
-    ++end;
-  }
-  return *end == '\0' ? value * scale : 0;
 }
 
 }  // namespace
@@ -98,7 +114,10 @@ DosState::DosState(const std::string& drive_text, std::int64_t heap_bytes) {
     const char* env = std::getenv("FVX_DRIVES");
     if (env != nullptr) text = env;
   }
-  drives = ParseDriveTable(text);
+  drives = ParseDriveTable(text, problems);
+  if (drives.empty() && !text.empty()) {
+    problems.push_back({"no drive is left to use; see FVX_DRIVES", true});
+  }
   if (drives.empty()) drives['C'].root = "/";
   current_drive = drives.begin()->first;
 
@@ -108,8 +127,18 @@ DosState::DosState(const std::string& drive_text, std::int64_t heap_bytes) {
     drives[current_drive].current = start_location->parts;
   }
 
-  heap_budget = heap_bytes > 0 ? heap_bytes : ParseHeap(std::getenv("FVX_HEAP"));
-  if (heap_budget <= 0) heap_budget = 655360;
+  // A value that cannot be used was refused before the program started
+  // (CheckDosSettings); here it only falls back to the default.
+  const char* heap = std::getenv("FVX_HEAP");
+  heap_budget = heap_bytes > 0 ? heap_bytes
+                               : ParseHeapSetting(heap != nullptr ? heap : "").value_or(kDefaultHeap);
+  // The viewer counts memory in signed 32-bit numbers, as DOS did.
+  heap_budget = std::min(heap_budget, kHeapLimit);
+}
+
+bool DosState::OnSomeDrive(const std::string& real_path) const {
+  return std::any_of(drives.begin(), drives.end(),
+                     [&real_path](const auto& entry) { return InsideRoot(entry.second.root, real_path); });
 }
 
 std::optional<DosPath> DosState::LocateHostPath(const std::string& real_path) const {
@@ -165,6 +194,8 @@ DosSession& DosSession::Current() {
 bool DosSession::Active() { return g_session != nullptr; }
 
 DosState& DosSession::State() { return *state_; }
+
+const std::vector<StartupProblem>& DosSession::Problems() const { return state_->problems; }
 
 DosState& CurrentDosState() { return DosSession::Current().State(); }
 

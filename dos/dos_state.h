@@ -17,6 +17,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -80,12 +81,22 @@ class DosState {
   char current_drive = 'C';
   // The working directory at start-up lay on a drive, and where.
   std::optional<DosPath> start_location;
+  // What the drive table and the command line held that cannot be used.
+  std::vector<StartupProblem> problems;
 
   std::int64_t heap_budget = 655360;
   std::int64_t heap_used = 0;
 
+  // A printer that takes no byte for this long is not ready.
+  std::chrono::milliseconds printer_stall_limit{10000};
+
+  // The host file of the copy of standard input while one exists
+  // (standard_input.h); "STDIN" opens it.
+  std::string standard_input_file;
+
   std::function<void()> before_child;
   std::function<void()> after_child;
+  int child_return_code = 0;  // of the last RunCommand
 
   // The 8.3 views of the directories walked lately. A memo of what the host
   // holds, so the const lookups fill it; whatever changes a directory calls
@@ -106,6 +117,8 @@ class DosState {
   // The drive whose root holds a real host path (longest root first) and
   // the DOS path of that location, or nullopt.
   std::optional<DosPath> LocateHostPath(const std::string& real_path) const;
+  // A real host path lies on some drive.
+  bool OnSomeDrive(const std::string& real_path) const;
   // The 8.3 name of the host entry `host_name` in host directory `dir`.
   std::string DosNameOf(const std::string& dir, const std::string& host_name) const;
 };

@@ -114,11 +114,16 @@ DosError RunCommand(const std::string& line, bool through_interpreter) {
     TerminalHandover().before();
   }
   int error = 0;
+  state.child_return_code = -1;
   {
     ScopedIgnoreInterrupts quiet;
     int pid = -1;
     error = SpawnChild(child, pid);
-    if (error == 0) WaitChild(pid);
+    if (error == 0) {
+      const int status = WaitChild(pid);
+      // WaitChild gives 128 + the signal for a child a signal ended.
+      state.child_return_code = status >= 0 && status < 128 ? status : -1;
+    }
   }
   if (null >= 0) close(null);
   if (state.after_child) {
@@ -128,5 +133,7 @@ DosError RunCommand(const std::string& line, bool through_interpreter) {
   }
   return error == 0 ? doserr::kOk : DosErrorFromExecErrno(error);
 }
+
+int ChildReturnCode() { return CurrentDosState().child_return_code; }
 
 }  // namespace fvx

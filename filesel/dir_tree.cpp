@@ -117,7 +117,7 @@ void DirTree::BuildTree() {
 bool DirTree::ScanDirectory(int depth, const std::string& path) {
   const std::string prefix = DirPrefix(path);
   SearchRec found;
-  for (DosError error = FindFirstDirectory(prefix + "*.*", dosattr::kDirectory, found);
+  for (DosError error = FindFirst(prefix + "*.*", dosattr::kDirectory, found, true);
        error == doserr::kOk; error = FindNext(found)) {
     if (found.name.starts_with('.')) continue;
     if (count_ >= capacity_) return false;

@@ -20,8 +20,12 @@ struct ShellState;
 std::int16_t AdjustAutoScrollDelay(std::int16_t delay, KeyCode key);
 
 // One step: show the blinking "Auto Scroll" label, scroll one line (towards
-// the end when forward), wait, and act on a waiting key.
+// the end when forward), repaint the top status line, wait, and act on a
+// waiting key.
 void AutoScrollStep(ShellState& state, Browser& browser, bool forward);
+
+// Steps until Esc stops them (AutoScrollStop is cleared first).
+void RunAutoScroll(ShellState& state, Browser& browser, bool forward);
 
 // After a left click: scroll while the pointer rests in a zone near the top
 // (rows 3 to 8) or the bottom (the six rows above the bottom row) of the

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "shell/shell_services.h"
 #include "toolkit/types.h"
 #include "toolkit/window.h"
 
@@ -17,9 +18,6 @@ namespace fvx::shell {
 struct ShellState;
 
 inline constexpr char kMessageSuffix[] = ".  Press any key to continue...";
-// Halt codes the exit hook knows.
-inline constexpr int kHaltNoFile = 119;
-inline constexpr int kHaltNoMemory = 153;
 
 // Blank a row in the message colours, the mouse pointer hidden meanwhile.
 void ClearRow(ScreenRow row);
@@ -30,8 +28,9 @@ void LowBeep();
 void HighBeep();
 
 // The Browser's error handler: show the message on the bottom row and wait.
-// Status 1000 (an empty file) ends the program with halt code 119. The unit
-// is not used and the code is left as it is.
+// Status 1000 (an empty file) ends the program with halt code 119 until a
+// file has been on view (ViewRunning); after that it is shown like any
+// other. The unit is not used and the code is left as it is.
 void ShowMessage(ShellState& state, int unit, StatusCode& code,
                  const std::string& message);
 

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "shell/command_line.h"
+#include "toolkit/types.h"
+
 namespace fvx::shell {
 
 class Shell;
@@ -19,16 +22,24 @@ inline constexpr char kNoMemoryMessage[] =
     "Error initializing FVX - insufficient memory.";
 
 // `args` are the command-line arguments in their DOS form (DosArguments),
-// without the program's name. Returns the halt code that ended the run (the
+// without the program's name; `settings` those read at start-up. Returns
+// the halt code that ended the run (the
 // process exit status is 0 whatever it is). A failure that escapes the
 // program's code (an exception) ends it through the exit chain like a
 // halt, with kHaltRunTimeError.
 inline constexpr int kHaltRunTimeError = 255;
-int RunProgram(const std::vector<std::string>& args);
+// When the file to view could not be opened, the program ends with "fvx:
+// cannot open NAME: REASON" on standard error, once the terminal is back.
+int RunProgram(const std::vector<std::string>& args, const StartOptions& options = {});
 
 // The start-up steps after the toolkit's own, up to the end of the program;
 // leaves by a halt. Tests call RunProgram.
-[[noreturn]] void StartProgram(Shell& shell, const std::vector<std::string>& args);
+[[noreturn]] void StartProgram(Shell& shell, const std::vector<std::string>& args,
+                               const StartOptions& options = {});
+
+// The line for a file the shell loop could not open, with the status its
+// open left.
+std::string OpenFailureLine(const std::string& name, StatusCode status);
 
 // Build the long-lived objects in their order; false at the first that
 // cannot be built.

@@ -2,6 +2,8 @@
 #include "shell/shell.h"
 
 #include "filesel/dir_tree.h"
+#include "filesel/file_chooser.h"
+#include "filesel/file_picker.h"
 #include "shell/auto_scroll.h"
 #include "shell/help.h"
 #include "shell/messages.h"
@@ -24,6 +26,11 @@ Shell::~Shell() {
 
 bool Shell::SetupBrowser() { return shell::SetupBrowser(*this); }
 
+void Shell::DisposeBrowser() {
+  if (state.browser) state.browser->CloseFile();
+  state.browser.reset();
+}
+
 void Shell::ShowMessage(int unit, StatusCode& code, const std::string& message) {
   shell::ShowMessage(state, unit, code, message);
 }
@@ -41,6 +48,10 @@ bool Shell::PlainFileNamePrompt(const FileNameRequest& request, std::string& nam
   return shell::PlainFileNamePrompt(state, request, name);
 }
 
+bool Shell::CheckFileName(const FileNameRequest& request, const std::string& name) {
+  return shell::CheckFileName(state, request, name);
+}
+
 void Shell::OpenMessageWindow(const std::string& text) {
   shell::OpenMessageWindow(state, text);
 }
@@ -49,6 +60,10 @@ void Shell::CloseMessageWindow() { shell::CloseMessageWindow(state); }
 
 void Shell::AutoScrollStep(bool forward) {
   if (state.browser) shell::AutoScrollStep(state, *state.browser, forward);
+}
+
+void Shell::RunAutoScroll(bool forward) {
+  if (state.browser) shell::RunAutoScroll(state, *state.browser, forward);
 }
 
 void Shell::ShowHelp() { shell::ShowHelp(state); }

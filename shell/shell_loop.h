@@ -8,10 +8,12 @@
 
 #include <string>
 
+#include "shell/shell_services.h"
 #include "toolkit/types.h"
 
 namespace fvx {
 class Browser;
+struct FileNameRequest;
 }  // namespace fvx
 
 namespace fvx::shell {
@@ -19,7 +21,8 @@ namespace fvx::shell {
 class Shell;
 
 // The shell's commands, as the Browser hands them back (206, F6, and 208,
-// Ctrl-F7, are in the Browser's own table and defined there).
+// Ctrl-F7, are in the Browser's own table and defined there; 210, Ctrl-F9,
+// which a member view acts on too, in shell_services.h).
 inline constexpr CommandCode cmdExitProgram = 200;         // F10, Alt-X
 inline constexpr CommandCode cmdChangeDirectory = 201;     // F5
 inline constexpr CommandCode cmdPickFile = 203;            // F3
@@ -27,7 +30,6 @@ inline constexpr CommandCode cmdNewMask = 204;             // F4
 inline constexpr CommandCode cmdMemoryReport = 205;        // F9
 inline constexpr CommandCode cmdStopMarkedFiles = 207;     // Del
 inline constexpr CommandCode cmdHelp = 209;                // F1
-inline constexpr CommandCode cmdAutoScrollForward = 210;   // Ctrl-F9
 inline constexpr CommandCode cmdHexSearchUpper = 211;      // H
 inline constexpr CommandCode cmdHexSearchLower = 212;      // h
 
@@ -44,6 +46,12 @@ bool SetupBrowser(Shell& shell);
 
 // Hex display for the extensions of programs and archives, text otherwise.
 void ChooseViewMode(Browser& browser, const std::string& name);
+
+// The file chooser's question for a file to view (start-up, F3, F6).
+FileNameRequest PickFileRequest();
+// The file chooser on that question into `name`; false when nothing was
+// chosen (Esc, F10 with marked files, a file gone before it was checked).
+bool ChooseFile(Shell& shell, std::string& name);
 
 // Run until the program is to end. True when it ended with no status left
 // standing in the Browser; a failed open returns false at once (the Browser

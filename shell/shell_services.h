@@ -11,9 +11,20 @@
 #include "browser/browser.h"
 #include "toolkit/types.h"
 
+namespace fvx::zip {
+class ZipMemberList;
+}  // namespace fvx::zip
+
 namespace fvx::shell {
 
 inline constexpr std::size_t kMemberNameMax = 12;
+// The shell's command that starts auto-scroll towards the end (Ctrl-F9);
+// a member view runs auto-scroll as the shell loop does.
+inline constexpr CommandCode cmdAutoScrollForward = 210;
+
+// Halt codes the shell's exit hook knows.
+inline constexpr int kHaltNoFile = 119;
+inline constexpr int kHaltNoMemory = 153;
 
 // The fields of the shell's state that file selection and ZIP read and set:
 // which file is viewed next, where files are picked, the marked files still
@@ -25,12 +36,13 @@ struct SelectionState {
   char CurrentDrive = 'C';          // shown on the status line
   std::string FileMask = "*.*";     // the file picker's mask
   std::uint16_t FilesToBrowse = 0;  // marked files still to be viewed
+  std::int32_t CurrentFileSize = 0; // shown after "Size:"; the file picker sets it
   std::string WorkName;             // scratch for chooser results and prompts
   bool MouseEnabled = false;        // a mouse is installed
   bool MemberShown = false;         // a ZIP member is being viewed
   std::string ArchiveName;          // the archive of that member
   std::string MemberName;           // the member (at most 12 characters)
-  std::uint8_t CurrentSort = 0;     // the file picker's sort order
+  std::uint8_t CurrentSort = 0;     // the file picker's sort order (0: by name)
   int PickerItem = 0;               // the file picker's item to start on
 };
 
@@ -43,6 +55,13 @@ class ShellServices {
   // Build the Browser (again) with the shell's keys, frame and hooks; false
   // when memory does not suffice.
   virtual bool SetupBrowser() = 0;
+  // The Browser as last built; nullptr while it is disposed of.
+  virtual Browser* CurrentBrowser() = 0;
+  // Close the Browser's file and dispose of it, so that its page buffers go
+  // back to the heap while a child program runs.
+  virtual void DisposeBrowser() = 0;
+  // The member list built at start-up.
+  virtual zip::ZipMemberList& MemberList() = 0;
 
   virtual void ShowMessage(int unit, StatusCode& code,
                            const std::string& message) = 0;
@@ -52,11 +71,18 @@ class ShellServices {
   virtual bool AskOverwrite(const std::string& question,
                             char default_letter) = 0;
   virtual bool PlainFileNamePrompt(const FileNameRequest& request, std::string& name) = 0;
+  // The checks of an answer to a file-name question: the overwrite question
+  // when it exists and must not be overwritten unasked, "File not found"
+  // when it must exist and does not. True when the name may be used.
+  virtual bool CheckFileName(const FileNameRequest& request, const std::string& name) = 0;
 
   virtual void OpenMessageWindow(const std::string& text) = 0;
   virtual void CloseMessageWindow() = 0;
 
   virtual void AutoScrollStep(bool forward) = 0;
+  // Auto-scroll until Esc stops it: AutoScrollStop off, then steps
+  // (towards the end when forward) until it is set.
+  virtual void RunAutoScroll(bool forward) = 0;
   virtual void ShowHelp() = 0;
 
   virtual void ClearRow(ScreenRow row) = 0;

@@ -17,6 +17,8 @@ namespace {
 
 constexpr std::size_t kLineWidth = 80;
 constexpr std::size_t kMaskField = 12;
+constexpr ScreenCol kLineNumberColumn = 8;
+constexpr std::size_t kLineNumberDigits = 8;  // what fits before "Col:"
 
 }  // namespace
 
@@ -30,11 +32,19 @@ void PlaceAt(std::string& line, ScreenCol col, const std::string& text) {
 
 std::string TopStatusLine(const TopLineValues& values) {
   std::string line = kTopLineTemplate;
-  PlaceAt(line, 8, std::to_string(static_cast<unsigned>(values.top_line)));
   PlaceAt(line, 21, std::to_string(static_cast<int>(values.col_offset) + 1));
   line[77] = values.drive;
   PlaceAt(line, 34, std::to_string(values.size));
   PlaceAt(line, 52, values.date_time);
+  // A number longer than its field moves the rest of the line right, so
+  // that it shows whole; the line is then cut at column 80.
+  const std::string number = std::to_string(values.top_line);
+  const auto from = static_cast<std::size_t>(kLineNumberColumn - 1);
+  if (number.size() > kLineNumberDigits) {
+    line.insert(from + kLineNumberDigits, number.size() - kLineNumberDigits, ' ');
+  }
+  line.replace(from, number.size(), number);
+  line.resize(kLineWidth);
   return line;
 }
 
@@ -57,19 +67,11 @@ std::string StatusDateTime() {
   return TodayText("mm-dd-yy") + "  " + FormatTime("hh:mmt", NowSeconds());
 }
 
-void DrawStatus(ShellState& state, Browser& browser) {
-  const Attr attr = AttrFor(state.StatusColors);
-  if (state.MouseEnabled) ConfineMouse(1, 2, 80, ScreenRows() - 1);
-  if (browser.Busy() != 0) {
-    ClearRow(kStatusRow);
-    WriteAt(kBusyText, kStatusRow, 1, attr);
-    return;
-  }
+void DrawTopStatusLine(ShellState& state, Browser& browser) {
   TopLineValues top;
   top.top_line = browser.TopLine();
   top.col_offset = browser.ColOffset();
   top.drive = state.CurrentDrive;
-  HideMouseSaving();
   // The Browser opens another file by itself on F2; the size shown follows
   // the file it has open rather than staying that of the file before.
   if (!browser.FileName().empty() && browser.FileName() != state.SizedFile) {
@@ -78,7 +80,19 @@ void DrawStatus(ShellState& state, Browser& browser) {
   }
   top.size = state.CurrentFileSize;
   top.date_time = StatusDateTime();
-  WriteAt(TopStatusLine(top), kStatusRow, 1, attr);
+  WriteAt(TopStatusLine(top), kStatusRow, 1, AttrFor(state.StatusColors));
+}
+
+void DrawStatus(ShellState& state, Browser& browser) {
+  const Attr attr = AttrFor(state.StatusColors);
+  if (state.MouseEnabled) ConfineMouse(1, 2, 80, ScreenRows() - 1);
+  if (browser.Busy() != 0) {
+    ClearRow(kStatusRow);
+    WriteAt(kBusyText, kStatusRow, 1, attr);
+    return;
+  }
+  HideMouseSaving();
+  DrawTopStatusLine(state, browser);
 
   BottomLineValues bottom;
   bottom.member_shown = state.MemberShown;

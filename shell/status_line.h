@@ -7,7 +7,9 @@
 // columns; a value replaces the template from its column on and is cut at
 // column 80. The bottom line's values are placed name first, then mask, then
 // count, so a long name loses its tail to the count from column 50 and the
-// count text wins over the mask where they meet.
+// count text wins over the mask where they meet. On the top line, a line
+// number of up to eight digits fits before "Col:"; a longer one moves the
+// rest of the line right.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +56,10 @@ std::string BottomStatusLine(const BottomLineValues& values);
 
 // The date and time as the top line shows them, now.
 std::string StatusDateTime();
+
+// Repaint row 1 from the Browser and the state (auto-scroll calls it after
+// each step, since the Browser's own hook runs only between its commands).
+void DrawTopStatusLine(ShellState& state, Browser& browser);
 
 // The Browser's status hook: repaint both rows (only row 1, with the busy
 // text, while the Browser is busy). After a left click it runs the mouse

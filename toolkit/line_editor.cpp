@@ -3,9 +3,11 @@
 // The editor reads keys itself (ReadKeyPress), not through a command
 // processor: its keys are fixed and every printable character is text.
 //
-// The default text is shown with the cursor after its end, in insert mode,
-// so typing adds to it and Backspace or Ctrl-Y take it away, as in the DOS
-// editors of the time; nothing is replaced by the first key alone.
+// The default text is shown with the cursor after its end, in insert mode.
+// A character typed as the first key replaces it, as a user expects of a
+// proposed answer; a cursor or editing key first (Left, Home, Backspace,
+// Del, Ins, Ctrl-Y ...) keeps it for editing, and typing then goes in at
+// the cursor.
 //
 // The field runs from after the prompt to `width` columns after `col`. A
 // text longer than the field scrolls sideways so the cursor stays visible.
@@ -55,6 +57,7 @@ void LineEditor::ReadLine(const std::string& prompt, ScreenRow row, ScreenCol co
   std::size_t cursor = line.size();
   std::size_t shift = 0;   // characters scrolled out at the left
   bool insert = true;
+  bool first_key = true;   // a character now replaces the default
 
   for (;;) {
     const auto fw = static_cast<std::size_t>(field_width);
@@ -68,6 +71,8 @@ void LineEditor::ReadLine(const std::string& prompt, ScreenRow row, ScreenCol co
 
     const KeyCode key = ReadKeyPress().key;
     const std::uint8_t ch = CharOf(key);
+    const bool replaces = first_key;
+    first_key = false;   // unless the key is ignored, below
     if (ch == kCharEnter) {
       if (upper) line = UpcaseString(line);
       if (options_ & kTrim) line = Trim(line);
@@ -97,15 +102,21 @@ void LineEditor::ReadLine(const std::string& prompt, ScreenRow row, ScreenCol co
       line.clear();
       cursor = 0;
     } else if (ch >= 0x20) {
+      if (replaces) {
+        line.clear();
+        cursor = 0;
+      }
       const char typed = static_cast<char>(upper ? UpcaseChar(ch) : ch);
       if (!insert && cursor < line.size()) {
         line[cursor++] = typed;
       } else if (line.size() < limit) {
         line.insert(cursor++, 1, typed);
       }
+    } else {
+      // Every other key (function keys, mouse buttons and the wheel,
+      // control characters) is ignored, and is no first key.
+      first_key = replaces;
     }
-    // Every other key (function keys, mouse buttons, control characters)
-    // is ignored.
   }
   HideCursor();
 }

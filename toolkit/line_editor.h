@@ -22,8 +22,9 @@ class LineEditor {
 
   // Edit `text` after `prompt` at (row, col): at most `max_length`
   // characters in a field that ends `width` columns after `col` (prompt
-  // included). The default text is shown and can be edited: Left, Right,
-  // Home, End, Backspace, Del, Ins (insert/overtype), Ctrl-Y (clear).
+  // included). The default text is shown; a character typed first replaces
+  // it, an editing key first keeps it for editing: Left, Right, Home, End,
+  // Backspace, Del, Ins (insert/overtype), Ctrl-Y (clear).
   // Enter accepts (LastCommand 3), Esc gives 4 and leaves `text` unchanged.
   void ReadLine(const std::string& prompt, ScreenRow row, ScreenCol col,
                 int max_length, int width, std::string& text);

@@ -118,12 +118,19 @@ ToolkitSession::ToolkitSession(std::unique_ptr<Console> console) {
         device.Resume();
         device.Invalidate();
       });
+  // A write that waits on the printer asks here whether a terminating
+  // signal came in: taking in the input throws the halt then (keys that
+  // arrived meanwhile are queued as usual).
+  SetHaltCheck([] {
+    if (ToolkitSession::Active()) ToolkitSession::Current().State().TakeInInput();
+  });
 }
 
 ToolkitSession::~ToolkitSession() {
   if (g_current == this) {
     g_current = nullptr;
     SetTerminalHandover({}, {});
+    SetHaltCheck({});
   }
 }
 

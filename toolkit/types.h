@@ -1,7 +1,7 @@
 // Basic types shared by every layer of the viewer.
 //
 // The viewer counts the way the PC did: screen rows and columns from 1, file
-// positions as signed 32-bit byte offsets, line numbers 16-bit from 1. The
+// positions as signed 32-bit byte offsets, line numbers from 1. The
 // aliases below keep those apart in signatures; they are plain integers, so
 // arithmetic stays as the algorithms write it.
 #pragma once
@@ -16,7 +16,9 @@
 namespace fvx {
 
 using FilePos = std::int32_t;        // byte offset in a file; -1 = none
-using LineNumber = std::uint16_t;    // text line or hex row, from 1; wraps
+// A text line or hex row, from 1. A file of at most 2^31 - 1 bytes has
+// fewer lines than that, so the numbers never wrap.
+using LineNumber = std::int32_t;
 using ScreenRow = int;               // 1-based screen row
 using ScreenCol = int;               // 1-based screen column
 using KeyCode = std::uint16_t;       // PC BIOS key word: scan << 8 | char
@@ -63,7 +65,10 @@ inline std::string Cut(std::string text, std::size_t capacity) {
   return text;
 }
 
-inline constexpr std::size_t kPathNameMax = 79;
+// A path field holds up to 255 characters (the DOS PathName held 79, too few
+// for the deep trees of a Linux host); prompts edit it in a field of the
+// row's width that scrolls sideways.
+inline constexpr std::size_t kPathNameMax = 255;
 
 // Key words that several layers name.
 namespace keys {
@@ -94,6 +99,9 @@ inline constexpr KeyCode kCtrlBreak = 0x0000;  // as the BIOS gave it
 inline constexpr KeyCode kMouseLeft = 0xEF00;
 inline constexpr KeyCode kMouseRight = 0xEE00;
 inline constexpr KeyCode kMouseBoth = 0xED00;
+// The PC mouse had no wheel; its notches arrive as two more pseudo keys.
+inline constexpr KeyCode kWheelUp = 0xEC00;     // away from the user
+inline constexpr KeyCode kWheelDown = 0xEB00;   // towards the user
 constexpr KeyCode F(int n) { return static_cast<KeyCode>((0x3A + n) << 8); }       // F1..F10
 constexpr KeyCode ShiftF(int n) { return static_cast<KeyCode>((0x53 + n) << 8); }  // Shift-F1..F10
 constexpr KeyCode CtrlF(int n) { return static_cast<KeyCode>((0x5D + n) << 8); }   // Ctrl-F1..F10

@@ -4,13 +4,13 @@
 // ">>" and "<", each followed by a file, are the only redirections (a name
 // such as "A>B" is an ordinary argument, and a second redirection of the
 // same stream refuses the line, so a name that happens to be ">" cannot
-// send output somewhere else unnoticed). Each argument that is a DOS path
-// (a drive letter and ":") becomes its host path through the drive table in
-// FVX_DRIVES and the 8.3 view; one that would leave its drive refuses the
-// line. The first word is the program, in lower case, found beside this
+// send output somewhere else unnoticed). A redirection opens without
+// blocking and takes only a regular file, NUL or CON, under a name DOS
+// could create. Each argument that is a DOS path (a drive letter and ":")
+// becomes its host path through the drive table in FVX_DRIVES and the 8.3
+// view; one that would leave its drive refuses the line. The first word is the program, in lower case, found beside this
 // program or on PATH, and it replaces this process: its exit status is the
 // interpreter's. Nothing else in LINE means anything.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "dos/dos.h"
-#include "dos/dos_names.h"
 #include "dos/dos_spawn.h"
 
 namespace {
@@ -30,7 +29,7 @@ constexpr int kNotFound = 127;
 
 struct Redirection {
   std::string target;  // empty: none
-  int flags = 0;
+  fvx::RedirectKind kind = fvx::RedirectKind::kInput;
 };
 
 struct CommandLine {
@@ -55,7 +54,8 @@ bool Parse(const std::string& line, CommandLine& cmd) {
     Redirection& r = w == "<" ? cmd.in : cmd.out;
     if (!r.target.empty()) return Fail("the same stream is redirected twice");
     r.target = words[++i];
-    r.flags = w == "<" ? O_RDONLY : (O_WRONLY | O_CREAT | (w == ">>" ? O_APPEND : O_TRUNC));
+    r.kind = w == "<" ? fvx::RedirectKind::kInput
+                      : (w == ">>" ? fvx::RedirectKind::kAppend : fvx::RedirectKind::kOutput);
   }
   return true;
 }
@@ -64,24 +64,17 @@ bool IsDosPath(const std::string& word) {
   return word.size() >= 2 && word[1] == ':' && std::isalpha(static_cast<unsigned char>(word[0]));
 }
 
-// Puts a redirection in place on descriptor `slot`. NUL is /dev/null and
-// CON the stream as it is; other files go through the drive table.
+// Puts a redirection in place on descriptor `slot`, through the DOS
+// layer's rules: NUL is /dev/null and CON the stream as it is; anything
+// else must be a regular file on a drive (a FIFO would block the open or
+// the program, a device could be anything) under a name DOS could hold.
 bool Redirect(const Redirection& r, int slot) {
   if (r.target.empty()) return true;
-  const std::string last = r.target.substr(r.target.find_last_of("\\/:") + 1);
-  const auto device = fvx::dosnames::DeviceOf(last);
-  if (device == fvx::dosnames::DeviceName::kCon) return true;
-  std::string host;
-  if (device == fvx::dosnames::DeviceName::kNul) {
-    host = "/dev/null";
-  } else if (device != fvx::dosnames::DeviceName::kNone) {
-    return Fail("cannot redirect to the printer: " + r.target);
-  } else {
-    host = fvx::HostPath(r.target);
-    if (host.empty()) return Fail("invalid drive or path: " + r.target);
+  int fd = -1;
+  if (const fvx::DosError error = fvx::OpenRedirection(r.target, r.kind, fd); error != 0) {
+    return Fail("cannot redirect to " + r.target + " (DOS error " + std::to_string(error) + ")");
   }
-  const int fd = open(host.c_str(), r.flags | O_NOCTTY | O_CLOEXEC, 0666);
-  if (fd < 0) return Fail("cannot open " + r.target);
+  if (fd < 0) return true;  // CON
   const bool ok = dup2(fd, slot) == slot;
   close(fd);
   return ok || Fail("cannot redirect to " + r.target);

@@ -3,11 +3,13 @@
 //   pkunzip -e ARCHIVE MEMBER DIR   extract MEMBER into DIR, never overwriting
 //   pkunzip -o ARCHIVE MEMBER DIR   the same, replacing an existing file
 //
-// MEMBER is matched case-insensitively against the members' names after
-// their last "/" (or "\"); the first regular file that matches is taken,
-// never a directory, a symlink or an encrypted member. The member names
-// come from the archive and may hold anything, so nothing is left for a
-// shell or for unzip to interpret:
+// MEMBER is matched case-insensitively against the members' last components
+// (member_choice.h: a 12-character MEMBER, the most the viewer's list
+// keeps, also stands for the one longer name it begins); the first regular
+// file that matches is taken, never a directory, a symlink or an encrypted
+// member. The output is named MEMBER in upper case, which must be a name
+// DOS could hold. The member names come from the archive and may hold
+// anything, so nothing is left for a shell or for unzip to interpret:
 //   - the candidates are read from the central directory here, byte exact;
 //   - unzip gets the stored name with "*", "?", "[", "]", "\" and a
 //     leading "-" escaped, so it matches that one member only, and the
@@ -15,13 +17,13 @@
 //     archive name is never a pattern either;
 //   - unzip runs with UNZIP, UNZIPOPT, ZIPINFO and ZIPINFOOPT removed from
 //     its environment, standard input from /dev/null and in a session of
-//     its own (no terminal to ask a password on), writing to standard
-//     output only (-p);
-//   - its output goes to a new temporary file inside DIR (O_EXCL), which
-//     is renamed into place under the member's name in upper case only
-//     when unzip succeeded and wrote exactly the member's size; every file
-//     operation is relative to the opened DIR and uses a name without "/",
-//     so nothing is written outside DIR.
+//     its own (no terminal to ask a password on), writing to a pipe only
+//     (-p);
+//   - what it writes goes to a new temporary file inside DIR (O_EXCL), never
+//     more than the member's stated size (bounded_unzip.h), and is renamed
+//     into place only when exactly that size arrived and unzip succeeded;
+//     every file operation is relative to the opened DIR and uses a name
+//     without "/", so nothing is written outside DIR.
 // The existing file that -o replaces is the one the DOS name resolves to
 // (a file whose name differs only in case). Exit status 0 on success.
 #include <dirent.h>
@@ -29,14 +31,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "dos/dos.h"
 #include "dos/dos_names.h"
-#include "dos/dos_spawn.h"
+#include "tools/bounded_unzip.h"
+#include "tools/member_choice.h"
 #include "tools/zip_central_directory.h"
 
 namespace {
@@ -48,6 +50,7 @@ constexpr int kNotFound = 11;
 constexpr int kRefused = 12;
 constexpr int kExists = 13;
 constexpr int kFailed = 14;
+constexpr int kBadName = 16;  // 15: interrupted by a signal (bounded_unzip.h)
 
 int Fail(int status, const std::string& message) {
   std::fprintf(stderr, "pkunzip: %s\n", message.c_str());
@@ -77,8 +80,8 @@ bool ParseArguments(int argc, char** argv, Options& o) {
   return true;
 }
 
-// The name after the last "/" or "\"; a directory member's trailing
-// separator does not count, so "DOCS" finds "docs/" (and refuses it).
+// The MEMBER argument's last component: DOS separates with "\", the host
+// with "/".
 std::string BaseName(std::string name) {
   while (!name.empty() && (name.back() == '/' || name.back() == '\\')) name.pop_back();
   const auto cut = name.find_last_of("/\\");
@@ -111,6 +114,7 @@ std::vector<std::string> ListDirectory(int dir_fd) {
     if (copy >= 0) close(copy);
     return names;
   }
+  rewinddir(d);  // the copy shares its position with every other listing of dir_fd
   while (const dirent* e = readdir(d)) {
     const std::string name = e->d_name;
     if (name != "." && name != "..") names.push_back(name);
@@ -119,55 +123,10 @@ std::vector<std::string> ListDirectory(int dir_fd) {
   return names;
 }
 
-int CreateTemporary(int dir_fd, std::string& name) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    name = ".pkunzip-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-    const int fd = openat(dir_fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
-// unzip -p of one member into `out_fd`; true when it succeeded.
-bool RunUnzip(int archive_fd, const std::string& stored_name, int out_fd) {
-  const std::string unzip = fvx::FindOnPath("unzip");
-  if (unzip.empty()) {
-    Fail(kFailed, "unzip not found on PATH");
-    return false;
-  }
-  const int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
-  const int archive_copy = fcntl(archive_fd, F_DUPFD_CLOEXEC, 10);
-  fvx::ChildSpec child;
-  child.program = unzip;
-  child.argv = {"unzip", "-p", "/proc/self/fd/3", EscapeForUnzip(stored_name)};
-  child.env = fvx::ChildEnvironment({"UNZIP", "UNZIPOPT", "ZIPINFO", "ZIPINFOOPT"});
-  child.stdin_fd = null;
-  child.stdout_fd = out_fd;
-  child.inherit = {{archive_copy, 3}};
-  child.new_session = true;
-  int pid = -1;
-  const bool started = null >= 0 && archive_copy >= 0 && fvx::SpawnChild(child, pid) == 0;
-  if (null >= 0) close(null);
-  if (archive_copy >= 0) close(archive_copy);
-  return started && fvx::WaitChild(pid) == 0;
-}
-
-// Renames the finished temporary file to `target`; without `replace` an
-// existing target is kept (and the rename fails).
-bool PutInPlace(int dir_fd, const std::string& temp, const std::string& target, bool replace) {
-  if (replace) return renameat(dir_fd, temp.c_str(), dir_fd, target.c_str()) == 0;
-  if (renameat2(dir_fd, temp.c_str(), dir_fd, target.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  // A file system without RENAME_NOREPLACE: a hard link fails on an
-  // existing name just the same.
-  if (linkat(dir_fd, temp.c_str(), dir_fd, target.c_str(), 0) != 0) return false;
-  unlinkat(dir_fd, temp.c_str(), 0);
-  return true;
-}
-
 int Extract(const Options& o) {
   const std::string wanted = fvx::dosnames::AsciiUpper(BaseName(o.member));
   if (wanted.empty() || wanted == "." || wanted == "..") return Fail(kUsage, "no member name");
+  if (!pkunzip::IsValidDosName(wanted)) return Fail(kBadName, o.member + ": not a name DOS can hold");
 
   const std::string archive_path = ToHost(o.archive);
   const int archive_fd = open(archive_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -179,27 +138,26 @@ int Extract(const Options& o) {
   std::string error;
   if (!pkunzip::ReadCentralDirectory(archive_fd, entries, error)) return Fail(kBadArchive, o.archive + ": " + error);
 
-  const pkunzip::ZipEntry* chosen = nullptr;
-  bool seen = false;
-  for (const auto& e : entries) {
-    if (fvx::dosnames::AsciiUpper(BaseName(e.name)) != wanted) continue;
-    seen = true;
-    if (e.IsRegularFile() && !e.IsEncrypted()) {
-      chosen = &e;
+  using Result = pkunzip::MemberChoice::Result;
+  const pkunzip::MemberChoice choice = pkunzip::ChooseMember(entries, wanted);
+  switch (choice.result) {
+    case Result::kChosen:
       break;
-    }
+    case Result::kNotFound:
+      return Fail(kNotFound, o.member + ": no such member");
+    case Result::kAmbiguous:
+      return Fail(kRefused, o.member + ": begins the names of more than one member");
+    case Result::kNotPlainFile:
+      return Fail(kRefused, o.member + ": not a plain file member (directory, symlink or encrypted)");
+    case Result::kStoredTwice:
+      return Fail(kRefused, o.member + ": stored more than once");
   }
-  if (chosen == nullptr) {
-    return seen ? Fail(kRefused, o.member + ": not a plain file member (directory, symlink or encrypted)")
-                : Fail(kNotFound, o.member + ": no such member");
-  }
-  int same_name = 0;
-  for (const auto& e : entries) same_name += e.name == chosen->name ? 1 : 0;
-  if (same_name > 1) return Fail(kRefused, o.member + ": stored more than once");
+  const pkunzip::ZipEntry& chosen = *choice.entry;
 
   const std::string dir_path = ToHost(o.dir);
   const int dir_fd = open(dir_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir_fd < 0) return Fail(kFailed, "cannot open directory " + o.dir);
+  pkunzip::RemoveStaleTemporaries(dir_fd);
 
   // The file the DOS name already resolves to, if any.
   std::string target = wanted;
@@ -214,18 +172,21 @@ int Extract(const Options& o) {
     target = existing->host;
   }
 
-  std::string temp;
-  const int out_fd = CreateTemporary(dir_fd, temp);
-  if (out_fd < 0) return Fail(kFailed, "cannot create a file in " + o.dir);
-  const bool extracted = RunUnzip(archive_fd, chosen->name, out_fd);
-  struct stat out_st {};
-  const bool complete = extracted && fstat(out_fd, &out_st) == 0 &&
-                        static_cast<std::uint64_t>(out_st.st_size) == chosen->uncompressed_size;
-  const bool closed = close(out_fd) == 0;
-  if (!complete || !closed || !PutInPlace(dir_fd, temp, target, o.overwrite)) {
-    unlinkat(dir_fd, temp.c_str(), 0);
-    return Fail(kFailed, complete ? "cannot put " + wanted + " in place" : "extraction of " + o.member + " failed");
+  pkunzip::TemporaryOutput output(dir_fd);
+  if (!output.Create()) return Fail(kFailed, "cannot create a file in " + o.dir);
+  switch (pkunzip::RunUnzipBounded(archive_fd, EscapeForUnzip(chosen.name), chosen.uncompressed_size, output.Fd())) {
+    case pkunzip::UnzipOutcome::kComplete:
+      break;
+    case pkunzip::UnzipOutcome::kTooLarge:
+      return Fail(kRefused, o.member + ": more data than its stated size");
+    case pkunzip::UnzipOutcome::kShort:
+      return Fail(kFailed, o.member + ": less data than its stated size");
+    case pkunzip::UnzipOutcome::kNoUnzip:
+      return Fail(kFailed, "unzip not found on PATH");
+    case pkunzip::UnzipOutcome::kFailed:
+      return Fail(kFailed, "extraction of " + o.member + " failed");
   }
+  if (!output.PutInPlace(target, o.overwrite)) return Fail(kFailed, "cannot put " + wanted + " in place");
   return 0;
 }
 

@@ -4,11 +4,18 @@
 
 #include "tests/support/scoped_env.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
 #include "browser/block_writer.h"
 #include "browser_fixture.h"
+#include "dos/dos_state.h"
+#include "tests/support/file_size_limit.h"
 
 namespace fvx::browser_test {
 namespace {
@@ -38,9 +45,15 @@ class BlockWriteTest : public BrowserTest {
  protected:
   void SetUp() override {
     BrowserTest::SetUp();
+    Begin("VIEW.TXT");
+  }
+  // The Browser on `name` with the block marked and the name hook set.
+  void Begin(const std::string& file) {
+    browser_.reset();
+    dos_.reset();
     Start();
     bytes_ = AllBytes(16384);
-    View(bytes_);
+    View(bytes_, file);
     F().block_begin = {kBegin, 2};
     F().block_end = {kEnd, 3};
     F().block_shown = true;
@@ -112,7 +125,7 @@ TEST_F(BlockWriteTest, AFileNamedAtThePromptGetsExactlyTheBlock) {
   EXPECT_TRUE(a.trim);
   EXPECT_TRUE(a.confirm_overwrite);
   EXPECT_FALSE(a.must_exist);
-  EXPECT_EQ(a.max_length, 79);
+  EXPECT_EQ(a.max_length, 255);
   EXPECT_EQ(a.shown, "");
   EXPECT_TRUE(Read(dir_ / "OUT.TXT") == Block()) << "the file holds other bytes";
   EXPECT_TRUE(reports_.empty()) << testing::PrintToString(Reported());
@@ -155,6 +168,10 @@ TEST_F(BlockWriteTest, TargetsThatCannotTakeTheBlockAreReportedAndCleared) {
       {"C:\\NODIR\\OUT.TXT", {"10003 Unable to open file"}},
       // The browsed file itself: creating it would destroy what is copied.
       {"C:\\VIEW.TXT", {"10005 Unable to open file"}},
+      // Names no DOS program could reach again.
+      {"*.*", {"10003 Unable to open file"}},
+      {"A?B.TXT", {"10003 Unable to open file"}},
+      {"A<B>C|D.TXT", {"10003 Unable to open file"}},
       {std::nullopt, {}},
   };
   for (const auto& c : cases) {
@@ -166,7 +183,50 @@ TEST_F(BlockWriteTest, TargetsThatCannotTakeTheBlockAreReportedAndCleared) {
     EXPECT_EQ(B().Status(), 0);
     EXPECT_TRUE(Read(dir_ / "VIEW.TXT") == bytes_) << "the browsed file changed";
   }
-  EXPECT_EQ(asked_.size(), 4u);
+  EXPECT_EQ(asked_.size(), 7u);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"VIEW.TXT"}) << "nothing was created";
+}
+
+TEST_F(BlockWriteTest, TheBrowsedFileIsRefusedUnderEveryOtherName) {
+  // The file viewed by its long name; the same file reached by its alias,
+  // links and a second drive on the same directory.
+  more_drives_ = ";D=" + dir_.string();
+  Begin("long name.text");
+  std::filesystem::create_directory(dir_ / "sub");
+  std::filesystem::create_symlink("long name.text", dir_ / "LINK.TXT");
+  std::filesystem::create_symlink("../long name.text", dir_ / "sub" / "UP.TXT");
+  std::filesystem::create_hard_link(dir_ / "long name.text", dir_ / "HARD.TXT");
+  for (const char* name : {"C:\\LONGNA~1.TEX", "C:\\LINK.TXT", "C:\\SUB\\UP.TXT", "HARD.TXT",
+                           "D:\\LONG NAME.TEXT", "D:\\LONGNA~1.TEX"}) {
+    SCOPED_TRACE(name);
+    answer_ = name;
+    reports_.clear();
+    B().WriteBlock(false);
+    EXPECT_EQ(Reported(), std::vector<std::string>{"10005 Unable to open file"});
+    EXPECT_TRUE(Read(dir_ / "long name.text") == bytes_) << "the browsed file changed";
+  }
+  EXPECT_EQ(B().Status(), 0);
+  B().ScrollDownOne();
+  EXPECT_GT(B().TopPos(), 0) << "the view goes on over the file";
+}
+
+TEST_F(BlockWriteTest, AnExistingFileStaysWholeWhenTheWriteFails) {
+  const std::string old = "the old contents of OUT.TXT\r\n";
+  Write("OUT.TXT", old);
+  answer_ = "C:\\OUT.TXT";
+  {
+    // 1500 bytes may be written: the second piece of the block fails.
+    test::ScopedFileSizeLimit limit(1500);
+    B().WriteBlock(false);
+  }
+  EXPECT_EQ(Reported(), std::vector<std::string>{"10031 Error writing to file"});
+  EXPECT_TRUE(Read(dir_ / "OUT.TXT") == old) << "the old file was touched";
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"OUT.TXT", "VIEW.TXT"})) << "the partial copy is gone";
 }
 
 TEST_F(BlockWriteTest, ThePrinterIsLpt1WithoutAQuestion) {
@@ -197,18 +257,53 @@ TEST_F(BlockWriteTest, ThePrinterIsLpt1WithoutAQuestion) {
   EXPECT_TRUE(asked_.empty());
 }
 
-TEST_F(BlockWriteTest, AReadFailureMidwayKeepsWhatWasWritten) {
+TEST_F(BlockWriteTest, AReadFailureMidwayKeepsANewFilesPieceAndAnOldFileWhole) {
   // The browsed file shrinks to three pages: the second piece runs into
   // the fourth, which is gone.
   std::filesystem::resize_file(dir_ / "VIEW.TXT", 3 * 4096);
-  answer_ = "C:\\OUT.TXT";
-  B().WriteBlock(false);
-  EXPECT_EQ(Reported(), (std::vector<std::string>{"30 Error reading file"}));
-  EXPECT_EQ(B().TakeStatus(), 30) << "a read error stays";
-  const std::optional<std::string> kept = Read(dir_ / "OUT.TXT");
-  ASSERT_TRUE(kept.has_value());
-  EXPECT_EQ(kept->size(), 1024u);
-  EXPECT_TRUE(*kept == Block().substr(0, 1024)) << "the first piece, as it was";
+  const std::string old = "the old contents\r\n";
+  const struct {
+    const char* name;
+    std::string kept;
+  } cases[] = {
+      {"NEW.TXT", Block().substr(0, 1024)},  // the first piece, as it was
+      {"OLD.TXT", old},                      // untouched
+  };
+  Write("OLD.TXT", old);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    answer_ = c.name;
+    reports_.clear();
+    B().WriteBlock(false);
+    EXPECT_EQ(Reported(), (std::vector<std::string>{"30 Error reading file"}));
+    EXPECT_EQ(B().TakeStatus(), 30) << "a read error stays";
+    const std::optional<std::string> kept = Read(dir_ / c.name);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_TRUE(*kept == c.kept) << "holds " << kept->size() << " bytes";
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 3) << "nothing left beside them";
+}
+
+TEST_F(BlockWriteTest, APrinterThatStopsTakingBytesIsNotReady) {
+  // A reader that never reads: the pipe takes what it holds, then nothing.
+  ASSERT_EQ(mkfifo((dir_ / "PRINTER").c_str(), 0600), 0);
+  const int reader = open((dir_ / "PRINTER").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const ScopedEnv printer("FVX_PRINTER", (dir_ / "PRINTER").string());
+  CurrentDosState().printer_stall_limit = std::chrono::milliseconds(300);
+  const std::string big = AllBytes(1 << 20);
+  View(big);
+  F().block_begin = {0, 1};
+  F().block_end = {static_cast<FilePos>(big.size()), 2};
+  F().block_shown = true;
+  B().WriteBlock(true);
+  EXPECT_EQ(Reported(), std::vector<std::string>{"10152 Error writing to file"});
+  EXPECT_EQ(B().Status(), 0);
+  std::string printed(big.size(), '\0');
+  const ssize_t got = read(reader, printed.data(), printed.size());
+  close(reader);
+  EXPECT_GT(got, 0);
+  EXPECT_LT(got, static_cast<ssize_t>(big.size())) << "the rest was not sent";
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ TEST_F(BrowseLoop, TheShellsBindingsRebindInPlaceAndFillTheTable) {
   for (const auto& [key, command] : shell) {
     EXPECT_EQ(BrowserCommands().AddKeyBinding(command, key), 0) << std::hex << key;
   }
-  EXPECT_EQ(BrowserCommands().Table().size(), 296u);
+  EXPECT_EQ(BrowserCommands().Table().size(), 300u);
   session_->Keys({keys::kPgDn, keys::kPgDn, keys::kHome, keys::kRight, keys::kCtrlLeft,
                   keys::F(10)});
   EXPECT_EQ(RunToEnd(), 200);
@@ -179,7 +179,7 @@ TEST(KeyTable, TheDefaultTableByteForByte) {
       3, 11, 11, 82,    3, 11, 14, 112,   3, 11, 16, 118,   3, 11, 23, 86,
       3, 11, '0', 60,   3, 11, '1', 61,   3, 11, '2', 62,   3, 11, '3', 63,
       3, 17, 2, 98,     3, 17, 3, 23,     3, 17, 4, 9,      3, 17, 6, 103,
-      3, 17, 8, 111,    3, 17, 11, 99,    3, 17, 18, 22,    3, 17, 19, 8,
+      3, 17, 8, 111,    3, 17, 11, 99,    3, 17, 12, 113,   3, 17, 18, 22,    3, 17, 19, 8,
       3, 17, 20, 107,   3, 17, '0', 70,   3, 17, '1', 71,   3, 17, '2', 72,
       3, 17, '3', 73,
       3, 0, 0xEF, 6,    3, 0, 0xEE, 4,    3, 0, 0xED, 31,
@@ -187,7 +187,7 @@ TEST(KeyTable, TheDefaultTableByteForByte) {
       3, 0, 0x40, 206,  3, 2, 6, 208,
       0};
   const std::vector<std::uint8_t> table = DefaultBrowserKeyTable();
-  EXPECT_EQ(table.size(), 240u);
+  EXPECT_EQ(table.size(), 244u);
   EXPECT_EQ(table, expected);
 }
 

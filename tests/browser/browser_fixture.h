@@ -51,7 +51,7 @@ class BrowserTest : public ::testing::Test {
   // Sessions and the Browser; budget in bytes (8 pages by default).
   void Start(Rect area = kShellArea, std::int32_t budget = 8 * kPageCost) {
     session_.emplace(25);
-    dos_ = std::make_unique<DosSession>("C=" + dir_.string(), 0);
+    dos_ = std::make_unique<DosSession>("C=" + dir_.string() + more_drives_, 0);
     browser_ = Browser::CreateBrowser(area, TestColors(), wopt::kDefault, budget);
     ASSERT_NE(browser_, nullptr);
     Browser& b = *browser_;
@@ -107,6 +107,7 @@ class BrowserTest : public ::testing::Test {
   test::TempDir temp_{"fvx-browser"};
   const std::filesystem::path dir_ = temp_.Path();
   std::optional<test::ScriptedSession> session_;
+  std::string more_drives_;  // ";D=..." after drive C, for Start
   std::unique_ptr<DosSession> dos_;
   std::unique_ptr<Browser> browser_;
   std::vector<Report> reports_;

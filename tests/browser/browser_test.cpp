@@ -98,7 +98,7 @@ TEST_F(Opening, SearchTextSurvivesTheRestIsReset) {
   B().OpenFile("C:\\OTHER.TXT");
   EXPECT_EQ(s.search_text, "line 4");
   EXPECT_EQ(s.search_options, "UB");
-  EXPECT_EQ(F().markers[3], (PositionMark{-1, 0xFFFF}));
+  EXPECT_EQ(F().markers[3], (PositionMark{-1, -1}));
   EXPECT_FALSE(F().block_shown);
   EXPECT_EQ(F().found_pos, -1);
   EXPECT_EQ(F().line_count, 0);
@@ -185,8 +185,10 @@ TEST_F(Lines, GoToLineFromEachStartingPoint) {
       {"near the start from far down", 280, false, 20, start_of(20), 20},
       {"back from the top row", 200, true, 190, start_of(190), 190},
       {"from the end", 5, true, 290, start_of(290), 290},
-      {"the last line from the end stays on LastPos", 5, true, 301,
-       static_cast<FilePos>(text.size()) - 1, 301},
+      {"the last line from the end is where the walk from the top ends", 5, true, 301,
+       static_cast<FilePos>(text.size()), 301},
+      {"the last line from the top, uncounted", 5, false, 301,
+       static_cast<FilePos>(text.size()), 301},
       {"beyond the end stops at the last line reached", 5, false, 400,
        static_cast<FilePos>(text.size()), 301},
   };

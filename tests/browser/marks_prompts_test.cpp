@@ -89,13 +89,13 @@ TEST_F(PromptsTest, ALineNumberPutsThatLineOnTop) {
     EXPECT_EQ(a.prompt, "Line number: ");
     EXPECT_FALSE(a.upper);
     EXPECT_TRUE(a.trim);
-    EXPECT_EQ(a.max_length, 6);
+    EXPECT_EQ(a.max_length, 10);
     EXPECT_EQ(a.shown, "20") << "the top line is the default";
   }
 }
 
 TEST_F(PromptsTest, ABadNumberIsReportedAndAskedAgainAsTyped) {
-  for (const char* bad : {"0", "65536", "-5", "abc", "$", "   "}) {
+  for (const char* bad : {"0", "2147483648", "-5", "abc", "$", "   "}) {
     SCOPED_TRACE(bad);
     B().GoToLine(20);
     answers_ = {bad};  // then Esc
@@ -153,7 +153,7 @@ TEST_F(OtherFileTest, TheNamedFileShowsFromItsStart) {
   EXPECT_TRUE(asked_[0].upper);
   EXPECT_TRUE(asked_[0].trim);
   EXPECT_TRUE(must_exist_);
-  EXPECT_EQ(asked_[0].max_length, 79);
+  EXPECT_EQ(asked_[0].max_length, 255);
   EXPECT_EQ(asked_[0].shown, "C:\\VIEW.TXT") << "the current name is the default";
   EXPECT_EQ(B().FileName(), "C:\\OTHER.TXT");
   EXPECT_EQ(B().TopLine(), 1);

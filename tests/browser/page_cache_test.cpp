@@ -240,18 +240,19 @@ TEST(PageCache, AllocationFailureFreesWhatWasTaken) {
         --live;
         std::free(block);
       }};
-  budget = 3;  // the table and two of three buffers
+  budget = 1;  // the table, but not the buffers
   {
     PageCache cache(counting);
     EXPECT_FALSE(cache.Allocate(3));
     EXPECT_EQ(live, 0);
     EXPECT_EQ(cache.Pages(), 0);
   }
-  budget = 4;
+  budget = 2;
   {
     PageCache cache(counting);
     EXPECT_TRUE(cache.Allocate(3));
-    EXPECT_EQ(live, 4);
+    EXPECT_EQ(live, 2);
+    EXPECT_EQ(cache.Buffer(2) - cache.Buffer(0), 2 * kPageSize);  // one block, in entry order
   }
   EXPECT_EQ(live, 0);
 }

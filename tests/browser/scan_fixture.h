@@ -48,10 +48,12 @@ class RecordingHost : public ScanHost {
   void ReadFailed(DosError error) override { errors.push_back(error); }
 };
 
-// Cache, source, host and scanner over `text`, text display, no mask.
+// Cache, source, host and scanner over `text`, text display, no mask, DOS
+// line ends unless told otherwise.
 struct ScanFixture {
   explicit ScanFixture(const std::string& text, int pages = 4,
-                       std::uint8_t mask = 0xFF, bool hex = false, int row_size = 16)
+                       std::uint8_t mask = 0xFF, bool hex = false, int row_size = 16,
+                       LineEndStyle line_ends = LineEndStyle::kDos)
       : cache(PageCache::HeapAllocator()), scan(cache, source, host) {
     source.bytes.assign(text.begin(), text.end());
     cache.Allocate(pages);
@@ -61,6 +63,7 @@ struct ScanFixture {
     layout.mask = mask;
     layout.hex = hex;
     layout.row_size = row_size;
+    layout.line_ends = line_ends;
     scan.SetLayout(layout);
     scan.Reset(0);
   }

@@ -57,11 +57,44 @@ TEST_F(ArgsTest, RootDriveAndEntriesOnNoDrive) {
     DosSession session("C=/");
     EXPECT_EQ(Args({"/etc/passwd"}), std::vector<std::string>{"C:\\ETC\\PASSWD"});
     EXPECT_EQ(Args({"readme.txt"}), std::vector<std::string>{"README.TXT"});
+    EXPECT_TRUE(session.Problems().empty());
   }
-  {
-    DosSession session(tree_.Drive('C', "work"));
-    EXPECT_EQ(Args({"/etc/passwd"}), std::vector<std::string>{"\\etc\\passwd"});  // on no drive: as typed
-    EXPECT_EQ(Args({"../other/notes.txt"}), std::vector<std::string>{"..\\other\\notes.txt"});
+  // A host path outside every drive would be read as a path on the current
+  // drive (C:\ETC\PASSWD under the drive's root): it is a problem that stops
+  // the program instead. So is any relative name while the working
+  // directory lies outside the drives.
+  const struct {
+    const char* drives_under;  // the drive's directory in the tree
+    const char* cwd;
+    std::string typed;
+    bool on_no_drive;
+  } cases[] = {
+      {"work", "work", "/etc/passwd", true},
+      {"work", "work", "../other/notes.txt", true},
+      {"work", "work", "up/notes.txt", true},     // a symlink out of the drive
+      {"work", "work", "up/../readme.txt", true},  // ".." climbs from where "up" really is
+      {"work", "work", "../other/*.txt", true},    // a mask outside
+      {"work", "work", "/nonexistent-fvx-dir/x.txt", true},
+      {"other", "work", "notes.txt", true},        // the working directory is outside
+      {"other", "work", "*.*", true},
+      {"work", "work", "readme.txt", false},
+      {"work", "work", "missing/y.c", false},
+      {"work", "work", "sub/../readme.txt", false},
+      {"other", "work", "C:\\NOTES.TXT", false},  // typed in DOS form
+      {"other", "work", "\\NOTES.TXT", false},
+  };
+  for (const auto& c : cases) {
+    ScopedCwd cwd(tree_.Path(c.cwd));
+    DosSession session(tree_.Drive('C', c.drives_under));
+    Args({c.typed});
+    std::vector<std::string> lines;
+    for (const StartupProblem& p : session.Problems()) {
+      lines.push_back(p.text);
+      EXPECT_TRUE(p.stops) << c.typed;
+    }
+    const auto expected = c.on_no_drive ? std::vector<std::string>{c.typed + " is on no drive; see FVX_DRIVES"}
+                                        : std::vector<std::string>{};
+    EXPECT_EQ(lines, expected) << c.typed << " with the drive on " << c.drives_under;
   }
 }
 

@@ -29,6 +29,39 @@ TEST(Drives, TableFromTheEnvironmentOrTheDefault) {
   }
 }
 
+TEST(Drives, RootsThatCannotServeAreToldAndLeftOut) {
+  TempTree tree;
+  tree.File("plain.txt");
+  tree.Dir("data");
+  DosSession session(tree.Drive('C', "data") + ";D=relative/dir;E=" + tree.Path("missing") + ";F=" +
+                     tree.Path("plain.txt") + ";G;" + tree.Drive('H'));
+  std::vector<std::string> lines;
+  for (const StartupProblem& p : session.Problems()) {
+    lines.push_back(p.text);
+    EXPECT_FALSE(p.stops) << p.text;
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "drive D=relative/dir is left out: its directory is not an absolute path; see FVX_DRIVES",
+                       "drive E=" + tree.Path("missing") + " is left out: no such directory; see FVX_DRIVES",
+                       "drive F=" + tree.Path("plain.txt") + " is left out: not a directory; see FVX_DRIVES",
+                       "\"G\" is not a drive (LETTER=DIRECTORY); see FVX_DRIVES",
+                   }));
+  std::string valid;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if (DriveValid(letter)) valid += letter;
+  }
+  EXPECT_EQ(valid, "CH");
+  EXPECT_EQ(HostPath("C:\\"), tree.Path("data"));
+}
+
+TEST(Drives, ATableWithNoUsableDriveStopsTheProgram) {
+  DosSession session("C=/nonexistent-fvx-drive");
+  ASSERT_EQ(session.Problems().size(), 2u);
+  EXPECT_FALSE(session.Problems()[0].stops);
+  EXPECT_EQ(session.Problems()[1].text, "no drive is left to use; see FVX_DRIVES");
+  EXPECT_TRUE(session.Problems()[1].stops);
+}
+
 TEST(Drives, StartUpDriveIsTheLongestRootAboveTheWorkingDirectory) {
   TempTree tree;
   tree.Dir("data/my projects/src");

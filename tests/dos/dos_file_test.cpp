@@ -1,6 +1,8 @@
 // DOS file handles, directory entries and devices on a temporary drive:
 // the round trip, the DOS error of each failure, names given on creation,
 // NUL, CON and the printer.
+#include <unistd.h>
+
 #include <cerrno>
 #include <functional>
 
@@ -131,6 +133,20 @@ TEST_F(FileTest, EachFailureGivesItsDosError) {
   EXPECT_EQ(outside_.Read("secret"), "outside");
 }
 
+TEST_F(FileTest, NamesDosCannotHoldAreNeverCreated) {
+  const auto before = c_.AllPaths();
+  const std::string control = std::string("C:\\A") + '\x01' + "B.TXT";
+  for (const std::string& name : {std::string("*.*"), std::string("C:\\A?B.TXT"), std::string("A<B>C|D.TXT"),
+                                  std::string("C:\\SUB\\*.TXT"), std::string("C:\\README.TX?"), control}) {
+    DosFile f;
+    EXPECT_EQ(f.Create(name), doserr::kInvalidName) << name;
+    EXPECT_FALSE(f.IsOpen()) << name;
+    EXPECT_EQ(MakeDirectory(name), doserr::kInvalidName) << name;
+  }
+  EXPECT_EQ(c_.AllPaths(), before);
+  EXPECT_EQ(c_.Read("ReadMe.txt"), "old text");
+}
+
 TEST_F(FileTest, PermissionsOfTheHostStand) {
   c_.File("private.txt");
   c_.File("locked/keep.txt");
@@ -142,6 +158,12 @@ TEST_F(FileTest, PermissionsOfTheHostStand) {
   DosFile f;
   EXPECT_EQ(f.OpenRead("C:\\PRIVATE.TXT"), doserr::kAccessDenied);
   EXPECT_EQ(f.Create("C:\\LOCKED\\NEW.TXT"), doserr::kAccessDenied);
+  EXPECT_EQ(f.Create("C:\\READONLY.TXT"), doserr::kAccessDenied);  // not replaced beside it either
+  // A file the user may write in a directory that takes no new entry is
+  // written in place, as DOS would.
+  ASSERT_EQ(WriteTo("C:\\LOCKED\\KEEP.TXT", "kept in place"), 0);
+  EXPECT_EQ(c_.Read("locked/keep.txt"), "kept in place");
+  EXPECT_EQ(c_.Names("locked"), std::vector<std::string>{"keep.txt"});
   EXPECT_EQ(DeleteFile("C:\\LOCKED\\KEEP.TXT"), doserr::kAccessDenied);
   EXPECT_EQ(DeleteFile("C:\\READONLY.TXT"), doserr::kAccessDenied);  // DOS keeps read-only files
   EXPECT_EQ(MakeDirectory("C:\\LOCKED\\NEW"), doserr::kAccessDenied);
@@ -216,6 +238,42 @@ TEST_F(FileTest, PrinterIsFvxPrinterElseLprElseNotReady) {
     ASSERT_EQ(WriteTo("PRN", "spooled page"), 0);
     EXPECT_EQ(c_.Read("spooled"), "spooled page");
   }
+}
+
+// Every name that reaches the viewed file: the open handle knows it by
+// device and inode, whatever the spelling.
+TEST(SameFile, EveryNameOfTheOpenFileAndNoOther) {
+  TempTree c;
+  c.File("long name.text", "viewed");
+  c.File("other.txt", "other");
+  c.Dir("sub");
+  c.Link("link.txt", "long name.text");
+  c.Link("sub/up.txt", "../long name.text");
+  ASSERT_EQ(::link(c.Path("long name.text").c_str(), c.Path("hard.txt").c_str()), 0);
+  ScopedCwd cwd(c.Path());
+  DosSession session(c.Drive('C') + ";D=" + c.Path());
+  DosFile viewed;
+  ASSERT_EQ(viewed.OpenRead("C:\\LONGNA~1.TEX"), 0);
+  const struct {
+    const char* name;
+    bool same;
+  } cases[] = {
+      {"C:\\LONGNA~1.TEX", true},       // the alias it was opened by
+      {"c:\\long name.text", true},     // its long name
+      {"C:\\LINK.TXT", true},           // a symbolic link
+      {"C:\\SUB\\UP.TXT", true},        // a link in another directory
+      {"C:\\HARD.TXT", true},           // a hard link
+      {"D:\\LONGNA~1.TEX", true},       // a second drive on the same directory
+      {"C:\\SUB\\..\\LONGNA~1.TEX", true},
+      {"C:\\OTHER.TXT", false},
+      {"C:\\MISSING.TXT", false},
+      {"C:\\SUB", false},
+      {"NUL", false},
+      {"Q:\\LONGNA~1.TEX", false},
+  };
+  for (const auto& t : cases) EXPECT_EQ(viewed.SameFileAs(t.name), t.same) << t.name;
+  DosFile closed;
+  EXPECT_FALSE(closed.SameFileAs("C:\\LONGNA~1.TEX"));
 }
 
 }  // namespace

@@ -80,6 +80,44 @@ TEST_F(FindTest, AttributeMaskAndNameMaskChooseTheEntries) {
   for (const auto& c : cases) EXPECT_EQ(Find(c.mask, c.attr), c.expected) << c.mask << " attr " << int(c.attr);
 }
 
+TEST_F(FindTest, DirectoriesOnly) {
+  const struct {
+    const char* mask;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"C:\\*.*", {"SUB", "SUBIN"}},
+      {"C:\\SUB\\*.*", {".", "..", "DEEP"}},
+      {"C:\\SUB\\A*.*", {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> names;
+    SearchRec rec;
+    for (DosError e = FindFirst(c.mask, dosattr::kAny, rec, true); e == 0; e = FindNext(rec)) {
+      names.push_back(rec.name);
+    }
+    EXPECT_EQ(names, c.expected) << c.mask;
+  }
+}
+
+TEST_F(FindTest, AttributesAreReadWhenAMatchIsHandedOut) {
+  SearchRec rec;
+  ASSERT_EQ(FindFirst("C:\\SUB\\*.C", 0, rec), 0);
+  EXPECT_EQ(rec.name, "A.C");
+  fs::remove(c_.Path("sub/ab.c"));
+  c_.File("sub/abc.c", std::string(77, 'x'));
+  ASSERT_EQ(FindNext(rec), 0);
+  EXPECT_EQ(rec.name, "ABC.C") << "a match gone since the listing is passed over";
+  EXPECT_EQ(rec.size, 77) << "the size as it is when handed out";
+  EXPECT_EQ(FindNext(rec), doserr::kNoMoreFiles);
+
+  // A search of a directory that changed since reads it again, even while
+  // a search of its earlier listing is still open.
+  SearchRec open;
+  ASSERT_EQ(FindFirst("C:\\SUB\\*.C", 0, open), 0);
+  c_.File("sub/new.c");
+  EXPECT_EQ(Find("C:\\SUB\\N*.C", 0), (Listing{{"NEW.C", 0}}));
+}
+
 TEST_F(FindTest, ErrorsOfTheSearch) {
   const struct {
     const char* mask;
@@ -131,6 +169,7 @@ TEST_F(FindTest, RecordsCarryPackedDateTimeAndSize) {
   SearchRec rec;
   ASSERT_EQ(FindFirst("C:\\README.TXT", 0, rec), 0);
   EXPECT_EQ(rec.size, 2147483647);
+  EXPECT_EQ(rec.full_size, 3'000'000'000LL) << "the true size beside the clamped one";
   ASSERT_EQ(FindFirst("C:\\SUB", dosattr::kDirectory, rec), 0);
   EXPECT_EQ(rec.size, 0);
   EXPECT_EQ(rec.attr, dosattr::kDirectory);
@@ -187,8 +226,7 @@ class FindWalkTest : public ::testing::Test {
   static std::vector<Record> Records(const std::string& mask, std::uint8_t attr, bool directories_only) {
     std::vector<Record> out;
     SearchRec rec;
-    for (DosError e = directories_only ? FindFirstDirectory(mask, attr, rec) : FindFirst(mask, attr, rec);
-         e == doserr::kOk; e = FindNext(rec)) {
+    for (DosError e = FindFirst(mask, attr, rec, directories_only); e == doserr::kOk; e = FindNext(rec)) {
       out.push_back({rec.name, rec.attr, rec.time_date, rec.size});
     }
     return out;
@@ -224,9 +262,7 @@ TEST_F(FindWalkTest, LazyAndDirectoryOnlyFindsGiveTheFullFindsRecords) {
     for (const std::uint8_t attr : asked) {
       const auto lets_through = [attr](const Record& r) { return (r.attr & (D | H | S) & ~attr) == 0; };
       EXPECT_EQ(Records(mask, attr, false), FullFind(mask, lets_through)) << mask << " attr " << int(attr);
-      const auto directories = [attr](const Record& r) {
-        return (r.attr & D) != 0 && (r.attr & (H | S) & ~attr) == 0;
-      };
+      const auto directories = [&](const Record& r) { return (r.attr & D) != 0 && lets_through(r); };
       EXPECT_EQ(Records(mask, attr, true), FullFind(mask, directories))
           << mask << " attr " << int(attr) << ", directories only";
     }
@@ -239,7 +275,7 @@ TEST_F(FindWalkTest, ADirectoriesOnlyFindInsideAnotherOverTheSameDirectoryGivesW
   const auto alone = Records("C:\\SUB\\UP\\*.*", dosattr::kDirectory, true);
   ASSERT_FALSE(alone.empty());
   SearchRec outer;
-  ASSERT_EQ(FindFirstDirectory("C:\\*.*", 0, outer), doserr::kOk);
+  ASSERT_EQ(FindFirst("C:\\*.*", dosattr::kDirectory, outer, true), doserr::kOk);
   EXPECT_EQ(Records("C:\\SUB\\UP\\*.*", dosattr::kDirectory, true), alone);
   std::vector<std::string> names{outer.name};
   for (DosError e = FindNext(outer); e == doserr::kOk; e = FindNext(outer)) names.push_back(outer.name);

@@ -117,9 +117,14 @@ inline void Zip(const TempTree& tree, const std::string& dir, const std::string&
   ASSERT_EQ(RunProgram(argv, {}, tree.Path(dir)), 0) << "zip " << archive;
 }
 
+// Host bytes of the central directory: the system an archive was made on.
+inline constexpr std::uint16_t kMadeOnUnix = 0x031E;
+inline constexpr std::uint16_t kMadeOnDos = 0x0014;
+
 // A ZIP archive of stored (uncompressed) members written byte by byte, for
 // names that zip would not store as given.
-inline std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& members) {
+inline std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& members,
+                             std::uint16_t made_by = kMadeOnUnix) {
   const auto crc32 = [](const std::string& data) {
     std::uint32_t crc = 0xFFFFFFFFu;
     for (unsigned char c : data) {
@@ -141,10 +146,11 @@ inline std::string StoredZip(const std::vector<std::pair<std::string, std::strin
     put(out, 0, 2), put(out, 0x21, 2), put(out, crc, 4), put(out, size, 4), put(out, size, 4);
     put(out, name_length, 2), put(out, 0, 2);
     out += name + data;
-    put(central, 0x02014b50, 4), put(central, 0x031E, 2), put(central, 10, 2), put(central, 0, 2);
+    put(central, 0x02014b50, 4), put(central, made_by, 2), put(central, 10, 2), put(central, 0, 2);
     put(central, 0, 2), put(central, 0, 2), put(central, 0x21, 2), put(central, crc, 4);
     put(central, size, 4), put(central, size, 4), put(central, name_length, 2), put(central, 0, 2);
-    put(central, 0, 2), put(central, 0, 2), put(central, 0, 2), put(central, 0100644u << 16, 4);
+    put(central, 0, 2), put(central, 0, 2), put(central, 0, 2),
+        put(central, made_by == kMadeOnUnix ? 0100644u << 16 : 0x20u, 4);
     put(central, offset, 4);
     central += name;
   }

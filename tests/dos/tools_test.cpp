@@ -1,6 +1,11 @@
 // The built helper programs: pkunzip on archives made with zip (and built
 // byte by byte where zip would not store the name), and fvx-command on the
 // lines the viewer gives it, hostile member names included.
+#include <signal.h>
+#include <unistd.h>
+
+#include <functional>
+
 #include "tests/dos/dos_fixture.h"
 #include "dos/dos_names.h"
 
@@ -9,6 +14,24 @@ namespace {
 
 const std::string kPkunzip = BuildDir() + "/pkunzip";
 const std::string kFvxCommand = BuildDir() + "/fvx-command";
+
+// A process that has ended, whether or not its parent has reaped it.
+bool ProcessEnded(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  const auto close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+}
+
+// Waits (up to 20 s, polling) until `ready` holds.
+bool WaitFor(const std::function<bool()>& ready) {
+  for (int i = 0; i < 2000; ++i) {
+    if (ready()) return true;
+    usleep(10000);
+  }
+  return false;
+}
 
 class PkunzipTest : public ::testing::Test {
  protected:
@@ -20,6 +43,17 @@ class PkunzipTest : public ::testing::Test {
               const std::vector<std::string>& env = {}) {
     return RunProgram({kPkunzip, mode, t_.Path(archive), member, t_.Path("out")}, env);
   }
+  // An unzip of the test's own, first on the PATH that PathWithFake gives:
+  // a shell script that leaves its pid in unzip.pid, writes `output` and
+  // hangs.
+  void FakeUnzip(const std::string& output) {
+    t_.File("bin/unzip", "#!/bin/sh\necho $$ > " + t_.Path("unzip.pid") + "\nprintf '" + output +
+                             "'\nexec sleep 60\n");
+    fs::permissions(t_.Path("bin/unzip"), fs::perms::owner_all);
+    fs::remove(t_.Path("unzip.pid"));
+  }
+  std::string PathWithFake() const { return "PATH=" + t_.Path("bin") + ":/usr/bin:/bin"; }
+  int FakePid() const { return std::stoi(t_.Read("unzip.pid")); }
   TempTree t_;
 };
 
@@ -46,24 +80,186 @@ TEST_F(PkunzipTest, ExtractKeepsAnExistingFileOverwriteReplacesItsCaseTwin) {
   EXPECT_EQ(t_.Read("out/readme.txt"), "new");
 }
 
-TEST_F(PkunzipTest, PatternCharactersInNamesMatchOnlyThemselves) {
-  const std::pair<std::string, std::string> files[] = {
-      {"q?r.txt", "question"}, {"qxr.txt", "x"}, {"[x].txt", "bracket"}, {"x.txt", "plain"},
-      {"-dash.txt", "dash"}, {"a*.c", "star"}, {"ab.c", "ab"}, {"b\\c.txt", "backslash"},
+TEST_F(PkunzipTest, NamesDosCannotHoldAreRefusedOthersMatchOnlyThemselves) {
+  const struct {
+    const char* stored;
+    const char* member;
+    bool extracted;
+  } cases[] = {
+      {"qxr.txt", "QXR.TXT", true},
+      {"q?r.txt", "Q?R.TXT", false},  // wildcards
+      {"a*.c", "A*.C", false},
+      {"[x].txt", "[X].TXT", false},
+      {"-dash.txt", "-DASH.TXT", true},  // "-" inside a name is DOS's own
+      {"a;b|c&d.txt", "A;B|C&D.TXT", false},
+      {"a=b+c,d", "A=B+C,D", false},
+      {"a\nb.txt", "A\nB.TXT", false},  // control bytes
+      {"nul", "NUL", false},          // devices, with or without an extension
+      {"con.txt", "CON.TXT", false},
+      {"aux.c", "AUX.C", false},
+      {"clock$", "CLOCK$", false},
+      {"com1", "COM1", false},
+      {"lpt9.doc", "LPT9.DOC", false},
+      {"com10.txt", "COM10.TXT", true},
+      {"lptx", "LPTX", true},
   };
-  std::vector<std::string> names;
-  for (const auto& [name, content] : files) {
-    t_.File("stage/" + name, content);
-    names.push_back("./" + name);
-  }
-  Zip(t_, "stage", "p.zip", names);
-  for (const auto& [name, content] : files) {
-    const std::string dos = name == "b\\c.txt" ? "C.TXT" : dosnames::AsciiUpper(name);
+  std::vector<std::pair<std::string, std::string>> members;
+  for (const auto& c : cases) members.emplace_back(c.stored, std::string("content of ") + c.stored);
+  std::ofstream(t_.Path("p.zip"), std::ios::binary) << StoredZip(members);
+  for (const auto& c : cases) {
     fs::remove_all(t_.Path("out"));
     t_.Dir("out");
-    EXPECT_EQ(Pkunzip("-e", "p.zip", dos), 0) << dos;
-    EXPECT_EQ(t_.Names("out"), std::vector<std::string>{dos}) << dos;
-    EXPECT_EQ(t_.Read("out/" + dos), content) << dos;
+    EXPECT_EQ(Pkunzip("-o", "p.zip", c.member) == 0, c.extracted) << c.member;
+    if (c.extracted) {
+      EXPECT_EQ(t_.Names("out"), std::vector<std::string>{c.member}) << c.member;
+      EXPECT_EQ(t_.Read(std::string("out/") + c.member), std::string("content of ") + c.stored);
+    } else {
+      EXPECT_TRUE(t_.Names("out").empty()) << c.member;
+    }
+  }
+}
+
+TEST_F(PkunzipTest, TwelveCharactersStandForTheOneLongerNameTheyBegin) {
+  t_.File("stage/docs/longfilename.text", "long");
+  t_.File("stage/reportnumber1.txt", "one");
+  t_.File("stage/reportnumber2.txt", "two");
+  t_.File("stage/abcdefghijkl", "exact");
+  t_.File("stage/abcdefghijkl.txt", "longer");
+  Zip(t_, "stage", "l.zip", {"docs", "reportnumber1.txt", "reportnumber2.txt", "abcdefghijkl", "abcdefghijkl.txt"});
+  const struct {
+    const char* member;
+    const char* content;  // nullptr: refused, nothing written
+  } cases[] = {
+      {"LONGFILENAME", "long"},    // written under the 12 characters
+      {"longfilename", "long"},    // case ignored
+      {"LONGFILENAM", nullptr},    // shorter than 12: names only itself
+      {"REPORTNUMBER", nullptr},   // begins two names
+      {"ABCDEFGHIJKL", "exact"},   // a name equal to it wins
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(t_.Path("out"));
+    t_.Dir("out");
+    EXPECT_EQ(Pkunzip("-e", "l.zip", c.member) == 0, c.content != nullptr) << c.member;
+    const std::string upper = dosnames::AsciiUpper(c.member);
+    if (c.content != nullptr) {
+      EXPECT_EQ(t_.Names("out"), std::vector<std::string>{upper}) << c.member;
+      EXPECT_EQ(t_.Read("out/" + upper), c.content) << c.member;
+    } else {
+      EXPECT_TRUE(t_.Names("out").empty()) << c.member;
+    }
+  }
+}
+
+TEST_F(PkunzipTest, ABackslashSeparatesOnlyInArchivesMadeOnDos) {
+  const std::vector<std::pair<std::string, std::string>> members = {{"dos\\path\\b.txt", "b"}};
+  std::ofstream(t_.Path("unix.zip"), std::ios::binary) << StoredZip(members, kMadeOnUnix);
+  std::ofstream(t_.Path("dos.zip"), std::ios::binary) << StoredZip(members, kMadeOnDos);
+  EXPECT_NE(Pkunzip("-e", "unix.zip", "B.TXT"), 0) << "one name of 14 characters on a Unix";
+  EXPECT_TRUE(t_.Names("out").empty());
+  EXPECT_EQ(Pkunzip("-e", "dos.zip", "B.TXT"), 0);
+  EXPECT_EQ(t_.Read("out/B.TXT"), "b");
+}
+
+// The uncompressed size a one-member archive states, in its local header
+// and its central directory entry.
+void SetStatedSize(std::string& zip, std::uint32_t size) {
+  const std::size_t central = zip.rfind("PK\x01\x02", std::string::npos, 4);
+  ASSERT_NE(central, std::string::npos);
+  for (const std::size_t at : {std::size_t{22}, central + 24}) {
+    for (int i = 0; i < 4; ++i) zip[at + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+  }
+}
+
+TEST_F(PkunzipTest, AMemberWhoseDataIsNotItsStatedSizeIsRefused) {
+  t_.File("stage/zeros.bin", std::string(4 << 20, '\0'));
+  Zip(t_, "stage", "z.zip", {"zeros.bin"});
+  const std::string made = t_.Read("z.zip");
+  for (const std::uint32_t stated : {10u, (4u << 20) - 1, (4u << 20) + 1, 5u << 20}) {
+    std::string lying = made;
+    SetStatedSize(lying, stated);
+    std::ofstream(t_.Path("lie.zip"), std::ios::binary) << lying;
+    EXPECT_NE(Pkunzip("-e", "lie.zip", "ZEROS.BIN"), 0) << stated;
+    EXPECT_TRUE(t_.Names("out").empty()) << stated;
+  }
+  EXPECT_EQ(Pkunzip("-e", "z.zip", "ZEROS.BIN"), 0);
+  EXPECT_EQ(fs::file_size(t_.Path("out/ZEROS.BIN")), 4u << 20);
+
+  // The run stops at the first byte too many: an unzip that would go on
+  // writing is killed then, not waited for.
+  std::ofstream(t_.Path("ten.zip"), std::ios::binary) << StoredZip({{"ten.txt", "0123456789"}});
+  FakeUnzip("0123456789ABCDEF");
+  EXPECT_NE(Pkunzip("-o", "ten.zip", "TEN.TXT", {PathWithFake()}), 0);
+  EXPECT_EQ(t_.Names("out"), std::vector<std::string>{"ZEROS.BIN"});
+  EXPECT_TRUE(ProcessEnded(FakePid()));
+}
+
+TEST_F(PkunzipTest, BytesBeforeTheArchiveAreAcceptedACrcErrorIsNot) {
+  std::string archive = StoredZip({{"a.txt", "member text"}});
+  const std::string stub = "MZ self-extractor stub\r\n";
+  std::ofstream(t_.Path("sfx.zip"), std::ios::binary) << stub + archive;
+  EXPECT_EQ(Pkunzip("-e", "sfx.zip", "A.TXT"), 0);
+  EXPECT_EQ(t_.Read("out/A.TXT"), "member text");
+
+  archive[archive.find("member text")] = 'M';  // the data no longer matches its CRC
+  std::ofstream(t_.Path("bad.zip"), std::ios::binary) << stub + archive;
+  EXPECT_NE(Pkunzip("-o", "bad.zip", "A.TXT"), 0);
+  std::ofstream(t_.Path("bad.zip"), std::ios::binary) << archive;
+  EXPECT_NE(Pkunzip("-o", "bad.zip", "A.TXT"), 0);
+  EXPECT_EQ(t_.Read("out/A.TXT"), "member text") << "the file a failed run would replace stays";
+}
+
+TEST_F(PkunzipTest, ASignalDuringTheRunEndsTheChildAndLeavesNothing) {
+  std::ofstream(t_.Path("a.zip"), std::ios::binary) << StoredZip({{"a.txt", "the whole member"}});
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    FakeUnzip("partial");  // a part of the member, then it hangs
+    ChildSpec child;
+    child.program = kPkunzip;
+    child.argv = {kPkunzip, "-e", t_.Path("a.zip"), "A.TXT", t_.Path("out")};
+    child.env = ChildEnvironment({}, {PathWithFake()});
+    int pid = -1;
+    ASSERT_EQ(SpawnChild(child, pid), 0);
+    ASSERT_TRUE(WaitFor([&] { return t_.Exists("unzip.pid") && !t_.Read("unzip.pid").empty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !t_.Names("out").empty(); })) << "the temporary file";
+    const int unzip_pid = FakePid();
+    kill(pid, sig);
+    EXPECT_EQ(WaitChild(pid), 15);
+    EXPECT_TRUE(t_.Names("out").empty());
+    EXPECT_TRUE(WaitFor([&] { return ProcessEnded(unzip_pid); })) << "the child goes with it";
+  }
+}
+
+TEST_F(PkunzipTest, TemporariesOfRunsThatNoLongerExistAreRemoved) {
+  ChildSpec done;
+  done.program = "/bin/true";
+  done.argv = {"true"};
+  done.env = ChildEnvironment({});
+  int dead = -1;
+  ASSERT_EQ(SpawnChild(done, dead), 0);
+  WaitChild(dead);
+  const std::string stale = ".pkunzip-" + std::to_string(dead) + "-0";
+  const std::string live = ".pkunzip-" + std::to_string(getpid()) + "-0";
+  t_.File("out/" + stale, "left by a killed run");
+  t_.File("out/" + live, "a run in progress");
+  t_.File("out/.pkunzip-notes", "not a temporary");
+  std::ofstream(t_.Path("a.zip"), std::ios::binary) << StoredZip({{"a.txt", "a"}});
+  EXPECT_EQ(Pkunzip("-e", "a.zip", "A.TXT"), 0);
+  EXPECT_EQ(t_.Names("out"), (std::vector<std::string>{live, ".pkunzip-notes", "A.TXT"}));
+}
+
+TEST_F(PkunzipTest, BrokenArchivesWriteNothing) {
+  const std::string good = StoredZip({{"a.txt", "member text"}});
+  const std::pair<const char*, std::string> cases[] = {
+      {"two members of one name", StoredZip({{"a.txt", "one"}, {"a.txt", "two"}})},
+      {"cut in the member data", good.substr(0, 40)},
+      {"cut in the central directory", good.substr(0, good.size() - 30)},
+      {"not an archive", "just text in a file named .ZIP\r\n"},
+      {"empty", ""},
+  };
+  for (const auto& [what, bytes] : cases) {
+    std::ofstream(t_.Path("x.zip"), std::ios::binary) << bytes;
+    EXPECT_NE(Pkunzip("-o", "x.zip", "A.TXT"), 0) << what;
+    EXPECT_TRUE(t_.Names("out").empty()) << what;
   }
 }
 
@@ -86,7 +282,7 @@ TEST_F(PkunzipTest, StoredPathsAndTheEnvironmentCannotMoveTheOutput) {
       {"/tmp/abs.txt", "abs"},
       {"dos\\path\\b.txt", "b"},
       {"crlf.txt", "a\r\nb\r\n"},
-  });
+  }, kMadeOnDos);
   // Options unzip would take from its environment and that would change
   // what it extracts, or where.
   const std::vector<std::string> env = {"UNZIP=-x *", "UNZIPOPT=-x *", "ZIPINFO=-x *", "ZIPINFOOPT=-x *"};
@@ -129,6 +325,7 @@ TEST_F(FvxCommandTest, ThePkunzipLineOfTheViewerThroughRunCommand) {
 TEST_F(FvxCommandTest, HostileMemberNamesRunNothingAndWriteNothingElse) {
   std::ofstream(t_.Path("h.zip"), std::ios::binary) << StoredZip({
       {"A>B", "arrow"}, {"X;touch Y", "semicolon"}, {"$(touch Z)", "subst"}, {">", "bare arrow"}, {"|", "pipe"},
+      {"ok.txt", "fine"},
   });
   t_.Dir("t");
   const auto before = t_.AllPaths();
@@ -136,22 +333,21 @@ TEST_F(FvxCommandTest, HostileMemberNamesRunNothingAndWriteNothingElse) {
     const char* member;
     bool extracted;
   } cases[] = {
-      {"A>B", true},  // an ordinary name inside a word
-      {"|", true},
+      {"A>B", false},        // one word, but not a name DOS can hold
+      {"|", false},
       {"X;touch Y", false},  // two words: pkunzip refuses the count
       {"$(touch Z)", false},
       {">", false},  // a redirection word: the line redirects its output twice and is refused
+      {"OK.TXT", true},
   };
   for (const auto& c : cases) {
     const int status = Command(std::string("PKUNZIP -e C:\\H.ZIP ") + c.member + " C:\\T > NUL");
     EXPECT_EQ(status == 0, c.extracted) << c.member;
   }
   auto expected = before;
-  expected.push_back("t/A>B");
-  expected.push_back("t/|");
+  expected.push_back("t/OK.TXT");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(t_.AllPaths(), expected);
-  EXPECT_EQ(t_.Read("t/A>B"), "arrow");
 }
 
 TEST_F(FvxCommandTest, RedirectionsDosPathsAndNoShell) {
@@ -181,6 +377,30 @@ TEST_F(FvxCommandTest, RedirectionsDosPathsAndNoShell) {
   }
   EXPECT_FALSE(t_.Exists("B.TXT"));
   EXPECT_EQ(outside_.Names(), std::vector<std::string>{"secret"});
+}
+
+TEST_F(FvxCommandTest, RedirectionsTakeOnlyRegularFilesAndNamesDosCouldCreate) {
+  ASSERT_EQ(RunProgram({"mkfifo", t_.Path("fifo")}), 0);
+  t_.Dir("sub");
+  const auto before = t_.AllPaths();
+  // `timeout` ends a line that blocks: its status (124) then fails the case.
+  const auto command = [this](const std::string& line) {
+    return RunProgram({"timeout", "10", kFvxCommand, "/C", line}, {"FVX_DRIVES=" + t_.Drive('C')}, t_.Path());
+  };
+  for (const char* line : {
+           "ECHO x > C:\\FIFO",   // no reader: the open would wait for one
+           "ECHO x >> C:\\FIFO",
+           "CAT < C:\\FIFO",      // no writer: the read would wait for one
+           "ECHO x > C:\\SUB",    // a directory
+           "ECHO x > C:\\*.*",
+           "ECHO x > C:\\A?B.TXT",
+           "ECHO x > A<B>C|D.TXT",
+           "ECHO x > PRN",
+           "ECHO x > C:\\NODIR\\X.TXT",
+       }) {
+    EXPECT_EQ(command(line), 1) << line;
+  }
+  EXPECT_EQ(t_.AllPaths(), before) << "nothing was created";
 }
 
 }  // namespace

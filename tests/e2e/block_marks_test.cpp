@@ -1,6 +1,8 @@
 // The real fvx in tmux (80 x 25): a marker set and jumped back to, a block
-// written with Ctrl-K W and read back, and a write that the file-size limit
-// cuts short, reported while the bytes written so far stay in the file.
+// written with Ctrl-K W and read back, a write that the file-size limit
+// cuts short, reported while the bytes written so far stay in the file, a
+// write onto the viewed file through its alias refused, and a print that
+// the printer does not take ended by a signal.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -122,6 +124,53 @@ TEST_F(BlockMarksTest, AWriteCutShortIsReportedAndKeepsWhatWasWritten) {
   EXPECT_GE(kept.size(), 1024u);
   EXPECT_LT(kept.size(), text.size());
   EXPECT_TRUE(text.starts_with(kept)) << "the partial file holds the block's first bytes";
+}
+
+TEST_F(BlockMarksTest, AWriteThroughAnAliasIsRefusedAndTheViewGoesOn) {
+  // The file is viewed by its long name ("New file: "), and the block
+  // written to the alias the same file has in its 8.3 form.
+  const std::string text = Lines(1, 60);
+  Write("longer name.txt", text);
+  Write("OTHER.TXT", "other\r\n");
+  ASSERT_NO_FATAL_FAILURE(Launch("OTHER.TXT"));
+  T().SendKeys({"F2"});
+  ASSERT_NO_FATAL_FAILURE(Expect("New file:"));
+  T().SendKeys({"C-y"});
+  T().SendText("longer name.txt");
+  T().SendKeys({"Enter"});
+  ASSERT_NO_FATAL_FAILURE(Expect("LONGER NAME.TXT"));
+  T().SendKeys({"F7", "Down", "F8"});
+  ASSERT_NO_FATAL_FAILURE(Expect("Line: 2 "));
+  ASSERT_NO_FATAL_FAILURE(WriteBlockTo("LONGER~1.TXT"));
+  ASSERT_NO_FATAL_FAILURE(Expect("Overwrite it?"));
+  T().SendKeys({"y"});
+  ASSERT_NO_FATAL_FAILURE(Expect("Unable to open file.  Press any key to continue..."));
+  std::system("sleep 0.5");  // past the beep: keys typed before it are dropped
+  T().SendKeys({"Enter"});
+  ASSERT_NO_FATAL_FAILURE(Expect("LONGER NAME.TXT"));
+  T().SendKeys({"PageDown"});
+  ASSERT_NO_FATAL_FAILURE(Expect("Line: 23 "));
+  EXPECT_TRUE(Row(3).starts_with("line 23 ")) << T().Text();
+  ASSERT_NO_FATAL_FAILURE(End());
+  EXPECT_EQ(Read("longer name.txt"), text) << "the viewed file changed";
+}
+
+TEST_F(BlockMarksTest, ATerminatingSignalEndsAPrintThePrinterDoesNotTake) {
+  // The printer is a FIFO that fvx itself holds open for reading and never
+  // reads (descriptor 3): the print fills the pipe and then waits for room.
+  ASSERT_EQ(std::system(("mkfifo " + TmuxSession::Quote((dir_ / "printer").string())).c_str()), 0);
+  const std::string pid_file = (dir_ / "fvx.pid").string();
+  Write("LONG.TXT", Lines(1, 5000, " of a print far larger than a pipe holds"));
+  ASSERT_NO_FATAL_FAILURE(Launch("LONG.TXT", "export FVX_PRINTER=" + TmuxSession::Quote((dir_ / "printer").string()) +
+                                                 "; exec 3<>\"$FVX_PRINTER\"; echo $$ > " +
+                                                 TmuxSession::Quote(pid_file) + ";"));
+  T().SendKeys({"F7", "C-q", "c"});
+  ASSERT_NO_FATAL_FAILURE(Expect("line 5000 of"));
+  T().SendKeys({"C-b", "k", "C-k", "p"});
+  std::system("sleep 1");
+  EXPECT_EQ(T().Text().find("Press any key"), std::string::npos) << "still printing\n" << T().Text();
+  ASSERT_EQ(std::system(("kill -TERM $(cat " + TmuxSession::Quote(pid_file) + ")").c_str()), 0);
+  ASSERT_TRUE(T().WaitForText("fvx ended: 0", std::chrono::seconds(2))) << T().Text();
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The real fvx on a real terminal (tmux, 80 x 25): the banner, the first
 // screen of a file with both status lines and the frame, paging, the help
-// window and back, and the ways out with the shell's prompt back and exit
-// status 0.
+// window and back, the ways out with the shell's prompt back and exit
+// status 0, and what the start-up tells on standard error.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -98,9 +98,51 @@ TEST_F(FvxViewerTest, NoFileEndsWithItsMessageUnderThePrompt) {
   ASSERT_NO_FATAL_FAILURE(Expect("Press any key to begin."));
   std::system("sleep 0.8");
   T().SendKeys({"Enter"});
+  ASSERT_NO_FATAL_FAILURE(Expect("LINES.TXT"));   // the file picker
+  T().SendKeys({"Escape"});
   ASSERT_NO_FATAL_FAILURE(ExpectEnd());
   EXPECT_NE(T().Text().find("No file selected for browsing."), std::string::npos)
       << T().Text();
+}
+
+TEST_F(FvxViewerTest, WhatTheStartCannotUseIsToldOnStandardError) {
+  // A drive that cannot serve is told and left out, and the viewer goes on;
+  // a path on no drive is told before the terminal is taken, and nothing
+  // is viewed in its place.
+  const std::string missing = (dir_ / "missing").string();
+  const auto run = [&](const std::string& arguments) {
+    TmuxSession::Options options;
+    options.env = {{"FVX_DRIVES", "C=" + dir_.string() + ";D=" + missing}};
+    options.cwd = dir_.string();
+    tmux_ = std::make_unique<TmuxSession>(
+        TmuxSession::Quote(TmuxSession::BuildPath("fvx")) + " " + arguments +
+            "; echo \"fvx ended: $?\"; exec sleep 60",
+        options);
+  };
+  const std::string drive_line = "fvx: drive D=" + missing + " is left out: no such directory; see FVX_DRIVES";
+
+  // The pane's rows run together, so that a line wrapped at 80 columns
+  // reads whole.
+  const auto pane = [&] {
+    std::string text;
+    for (const std::string& row : T().Rows()) text += row;
+    return text;
+  };
+
+  run("/etc/passwd");
+  ASSERT_NO_FATAL_FAILURE(ExpectEnd());
+  EXPECT_TRUE(pane().starts_with(drive_line + "fvx: /etc/passwd is on no drive; see FVX_DRIVES" +
+                                 "fvx ended: 0"))
+      << "told, and the terminal never taken\n" << T().Text();
+
+  run("LINES.TXT");
+  ASSERT_NO_FATAL_FAILURE(Expect("Press any key to begin."));
+  std::system("sleep 0.8");
+  T().SendKeys({"Enter"});
+  ASSERT_NO_FATAL_FAILURE(Expect("Line: 1 "));
+  T().SendKeys({"F10"});
+  ASSERT_NO_FATAL_FAILURE(ExpectEnd());
+  EXPECT_TRUE(pane().starts_with(drive_line + "fvx ended: 0")) << "told before the viewer ran\n" << T().Text();
 }
 
 TEST_F(FvxViewerTest, SigtermEndsQuietlyWithStatus0) {

@@ -36,9 +36,10 @@ fvx::test::ScriptedSession& ProgramTest::DismissBanner() {
   return S().Pause(Milliseconds(800)).Keys({keys::kEnter});
 }
 
-ProgramTest::RunEnd ProgramTest::RunFvx(const std::vector<std::string>& args) {
+ProgramTest::RunEnd ProgramTest::RunFvx(const std::vector<std::string>& args,
+                                        const StartOptions& options) {
   RunEnd end;
-  end.outcome = S().Run([&] { end.halt_code = RunProgram(args); });
+  end.outcome = S().Run([&] { end.halt_code = RunProgram(args, options); });
   return end;
 }
 

@@ -26,6 +26,15 @@ TEST(StatusLine, TopLine) {
       {{65535, -1, 'Z', 0, ""},
        " Line: 65535   Col: 0      Size: 0           Date:                     Drive Z: ",
        "offset -1 shows as column 0"},
+      {{6734348, 0, 'C', 1073741824, "12-31-99  12:00a"},
+       " Line: 6734348 Col: 1      Size: 1073741824  Date: 12-31-99  12:00a    Drive C: ",
+       "a line past 65535 shows its true number"},
+      {{12345678, 0, 'C', 0, ""},
+       " Line: 12345678Col: 1      Size: 0           Date:                     Drive C: ",
+       "eight digits fill the field before Col:"},
+      {{2147483647, 0, 'D', 0, "12-31-99  12:00a"},
+       " Line: 2147483647Col: 1      Size: 0           Date: 12-31-99  12:00a    Drive D",
+       "a longer number moves the rest of the line right"},
   };
   for (const TopCase& c : cases) {
     const std::string line = TopStatusLine(c.values);

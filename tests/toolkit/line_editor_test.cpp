@@ -48,7 +48,12 @@ TEST_F(LineEditorTest, EditingKeysAndOptions) {
     CommandCode last;
   };
   const Case cases[] = {
-      {"typing adds after the default", "ab", 0, 20, {T("cd"), K(keys::kEnter)}, "abcd", 3},
+      {"a character first replaces the default", "ab", 0, 20, {T("cd"), K(keys::kEnter)}, "cd", 3},
+      {"Enter first takes the default", "ab", 0, 20, {K(keys::kEnter)}, "ab", 3},
+      {"End first keeps the default: typing adds to it", "ab", 0, 20,
+       {K(keys::kEnd), T("cd"), K(keys::kEnter)}, "abcd", 3},
+      {"an ignored key is no first key", "ab", 0, 20,
+       {K(keys::F(3)), K(keys::kWheelDown), T("cd"), K(keys::kEnter)}, "cd", 3},
       {"Home then typing inserts in front", "ab", 0, 20,
        {K(keys::kHome), T("x"), K(keys::kEnter)}, "xab", 3},
       {"Left and Backspace", "abc", 0, 20,
@@ -61,7 +66,7 @@ TEST_F(LineEditorTest, EditingKeysAndOptions) {
       {"Ctrl-Y clears", "abc", 0, 20, {K(kCtrlY), T("z"), K(keys::kEnter)}, "z", 3},
       {"the maximum length holds", "", 0, 3, {T("abcdef"), K(keys::kEnter)}, "abc", 3},
       {"upper case: typed letters and the default", "a:", LineEditor::kUpperCase, 20,
-       {T("x.txt"), K(keys::kEnter)}, "A:X.TXT", 3},
+       {K(keys::kEnd), T("x.txt"), K(keys::kEnter)}, "A:X.TXT", 3},
       {"trim removes blanks around, not inside", "", LineEditor::kTrim, 20,
        {T("  two words  "), K(keys::kEnter)}, "two words", 3},
       {"without trim the blanks stay", "", 0, 20, {T(" x "), K(keys::kEnter)}, " x ", 3},

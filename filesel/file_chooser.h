@@ -1,0 +1,39 @@
+// The file chooser: the one routine that asks the user for a file to view.
+//
+// The shell calls it at start-up and for F3 and F6, and it is the Browser's
+// file-name hook, so the Browser's own questions pass through it too. For
+// those ("File to write to: ", "New file: ") it asks on the bottom row; for
+// every other question it shows the file picker. A name it gives back has
+// passed the checks the question asks for (it exists, or may be
+// overwritten).
+#pragma once
+
+#include <string>
+
+#include "browser/browser.h"
+#include "shell/shell_services.h"
+
+namespace fvx {
+
+class FilePicker;
+
+class FileChooser {
+ public:
+  FileChooser(shell::ShellServices& shell, FilePicker& picker);
+
+  // `name` gets the answer; true when it may be used. The picker path sets
+  // CurrentFile to the file picked and PickerItem to where the picker ended
+  // (0 after a file was picked, so the next picker starts on the list's own
+  // highlight); Esc and F10 in the picker give false and change neither
+  // (F10 leaves FilesToBrowse set). The prompt path changes neither.
+  bool Choose(const FileNameRequest& request, std::string& name);
+
+  // Choose as the Browser's file-name hook.
+  FileNameHook Hook();
+
+ private:
+  shell::ShellServices& shell_;
+  FilePicker& picker_;
+};
+
+}  // namespace fvx

@@ -1,0 +1,116 @@
+// Line ends on the real fvx in tmux (80 x 25): the project's README (LF
+// line ends) shows line by line as `make run` shows it; on an LF file
+// PgDn, End, a search from the view and its repeat land where a user
+// expects; a bad FVX_LINE_ENDS is told on standard error before the
+// terminal is taken.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "tests/support/temp_dir.h"
+#include "tests/support/tmux_session.h"
+
+namespace fvx::test {
+namespace {
+
+class LineEndsE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  }
+  void Launch(const std::string& arguments, const std::string& cwd,
+              std::vector<std::pair<std::string, std::string>> env = {}) {
+    TmuxSession::Options options;
+    options.env = {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}};
+    options.env.insert(options.env.end(), env.begin(), env.end());
+    options.cwd = cwd;
+    tmux_ = std::make_unique<TmuxSession>(
+        TmuxSession::Quote(TmuxSession::BuildPath("fvx")) + " " + arguments +
+            "; echo \"fvx ended: $?\"; exec sleep 60",
+        options);
+  }
+  // Past the banner, on the first screen.
+  void PassBanner() {
+    ASSERT_NO_FATAL_FAILURE(Expect("Press any key to begin."));
+    std::system("sleep 0.8");  // the banner's deaf time
+    T().SendKeys({"Enter"});
+    ASSERT_NO_FATAL_FAILURE(Expect("Line: 1 "));
+  }
+  TmuxSession& T() { return *tmux_; }
+  std::string Row(int row) { return T().Rows().at(static_cast<std::size_t>(row - 1)); }
+  void Expect(const std::string& text) {
+    ASSERT_TRUE(T().WaitForText(text)) << "waiting for \"" << text << "\"\n" << T().Text();
+  }
+
+  TempDir temp_{"fvx-e2e-lines"};
+  const std::filesystem::path dir_ = temp_.Path();
+  std::unique_ptr<TmuxSession> tmux_;
+};
+
+TEST_F(LineEndsE2E, TheReadmeShowsLineByLine) {
+  Launch("README.md", FVX_SOURCE_TREE);
+  ASSERT_NO_FATAL_FAILURE(PassBanner());
+  EXPECT_EQ(Row(3).substr(0, 6), "# FVX ") << T().Text();
+  EXPECT_TRUE(Row(4).starts_with("   ")) << T().Text();
+  EXPECT_TRUE(Row(5).starts_with("FVX is a full-screen text-mode file viewer")) << T().Text();
+  T().SendKeys({"F10"});
+  ASSERT_NO_FATAL_FAILURE(Expect("fvx ended: 0"));
+}
+
+TEST_F(LineEndsE2E, PagingEndAndSearchOnAnLfFile) {
+  {
+    std::ofstream out(dir_ / "UNIX.TXT", std::ios::binary);
+    for (int i = 1; i <= 100; ++i) {
+      out << "line " << i << (i == 60 || i == 75 ? " needle" : "") << "\n";
+    }
+  }
+  Launch("UNIX.TXT", dir_.string(), {{"FVX_DRIVES", "C=" + dir_.string()}});
+  ASSERT_NO_FATAL_FAILURE(PassBanner());
+  EXPECT_TRUE(Row(3).starts_with("line 1 ")) << T().Text();
+  EXPECT_TRUE(Row(4).starts_with("line 2 ")) << T().Text();
+
+  T().SendKeys({"PgDn"});
+  ASSERT_NO_FATAL_FAILURE(Expect("Line: 22 "));
+  EXPECT_TRUE(Row(3).starts_with("line 22 ")) << T().Text();
+  EXPECT_TRUE(Row(24).starts_with("line 43 ")) << T().Text();
+
+  T().SendKeys({"End"});
+  ASSERT_NO_FATAL_FAILURE(Expect("Line: 80 "));
+  EXPECT_TRUE(Row(3).starts_with("line 80 ")) << T().Text();
+  EXPECT_TRUE(Row(23).starts_with("line 100 ")) << T().Text();
+
+  // From the view, without G: from the top the first needle, then N the
+  // next one.
+  T().SendKeys({"Home"});
+  ASSERT_NO_FATAL_FAILURE(Expect("Line: 1 "));
+  T().SendText("f");
+  ASSERT_NO_FATAL_FAILURE(Expect("Search for:"));
+  T().SendText("needle");
+  T().SendKeys({"Enter"});
+  ASSERT_NO_FATAL_FAILURE(Expect("Options:"));
+  T().SendKeys({"Enter"});
+  ASSERT_NO_FATAL_FAILURE(Expect("Line: 60 "));
+  EXPECT_TRUE(Row(3).starts_with("line 60 needle")) << T().Text();
+  T().SendText("n");
+  ASSERT_NO_FATAL_FAILURE(Expect("Line: 75 "));
+  EXPECT_TRUE(Row(3).starts_with("line 75 needle")) << T().Text();
+
+  T().SendKeys({"F10"});
+  ASSERT_NO_FATAL_FAILURE(Expect("fvx ended: 0"));
+}
+
+TEST_F(LineEndsE2E, ABadSettingIsToldBeforeTheTerminalIsTaken) {
+  Launch("UNIX.TXT", dir_.string(), {{"FVX_LINE_ENDS", "crlf"}});
+  ASSERT_NO_FATAL_FAILURE(Expect("fvx ended: 0"));
+  EXPECT_NE(T().Text().find("fvx: FVX_LINE_ENDS is \"crlf\"; it must be dos, unix or auto"),
+            std::string::npos)
+      << T().Text();
+  EXPECT_EQ(T().Text().find("Press any key"), std::string::npos) << "no banner";
+}
+
+}  // namespace
+}  // namespace fvx::test

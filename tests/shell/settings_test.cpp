@@ -1,0 +1,77 @@
+// The settings read at start-up: FVX_LINE_ENDS read and checked, and the
+// line ends it fixes reaching the files the program opens.
+#include "shell/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "tests/shell/program_fixture.h"
+#include "tests/support/scoped_env.h"
+
+namespace fvx::shell::test {
+namespace {
+
+using Ended = fvx::test::ScriptedSession::Ended;
+using fvx::test::ScopedEnv;
+
+TEST(Settings, LineEndsFromTheEnvironment) {
+  const struct {
+    std::optional<std::string> value;
+    std::optional<LineEndChoice> choice;  // nothing: refused
+  } cases[] = {
+      {std::nullopt, LineEndChoice::kAuto},
+      {"", LineEndChoice::kAuto},
+      {"auto", LineEndChoice::kAuto},
+      {"dos", LineEndChoice::kDos},
+      {"Unix", LineEndChoice::kUnix},
+      {"crlf", std::nullopt},
+      {"unix ", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value.value_or("(unset)"));
+    ScopedEnv env("FVX_LINE_ENDS", c.value);
+    std::ostringstream errors;
+    const std::optional<Settings> settings = ReadSettings(errors);
+    if (c.choice) {
+      ASSERT_TRUE(settings.has_value());
+      EXPECT_EQ(settings->line_ends, *c.choice);
+      EXPECT_EQ(errors.str(), "");
+    } else {
+      EXPECT_FALSE(settings.has_value());
+      EXPECT_EQ(errors.str(),
+                "fvx: FVX_LINE_ENDS is \"" + *c.value + "\"; it must be dos, unix or auto\n");
+    }
+  }
+}
+
+class LineEndSetting : public ProgramTest {};
+
+// An LF file shows line by line unless the setting fixes DOS line ends;
+// Ctrl-Q L switches the file either way.
+TEST_F(LineEndSetting, ReachesTheFileViewed) {
+  Start();
+  WriteFile("UNIX.TXT", "first\nsecond\nthird\n");
+  const struct {
+    LineEndChoice choice;
+    bool switched;
+    const char* row3;
+  } cases[] = {
+      {LineEndChoice::kAuto, false, "first"},
+      {LineEndChoice::kDos, false, "first\nsecond\nthird\n"},
+      {LineEndChoice::kAuto, true, "first\nsecond\nthird\n"},
+      {LineEndChoice::kDos, true, "first"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.switched ? "switched, " : "") +
+                 (c.choice == LineEndChoice::kDos ? "dos" : "auto"));
+    DismissBanner();
+    if (c.switched) S().Keys({0x1011 /* Ctrl-Q */, 0x264C /* L */});
+    const RunEnd end = RunFvx({"UNIX.TXT"}, StartOptions{.settings = Settings{c.choice}});
+    ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+    EXPECT_EQ(TextRow(3), c.row3) << Dump();
+  }
+}
+
+}  // namespace
+}  // namespace fvx::shell::test

@@ -1,0 +1,126 @@
+// The chooser's ZIP loop with a stand-in file picker: how the member list,
+// the views and extractions and the picker chain, and what the loop gives
+// its caller.
+#include "zip/archive_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "tests/zip/zip_fixture.h"
+#include "zip/member_list.h"
+
+namespace fvx::zip::test {
+namespace {
+
+using Ended = fvx::test::ScriptedSession::Ended;
+
+class ArchiveLoopTest : public ZipShellTest {
+ protected:
+  void SetUp() override {
+    ZipShellTest::SetUp();
+    t_.File("stage/readme.txt", "member text\r\n");
+    t_.File("stage/notes.txt", "notes\r\n");
+    fvx::test::Zip(t_, "stage", "docs.zip", {"readme.txt", "notes.txt"});
+    fvx::test::Zip(t_, "stage", "other.zip", {"notes.txt"});
+    t_.File("plain.txt", "plain\r\n");
+  }
+  // The picker's answers in turn: the path it picks ("" for none) and
+  // whether it ended with a pick.
+  void PickerGives(std::deque<std::pair<std::string, bool>> answers) { answers_ = std::move(answers); }
+  bool Browse(const std::string& archive, std::string& saved) {
+    bool result = false;
+    run_ = S().Run([&] {
+      result = BrowseArchive(Sh(), archive, [this] {
+        ++picker_runs_;
+        if (answers_.empty()) return false;
+        auto [path, picked] = answers_.front();
+        answers_.pop_front();
+        Sel().WorkName = path;
+        return picked;
+      }, saved);
+    });
+    return result;
+  }
+
+  std::deque<std::pair<std::string, bool>> answers_;
+  int picker_runs_ = 0;
+  fvx::test::ScriptedSession::Outcome run_;
+};
+
+TEST_F(ArchiveLoopTest, AViewedMemberBringsTheListBackThenEscTheOldFile) {
+  Start();
+  PickerGives({{"", false}});
+  // Return views readme.txt, F10 leaves the view, Esc leaves the list.
+  S().Keys({keys::kEnter, keys::F(10), keys::kEsc});
+  std::string saved = "C:\\BEFORE.TXT";
+  EXPECT_FALSE(Browse("C:\\DOCS.ZIP", saved));
+  EXPECT_EQ(run_.how, Ended::kReturned) << Describe(run_);
+  EXPECT_EQ(saved, "C:\\BEFORE.TXT");
+  EXPECT_EQ(picker_runs_, 1);
+  EXPECT_EQ(CommandLog().at(1), "PKUNZIP -e C:\\DOCS.ZIP readme.txt C:\\!$! > NUL");
+  EXPECT_FALSE(t_.Exists("!$!"));
+  EXPECT_EQ(Sel().ArchiveName, "C:\\DOCS.ZIP");
+}
+
+TEST_F(ArchiveLoopTest, AfterAMemberIsUsedTheListIsNotReadAgain) {
+  // The interpreter spoils the archive after the extraction: a list read
+  // again would find nothing and not show.
+  t_.File("interp/command", "#!/bin/sh\n" + fvx::test::BuildDir() + "/fvx-command \"$@\"\nprintf junk > " +
+                                t_.Path("docs.zip") + "\n");
+  Start();
+  S().Keys({0x1615});  // Ctrl-U; the script ends in the list shown again
+  std::string saved;
+  Browse("C:\\DOCS.ZIP", saved);
+  EXPECT_EQ(run_.how, Ended::kScriptEnd) << Describe(run_);
+  EXPECT_NE(Dump().find(" 2 files.  ESC = Quit"), std::string::npos) << Dump();
+  EXPECT_EQ(t_.Read("README.TXT"), "member text\r\n") << "extracted into CurrentDir";
+  EXPECT_EQ(picker_runs_, 0);
+}
+
+TEST_F(ArchiveLoopTest, ThePickerAfterTheListChainsOnOrEnds) {
+  const struct {
+    const char* what;
+    std::deque<std::pair<std::string, bool>> answers;
+    bool result;
+    const char* saved;
+    int picker_runs;
+  } cases[] = {
+      {"a plain file", {{"C:\\PLAIN.TXT", true}}, true, "C:\\PLAIN.TXT", 1},
+      {"Esc", {{"", false}}, false, "C:\\BEFORE.TXT", 1},
+      {"another archive, then Esc twice", {{"C:\\OTHER.ZIP", true}, {"", false}}, false, "C:\\BEFORE.TXT", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start();
+    picker_runs_ = 0;
+    PickerGives(c.answers);
+    S().Keys({keys::kEsc, keys::kEsc});
+    std::string saved = "C:\\BEFORE.TXT";
+    EXPECT_EQ(Browse("C:\\DOCS.ZIP", saved), c.result);
+    EXPECT_EQ(run_.how, Ended::kReturned) << Describe(run_);
+    EXPECT_EQ(saved, c.saved);
+    EXPECT_EQ(picker_runs_, c.picker_runs);
+  }
+  EXPECT_EQ(Sel().ArchiveName, "C:\\OTHER.ZIP");
+  EXPECT_EQ(Sh().MemberList().Table().Count(), 1) << "the second archive read afresh";
+}
+
+TEST_F(ArchiveLoopTest, AnArchiveWithNothingToListGoesStraightToThePicker) {
+  t_.File("bad.zip", "not an archive at all");
+  Start();
+  // The list's last showing ended with Return; that is not taken for a
+  // choice in an archive that shows no list.
+  S().Keys({keys::kEnter});
+  S().Run([&] { Sh().MemberList().ShowMemberList("C:\\DOCS.ZIP", true); });
+  ASSERT_EQ(Sh().MemberList().LastCommand(), pkSelect);
+  PickerGives({{"", false}});
+  std::string saved = "C:\\BEFORE.TXT";
+  EXPECT_FALSE(Browse("C:\\BAD.ZIP", saved));
+  EXPECT_EQ(run_.how, Ended::kReturned) << Describe(run_);
+  EXPECT_EQ(picker_runs_, 1);
+  EXPECT_TRUE(CommandLog().empty());
+}
+
+}  // namespace
+}  // namespace fvx::zip::test

@@ -1,0 +1,243 @@
+// Viewing and extracting members through the command interpreter, the real
+// fvx-command and pkunzip behind it: the command lines, the view, and what
+// is left on the disk afterwards, whatever happened.
+#include "zip/member_extract.h"
+
+#include <gtest/gtest.h>
+
+#include "browser/browser.h"
+#include "dos/dos.h"
+#include "tests/zip/zip_fixture.h"
+#include "toolkit/screen.h"
+
+namespace fvx::zip::test {
+namespace {
+
+using Ended = fvx::test::ScriptedSession::Ended;
+
+class MemberExtractTest : public ZipShellTest {
+ protected:
+  void SetUp() override {
+    ZipShellTest::SetUp();
+    t_.File("stage/docs/readme.txt", "first line of the member\r\nsecond line\r\n");
+    t_.File("stage/prog.exe", "MZ but shown as text\r\n");
+    t_.File("stage/empty.txt", "");
+    t_.Dir("arc");
+    t_.Dir("work");
+    t_.Dir("docs");
+    fvx::test::Zip(t_, "stage", "arc/docs.zip", {"docs", "prog.exe", "empty.txt"});
+  }
+  // The member of C:\ARC\DOCS.ZIP to view or extract next.
+  void Choose(const std::string& member) {
+    Sel().ArchiveName = "C:\\ARC\\DOCS.ZIP";
+    Sel().MemberName = member;
+  }
+  // A key typed after a message has come up.
+  fvx::test::ScriptedSession& AfterMessage() { return S().Pause(Milliseconds(1000)); }
+  // Every "!$!" directory below the drive.
+  std::vector<std::string> TempDirectories() const {
+    std::vector<std::string> found;
+    for (const std::string& path : t_.AllPaths()) {
+      if (path.find("!$!") != std::string::npos) found.push_back(path);
+    }
+    return found;
+  }
+  // What a view cut short by the end of its script left.
+  void RemoveTempDirectories() {
+    std::error_code ignored;
+    for (const std::string& path : TempDirectories()) fs::remove_all(t_.Path(path), ignored);
+  }
+};
+
+TEST_F(MemberExtractTest, AViewRunsTheLineShowsTheMemberAsTextAndCleansUp) {
+  const struct {
+    const char* start_dir;
+    const char* member;
+    const char* line;
+    const char* first_row;
+  } cases[] = {
+      {"C:\\WORK", "README.TXT", "PKUNZIP -e C:\\ARC\\DOCS.ZIP README.TXT C:\\WORK\\!$! > NUL",
+       "first line of the member"},
+      {"C:\\", "PROG.EXE", "PKUNZIP -e C:\\ARC\\DOCS.ZIP PROG.EXE C:\\!$! > NUL", "MZ but shown as text"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.member);
+    fs::remove(t_.Path("command.log"));
+    Start();
+    Sel().StartDir = c.start_dir;
+    Choose(c.member);
+    // The view waits for keys; the script ends inside it.
+    auto end = S().Run([&] { ViewMember(Sh()); });
+    ASSERT_EQ(end.how, Ended::kScriptEnd) << Describe(end);
+    EXPECT_EQ(CommandLog(), (std::vector<std::string>{"/C", c.line}));
+    EXPECT_TRUE(Row(3).starts_with(c.first_row)) << Dump();
+    EXPECT_TRUE(Row(25).starts_with(std::string(" ") + c.member + " => C:\\ARC\\DOCS.ZIP")) << Dump();
+    RemoveTempDirectories();
+
+    // F1 and F10 end the view, not the program; the copy and the directory go.
+    for (const KeyCode key : {keys::F(1), keys::F(10)}) {
+      Start();
+      Sel().StartDir = c.start_dir;
+      Choose(c.member);
+      S().Keys({key});
+      end = S().Run([&] { ViewMember(Sh()); });
+      EXPECT_EQ(end.how, Ended::kReturned) << Describe(end);
+      EXPECT_TRUE(TempDirectories().empty());
+      EXPECT_FALSE(Sel().MemberShown);
+      EXPECT_NE(Sh().CurrentBrowser(), nullptr);
+    }
+  }
+}
+
+TEST_F(MemberExtractTest, FailedViewsSayWhyAndLeaveNothing) {
+  const struct {
+    const char* what;
+    const char* member;
+    const char* message;
+  } cases[] = {
+      {"a member the archive lacks", "NOSUCH.TXT", " Unable to open file."},
+      {"an empty member", "EMPTY.TXT", " File is empty."},
+      {"a name that could change the command line", "A>B", " Invalid member name."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(t_.Path("command.log"));
+    Start();
+    Choose(c.member);
+    AfterMessage().Keys({keys::kEnter});
+    const auto end = S().Run([&] { ViewMember(Sh()); });
+    EXPECT_EQ(end.how, Ended::kReturned) << Describe(end) << Dump();
+    EXPECT_TRUE(Row(25).starts_with(c.message)) << Dump();
+    EXPECT_TRUE(TempDirectories().empty());
+  }
+}
+
+TEST_F(MemberExtractTest, NamesThatCouldChangeTheLineAreRefusedBeforeAnythingRuns) {
+  const char* names[] = {"", "-O", "A B", "A<B", "A>B", "A|B", "A\"B", "A/B", "A\\B", "A:B", "*.*", "A?",
+                         "A\tB", "A\x7F"};
+  for (const char* name : names) {
+    for (const bool view : {true, false}) {
+      SCOPED_TRACE(std::string(view ? "view " : "extract ") + name);
+      Start();
+      Choose(name);
+      AfterMessage().Keys({keys::kEnter});
+      const auto end = S().Run([&] { view ? ViewMember(Sh()) : ExtractMember(Sh()); });
+      EXPECT_EQ(end.how, Ended::kReturned) << Describe(end);
+      EXPECT_EQ(Row(25), " Invalid member name.  Press any key to continue...");
+      EXPECT_TRUE(CommandLog().empty());
+    }
+  }
+  for (const char* name : {"README.TXT", "_X~1.TXT", "A#B$C", "\x81\x82.TXT"}) {
+    EXPECT_TRUE(MemberNameValid(name)) << name;
+  }
+}
+
+TEST_F(MemberExtractTest, ALeftoverOrUnwritableStartDirFallsBackToOtherDirectories) {
+  TempTree tmp;
+  ScopedEnv tmpdir("TMPDIR", tmp.Path());
+  t_.Dir("work/!$!");  // left by a killed run
+  Start(";D=" + tmp.Path());
+  Sel().StartDir = "C:\\WORK";
+  Choose("README.TXT");
+  S().Keys({keys::F(10)});
+  S().Run([&] { ViewMember(Sh()); });
+  EXPECT_EQ(CommandLog().at(1), "PKUNZIP -e C:\\ARC\\DOCS.ZIP README.TXT C:\\WORK\\!$!1 > NUL");
+  EXPECT_EQ(t_.Names("work"), std::vector<std::string>{"!$!"});
+
+  // Every name under StartDir taken: the host's temporary directory.
+  for (int n = 1; n <= kTempDirAlternatives; ++n) t_.Dir("work/!$!" + std::to_string(n));
+  Start(";D=" + tmp.Path());
+  Sel().StartDir = "C:\\WORK";
+  Choose("README.TXT");
+  S().Keys({keys::F(10)});
+  S().Run([&] { ViewMember(Sh()); });
+  EXPECT_EQ(CommandLog().at(3), "PKUNZIP -e C:\\ARC\\DOCS.ZIP README.TXT D:\\!$! > NUL");
+  EXPECT_TRUE(tmp.Names().empty());
+  EXPECT_EQ(t_.Names("work").size(), 100u) << "the leftovers are not touched";
+
+  // A temporary directory no drive reaches: nothing can be made.
+  Start();
+  Sel().StartDir = "C:\\WORK";
+  Choose("README.TXT");
+  AfterMessage().Keys({keys::kEnter});
+  S().Run([&] { ViewMember(Sh()); });
+  EXPECT_EQ(Row(25), " Unable to create temp directory...  Press any key to continue...");
+  EXPECT_EQ(CommandLog().size(), 4u) << "nothing run";
+}
+
+TEST_F(MemberExtractTest, ATempDirectoryThatCannotBeRemovedIsReported) {
+  // An interpreter that leaves a file of its own beside the member.
+  t_.File("interp/command", "#!/bin/sh\ntouch '" + t_.Path("work/!$!/stray") + "'\nexec " +
+                                fvx::test::BuildDir() + "/fvx-command \"$@\"\n");
+  Start();
+  Sel().StartDir = "C:\\WORK";
+  Choose("README.TXT");
+  S().Keys({keys::F(10)});
+  AfterMessage().Keys({keys::kEnter});
+  S().Run([&] { ViewMember(Sh()); });
+  EXPECT_EQ(Row(25), " Unable to remove temp directory.  Press any key to continue...");
+  EXPECT_EQ(t_.Names("work/!$!"), std::vector<std::string>{"stray"}) << "the member itself is gone";
+}
+
+TEST_F(MemberExtractTest, AnInterpreterThatCannotStartIsASwapFailure) {
+  comspec_.reset();  // the recording interpreter's setting goes first
+  comspec_ = std::make_unique<ScopedEnv>("COMSPEC", t_.Path("interp/missing"));
+  Start();
+  Choose("README.TXT");
+  AfterMessage().Keys({keys::kEnter});
+  const auto end = S().Run([&] { ViewMember(Sh()); });
+  EXPECT_EQ(end.how, Ended::kReturned) << Describe(end);
+  EXPECT_EQ(Row(25), " Swap failed....  Press any key to continue...");
+  EXPECT_TRUE(TempDirectories().empty());
+  EXPECT_NE(Sh().CurrentBrowser(), nullptr);
+}
+
+TEST_F(MemberExtractTest, ABrowserThatCannotBeBuiltAgainEndsTheProgramAfterTheCleanUp) {
+  Start();
+  Choose("README.TXT");
+  // Memory the child keeps (a resident program, say): the Browser's pages
+  // no longer fit after the run.
+  void* kept = nullptr;
+  std::size_t kept_size = 0;
+  SetChildProgramHooks([] {}, [&] {
+    kept_size = static_cast<std::size_t>(LargestFreeBlock());
+    kept = AllocChecked(kept_size);
+  });
+  const auto end = S().Run([&] { ViewMember(Sh()); });
+  ASSERT_NE(kept, nullptr);
+  FreeAndClear(kept, kept_size);
+  EXPECT_EQ(end.how, Ended::kHalt) << Describe(end);
+  EXPECT_EQ(end.halt_code, 153);
+  EXPECT_TRUE(TempDirectories().empty());
+  EXPECT_FALSE(Sel().MemberShown);
+}
+
+TEST_F(MemberExtractTest, ExtractionGoesIntoCurrentDirAndLeavesTheViewAlone) {
+  t_.File("a.txt", "the file being viewed\r\n");
+  Start();
+  Sh().CurrentBrowser()->OpenFile("C:\\A.TXT");
+  Sh().CurrentBrowser()->ShowWindow();
+  Sel().CurrentDir = "C:\\DOCS";
+  Choose("README.TXT");
+  const std::string before = Dump();
+  const auto end = S().Run([&] { ExtractMember(Sh()); });
+  EXPECT_EQ(end.how, Ended::kReturned) << Describe(end);
+  EXPECT_EQ(CommandLog(),
+            (std::vector<std::string>{"/C", "PKUNZIP -o C:\\ARC\\DOCS.ZIP README.TXT C:\\DOCS > NUL"}));
+  EXPECT_EQ(t_.Read("docs/README.TXT"), "first line of the member\r\nsecond line\r\n");
+  EXPECT_EQ(Dump(), before);
+  EXPECT_EQ(Sh().CurrentBrowser()->FileName(), "C:\\A.TXT");
+
+  // A run that fails says so, even where an older copy stays.
+  for (const char* member : {"NOSUCH.TXT", "README.TXT"}) {
+    t_.File("arc/docs.zip", "no longer an archive");
+    Choose(member);
+    AfterMessage().Keys({keys::kEnter});
+    S().Run([&] { ExtractMember(Sh()); });
+    EXPECT_EQ(Row(25), " Unable to extract file.  Press any key to continue...") << member;
+  }
+  EXPECT_EQ(t_.Read("docs/README.TXT"), "first line of the member\r\nsecond line\r\n");
+}
+
+}  // namespace
+}  // namespace fvx::zip::test

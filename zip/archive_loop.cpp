@@ -1,0 +1,50 @@
+// The ZIP loop; see archive_loop.h.
+//
+// A list that ends with Return or Ctrl-U always brings the list back. An
+// archive with nothing to list shows no window and leaves LastCommand as
+// the previous showing left it; that stale command is not taken for a
+// choice, or an archive that became unreadable while its list was up would
+// be "shown" again and again without the user ever being asked.
+#include "zip/archive_loop.h"
+
+#include "shell/shell_services.h"
+#include "toolkit/types.h"
+#include "zip/member_extract.h"
+#include "zip/member_list.h"
+
+namespace fvx::zip {
+
+bool BrowseArchive(shell::ShellServices& shell, const std::string& archive,
+                   const RunPickerOnce& run_picker, std::string& saved_file) {
+  shell::SelectionState& sel = shell.Selection();
+  ZipMemberList& list = shell.MemberList();
+  std::string current = archive;
+  bool reload = true;
+  for (;;) {
+    sel.ArchiveName = Cut(current, kPathNameMax);
+    sel.MemberName = Cut(list.ShowMemberList(current, reload), shell::kMemberNameMax);
+    reload = true;
+    const bool shown = list.Table().Count() > 0;
+    const CommandCode command = list.LastCommand();
+    if (shown && (command == pkSelect || command == cmdUnzipMember)) {
+      // An empty name (a directory entry) is refused by the checks there.
+      if (list.UnzipFlag()) {
+        ExtractMember(shell);
+      } else {
+        ViewMember(shell);
+      }
+      reload = false;
+      continue;
+    }
+    const bool picked = run_picker();
+    const bool is_archive = IsZipName(sel.WorkName);
+    if (!sel.WorkName.empty() && !is_archive) saved_file = sel.WorkName;
+    if (picked && is_archive) {
+      current = sel.WorkName;
+      continue;
+    }
+    return !sel.WorkName.empty() && !is_archive;
+  }
+}
+
+}  // namespace fvx::zip
