@@ -5,6 +5,7 @@
 // symlinks from leading out of it.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -108,15 +109,32 @@ HostTarget DosState::Resolve(std::string_view path) const {
   return Resolve(*parsed);
 }
 
-HostTarget DosState::Resolve(const DosPath& path) const {
+HostTarget DosState::Resolve(const DosPath& path) const { return Resolve(path, nullptr); }
+
+bool ResolvedDirectory::Above(const DosPath& path) const {
+  return dos.drive == path.drive && dos.parts.size() < path.parts.size() &&
+         std::equal(dos.parts.begin(), dos.parts.end(), path.parts.begin());
+}
+
+HostTarget DosState::Resolve(const DosPath& path, const ResolvedDirectory* from) const {
   HostTarget t;
   t.dos.drive = path.drive;
   const std::string& root = drives.at(path.drive).root;
   std::string dir = root;
   struct stat dir_st {};  // of `dir`, followed, taken as the walk reaches it
-  bool dir_known = stat(root.c_str(), &dir_st) == 0;
+  bool dir_known = false;
+  std::size_t first = 0;  // the first name still to walk
+  if (from != nullptr && from->Above(path) && stat(from->host.c_str(), &dir_st) == 0 &&
+      dir_st.st_dev == from->st.st_dev && dir_st.st_ino == from->st.st_ino) {
+    dir = from->host;
+    dir_known = true;
+    first = from->dos.parts.size();
+    t.dos.parts = from->dos.parts;
+  } else {
+    dir_known = stat(root.c_str(), &dir_st) == 0;
+  }
 
-  for (std::size_t i = 0; i + 1 < path.parts.size(); ++i) {
+  for (std::size_t i = first; i + 1 < path.parts.size(); ++i) {
     int error = 0;
     const auto found = FindHostName(names, dir, dir_known ? &dir_st : nullptr, path.parts[i], error);
     std::string next = found ? JoinHost(dir, found->host) : std::string{};
@@ -146,6 +164,7 @@ HostTarget DosState::Resolve(const DosPath& path) const {
   t.dir_st = dir_st;
   if (path.parts.empty()) {
     t.host = root;
+    t.real = root;
     t.exists = dir_known;
     if (dir_known) t.st = dir_st;
     return t;
@@ -168,11 +187,17 @@ HostTarget DosState::Resolve(const DosPath& path) const {
   t.dos.parts.push_back(found->dos);
   t.host = JoinHost(dir, found->host);
   t.exists = true;
-  if (lstat(t.host.c_str(), &t.st) == 0 && S_ISLNK(t.st.st_mode)) {
+  const bool listed = lstat(t.host.c_str(), &t.st) == 0;
+  if (listed && S_ISLNK(t.st.st_mode)) {
     const auto real = RealPathIn(dir, found->host);
     struct stat target {};
     t.outside = !real || !InsideRoot(root, *real) || stat(real->c_str(), &target) != 0;
-    if (!t.outside) t.st = target;
+    if (!t.outside) {
+      t.st = target;
+      t.real = *real;
+    }
+  } else if (listed) {
+    t.real = t.host;
   }
   return t;
 }

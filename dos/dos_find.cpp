@@ -61,6 +61,8 @@ struct SearchCursor {
   std::vector<SearchRec> dots;  // "." and "..", when they match
   std::size_t next_dot = 0;
   std::shared_ptr<DirectoryWalk> walk;  // null once the walk is over
+  // Where a directories-only find is, for the finds started inside it.
+  std::shared_ptr<const ResolvedDirectory> where;
   std::array<char, 11> mask{};  // in FcbForm
   std::uint8_t attr = 0;
   bool directories_only = false;
@@ -129,6 +131,7 @@ std::optional<SearchRec> NextMatch(SearchCursor& c) {
     if (status && AttributesAsked(status->attr, c.attr)) return MakeRec(*status, entry.dos);
   }
   c.walk.reset();  // the walk is over: let the directory go
+  c.where.reset();
   return std::nullopt;
 }
 
@@ -141,6 +144,18 @@ DosError Deliver(SearchRec& rec) {
   rec = std::move(*match);
   rec.cursor = std::move(keep);
   return doserr::kOk;
+}
+
+// The deepest directory of a directories-only find in progress that lies
+// above `path`'s last name, or null.
+std::shared_ptr<const ResolvedDirectory> InnermostOpenAbove(const DosState& state, const DosPath& path) {
+  std::erase_if(state.open_directories, [](const auto& w) { return w.expired(); });
+  std::shared_ptr<const ResolvedDirectory> best;
+  for (const auto& weak : state.open_directories) {
+    auto open = weak.lock();
+    if (open->Above(path) && (best == nullptr || open->dos.parts.size() > best->dos.parts.size())) best = std::move(open);
+  }
+  return best;
 }
 
 // For a directories-only find the walk in progress over `view` on the same
@@ -168,7 +183,10 @@ DosError FindFirst(const std::string& mask, std::uint8_t attr, SearchRec& rec, b
   const std::string name_part = split == std::string::npos ? mask : mask.substr(split + 1);
   if (name_part.empty()) return doserr::kFileNotFound;
 
-  const HostTarget dir = state.Resolve(dir_part);
+  const auto parsed = state.Parse(dir_part);
+  if (!parsed) return doserr::kInvalidDrive;
+  const auto from = directories_only ? InnermostOpenAbove(state, *parsed) : nullptr;
+  const HostTarget dir = state.Resolve(*parsed, from.get());
   if (dir.error == doserr::kInvalidDrive) return dir.error;
   if (!dir.IsDirectory()) return doserr::kPathNotFound;
 
@@ -186,6 +204,10 @@ DosError FindFirst(const std::string& mask, std::uint8_t attr, SearchRec& rec, b
     }
   }
 
+  if (directories_only) {
+    cursor->where = std::make_shared<const ResolvedDirectory>(ResolvedDirectory{dir.dos, dir.real, dir.st});
+    state.open_directories.push_back(cursor->where);
+  }
   cursor->walk = WalkFor(state, std::move(view), state.drives.at(dir.dos.drive).root, dir.host, directories_only);
   cursor->mask = dosnames::FcbForm(name_part);
   cursor->attr = attr;

@@ -57,8 +57,9 @@ struct HostTarget {
   // which for 3 holds the path as given from the first missing name on.
   DosError error = doserr::kOk;
   DosPath dos;       // existing names as the 8.3 view gives them, the rest as given
-  std::string dir;   // the host directory that holds the last name
+  std::string dir;   // the host directory that holds the last name, a real path
   struct stat dir_st {};  // its status (followed)
+  std::string real;  // the real path of `host` when it exists and is not outside
   std::string host;  // the host path of the entry; the root itself for no names
   bool exists = false;   // the last name is an entry (of any kind), or a device
   bool outside = false;  // it is a symlink that leads out of the drive or nowhere
@@ -69,6 +70,17 @@ struct HostTarget {
   bool IsDirectory() const {
     return error == 0 && exists && !outside && device == dosnames::DeviceName::kNone && S_ISDIR(st.st_mode);
   }
+};
+
+// A directory a walk has resolved lately: where the walk of a path below
+// it may begin instead of at the drive's root.
+struct ResolvedDirectory {
+  DosPath dos;        // as the 8.3 views give its names
+  std::string host;   // its real path
+  struct stat st {};  // its status then
+
+  // It is a directory above the last name of `path`.
+  bool Above(const DosPath& path) const;
 };
 
 class DosState {
@@ -107,6 +119,8 @@ class DosState {
   // The walks of the directories-only finds in progress, shared by those
   // over the same directory (dos_find.cpp).
   mutable std::vector<std::weak_ptr<DirectoryWalk>> walks;
+  // The directories of the directories-only finds in progress.
+  mutable std::vector<std::weak_ptr<const ResolvedDirectory>> open_directories;
 
   // The drive table in FVX_DRIVES syntax, for child programs.
   std::string DrivesText() const;
@@ -114,6 +128,11 @@ class DosState {
   std::optional<DosPath> Parse(std::string_view path) const;
   HostTarget Resolve(std::string_view path) const;
   HostTarget Resolve(const DosPath& path) const;
+  // The same, the walk beginning at `from` when the path lies below it and
+  // it is still the same directory (device and inode): a find inside an
+  // open one resolves only the names past it. The names up to `from` are
+  // taken as they were when it was resolved, a moment before.
+  HostTarget Resolve(const DosPath& path, const ResolvedDirectory* from) const;
   // The drive whose root holds a real host path (longest root first) and
   // the DOS path of that location, or nullopt.
   std::optional<DosPath> LocateHostPath(const std::string& real_path) const;

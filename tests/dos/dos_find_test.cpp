@@ -282,5 +282,27 @@ TEST_F(FindWalkTest, ADirectoriesOnlyFindInsideAnotherOverTheSameDirectoryGivesW
   EXPECT_EQ(names, (std::vector<std::string>{"LONGDI~1", "SUB", "SUBIN"})) << "the outer find goes on unharmed";
 }
 
+TEST_F(FindWalkTest, AFindInsideAnOpenOneFollowsItsDirectoryOnlyWhileItIsTheSame) {
+  c_.Dir("sub/deep/old");
+  const auto names = [](const std::string& mask) {
+    std::vector<std::string> out;
+    for (const Record& r : Records(mask, dosattr::kDirectory, true)) out.push_back(r.name);
+    return out;
+  };
+  SearchRec outer;
+  ASSERT_EQ(FindFirst("C:\\SUB\\*.*", dosattr::kDirectory, outer, true), doserr::kOk);
+  EXPECT_EQ(names("C:\\SUB\\DEEP\\*.*"), (std::vector<std::string>{".", "..", "OLD"}));
+  // The host directory behind C:\SUB is replaced while the outer find is
+  // open by a link that leaves the drive: the inner find does not follow.
+  fs::rename(c_.Path("sub"), c_.Path("gone"));
+  outside_.Dir("deep/secret");
+  c_.Link("sub", outside_.Path());
+  EXPECT_EQ(names("C:\\SUB\\DEEP\\*.*"), std::vector<std::string>{});
+  // Replaced by a directory of its own: the inner find walks into that.
+  fs::remove(c_.Path("sub"));
+  c_.Dir("sub/deep/fresh");
+  EXPECT_EQ(names("C:\\SUB\\DEEP\\*.*"), (std::vector<std::string>{".", "..", "FRESH"}));
+}
+
 }  // namespace
 }  // namespace fvx::test
