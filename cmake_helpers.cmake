@@ -2,12 +2,14 @@
 # headers only through that layer's include root, which holds nothing but
 # the layer's folder, so including a header of a layer that was not linked
 # fails to build.
-function(fvx_include_root target dir)
-  set(root ${CMAKE_BINARY_DIR}/include/${dir})
-  if(NOT EXISTS ${root}/${dir})
-    get_filename_component(parent ${root}/${dir} DIRECTORY)
+# fvx_link_into_root(TARGET ROOT PATH): TARGET includes from ROOT, which
+# holds the source file or folder PATH (relative to the source tree) and
+# nothing else.
+function(fvx_link_into_root target root path)
+  if(NOT EXISTS ${root}/${path})
+    get_filename_component(parent ${root}/${path} DIRECTORY)
     file(MAKE_DIRECTORY ${parent})
-    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${dir} ${root}/${dir} SYMBOLIC)
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${path} ${root}/${path} SYMBOLIC)
   endif()
   get_target_property(kind ${target} TYPE)
   if(kind STREQUAL "INTERFACE_LIBRARY")
@@ -15,6 +17,10 @@ function(fvx_include_root target dir)
   else()
     target_include_directories(${target} PUBLIC ${root})
   endif()
+endfunction()
+
+function(fvx_include_root target dir)
+  fvx_link_into_root(${target} ${CMAKE_BINARY_DIR}/include/${dir} ${dir})
 endfunction()
 
 # fvx_library(NAME DIR DEPS...): a static library of every .cpp in the
@@ -53,16 +59,5 @@ endfunction()
 # of the shell, "shell/shell_services.h"; this gives TARGET an include root
 # that holds that file alone.
 function(fvx_shell_services target)
-  set(root ${CMAKE_BINARY_DIR}/include/shell_services)
-  if(NOT EXISTS ${root}/shell/shell_services.h)
-    file(MAKE_DIRECTORY ${root}/shell)
-    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/shell/shell_services.h
-         ${root}/shell/shell_services.h SYMBOLIC)
-  endif()
-  get_target_property(kind ${target} TYPE)
-  if(kind STREQUAL "INTERFACE_LIBRARY")
-    target_include_directories(${target} INTERFACE ${root})
-  else()
-    target_include_directories(${target} PUBLIC ${root})
-  endif()
+  fvx_link_into_root(${target} ${CMAKE_BINARY_DIR}/include/shell_services shell/shell_services.h)
 endfunction()

@@ -1,15 +1,17 @@
 // fvx-bench: the browser engine's line walking against wc -l and cat, and
-// the directory tree against find.
+// the directory tree against find, and the file picker's directory reading
+// against ls -U (dir_list_bench.cpp).
 //
 // Makes its own files in a temporary directory (removed afterwards): a
 // 256 MiB text of CRLF lines of mixed length, the same text with LF line
-// ends, a file of 1 MiB lines and a binary file. Each is viewed by a
-// Browser set up as the shell sets it up, on a scripted console, with the
-// default heap budget (about 150 pages); each text file gets the line ends
-// its first page shows. Every figure is the best of a few runs, the OS file
-// cache warm, so it measures the engine rather than the disk. Then search
-// (search_bench.cpp) and the 8.3 view of a directory of 10,000 names
-// (names_bench.cpp).
+// ends, a 64 MiB file of 1 MiB lines, a 1 GiB file of one line with no line
+// end (a minified script, a JSON dump), a binary file, and the search
+// bench's own. Each is viewed by a Browser set up as the shell sets it up,
+// on a scripted console, with the default heap budget (about 150 pages);
+// each text file gets the line ends its first page shows. Every figure is
+// the best of a few runs, the OS file cache warm, so it measures the engine
+// rather than the disk. Then search (search_bench.cpp) and the 8.3 view of
+// a directory of 10,000 names (names_bench.cpp).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -27,6 +29,7 @@
 #include "bench/charset_bench.h"
 #include "bench/names_bench.h"
 #include "bench/proc_status.h"
+#include "bench/dir_list_bench.h"
 #include "bench/search_bench.h"
 #include "bench/tree_bench.h"
 #include "bench/zip_bench.h"
@@ -84,9 +87,13 @@ void MakeFiles(const std::filesystem::path& dir) {
                 }
               });
   }
-  WriteFile(dir / "LONG.TXT", std::int64_t{48} << 20, [&](std::string& chunk, std::int64_t) {
+  WriteFile(dir / "LONG.TXT", std::int64_t{64} << 20, [&](std::string& chunk, std::int64_t) {
     chunk.assign((1u << 20) - 2, 'w');
     chunk += "\r\n";
+  });
+  WriteFile(dir / "ONELINE.TXT", std::int64_t{1} << 30, [&](std::string& chunk, std::int64_t) {
+    chunk.clear();
+    while (chunk.size() < (1u << 20)) chunk += "{\"key\":[1,2,3],\"name\":\"value\"},";
   });
   WriteFile(dir / "DATA.BIN", std::int64_t{64} << 20, [&](std::string& chunk, std::int64_t) {
     chunk.resize(1u << 20);
@@ -101,6 +108,14 @@ double Command(const std::string& line, int runs = kRuns) {
     });
   });
 }
+
+// Each key on a file of one line, after its first End, as the user would
+// press them; the worst is what the goal is about.
+struct KeyFigures {
+  std::string file;
+  double first_end = 0;
+  std::vector<std::pair<std::string, double>> keys;
+};
 
 struct Figures {
   std::string file;
@@ -143,6 +158,35 @@ class Bench {
     toolkit_.reset();
   }
   int Pages() const { return browser_->PageCount(); }
+
+  KeyFigures MeasureKeys(const std::string& name) {
+    KeyFigures k;
+    k.file = name;
+    Browser& b = *browser_;
+    b.OpenFile("C:\\" + name);
+    if (const StatusCode status = b.TakeStatus(); status != 0) {
+      throw std::runtime_error("cannot open " + name + ": status " + std::to_string(status));
+    }
+    b.UpdateContents();
+    k.first_end = TimeOf([&] { b.EndOfFile(false); });
+    const std::pair<std::string, std::function<void()>> keys[] = {
+        {"End again", [&] { b.EndOfFile(false); }},
+        {"PgUp", [&] { b.PageUp(); }},
+        {"Up", [&] { b.ScrollUpOne(); }},
+        {"Right", [&] { b.ScrollRight(1); }},
+        {"Ctrl-Right", [&] { b.RightEdge(); }},
+        {"Ctrl-Left", [&] { b.LeftEdge(); }},
+        {"Home", [&] { b.TopOfFile(); }},
+        {"PgDn", [&] { b.PageDown(); }},
+        {"Down", [&] { b.ScrollDownOne(); }},
+        {"Ctrl-Right at the top", [&] { b.RightEdge(); }},
+        {"Left", [&] { b.ScrollLeft(1); }},
+        {"Line number 1", [&] { b.GoToLine(1); }},
+        {"End", [&] { b.EndOfFile(false); }},
+    };
+    for (const auto& [label, key] : keys) k.keys.emplace_back(label, TimeOf(key));
+    return k;
+  }
   Browser& Viewer() { return *browser_; }
 
   Figures Measure(const std::string& name) {
@@ -226,6 +270,32 @@ std::string Ratio(double seconds, double wc) {
   return text;
 }
 
+void Print(const KeyFigures& k) {
+  std::cout << "\n" << k.file << ", keys after the first End (" << Ms(k.first_end)
+            << " ms)\n";
+  double worst = 0;
+  for (const auto& [label, seconds] : k.keys) {
+    std::string text = label;
+    text.resize(28, ' ');
+    std::cout << "  " << text << Ms(seconds) << "\n";
+    worst = std::max(worst, seconds);
+  }
+  std::cout << "  worst key                 " << Ms(worst) << "   goal <= 50 ms"
+            << (worst <= 0.050 ? "" : "  (goal missed)") << "\n";
+}
+
+// Paging through long lines against the same bytes in short ones.
+void PrintPagingPerByte(const Figures& long_lines, const Figures& short_lines) {
+  const double per_long = long_lines.page_down_total / long_lines.size_mib;
+  const double per_short = short_lines.page_down_total / short_lines.size_mib;
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "\nPageDown top to end per MiB: %s %.3f ms, %s %.3f ms: %.2fx   goal <= 1.5x%s\n",
+                long_lines.file.c_str(), per_long * 1000, short_lines.file.c_str(),
+                per_short * 1000, per_long / per_short, per_long / per_short <= 1.5 ? "" : "  (goal missed)");
+  std::cout << text;
+}
+
 void Print(const Figures& f) {
   std::cout << "\n" << f.file << " (" << f.size_mib << " MiB, " << f.line_ends << " line ends)\n";
   std::cout << "  operation                          ms     vs wc -l\n";
@@ -253,14 +323,16 @@ void Print(const Figures& f) {
 }  // namespace fvx
 
 // With arguments, only what is named: TREE (the directory tree of
-// FVX_BENCH_TREE, or /usr), the files TEXT.TXT, UNIX.TXT, LONG.TXT,
-// DATA.BIN, MIXED (a UTF-8 file read in both character sets), NAMES (the
-// directory of 10,000 names) and ZIP (the archives).
+// FVX_BENCH_TREE, or /usr), LIST (the file picker's directory listing),
+// the files TEXT.TXT, UNIX.TXT, LONG.TXT, DATA.BIN and ONELINE.TXT, SEARCH
+// (the search rows), MIXED (a UTF-8 file read in both character sets),
+// NAMES (the directory of 10,000 names) and ZIP (the archives).
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   std::vector<std::string> names(argv + 1, argv + argc);
   if (names.empty()) {
-    names = {"TREE", "TEXT.TXT", "UNIX.TXT", "LONG.TXT", "DATA.BIN", "MIXED", "NAMES", "ZIP"};
+    names = {"TREE",        "LIST",   "TEXT.TXT", "UNIX.TXT", "LONG.TXT", "DATA.BIN",
+             "ONELINE.TXT", "SEARCH", "MIXED",    "NAMES",    "ZIP"};
   }
   const auto named = [&names](const char* name) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -277,26 +349,50 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> files;
   for (const std::string& name : names) {
-    if (name != "TREE" && name != "NAMES" && name != "ZIP" && name != "MIXED") {
+    if (name != "TREE" && name != "LIST" && name != "NAMES" && name != "SEARCH" && name != "ZIP" &&
+        name != "MIXED") {
       files.push_back(name);
     }
   }
-  if (files.empty() && !named("NAMES") && !named("ZIP") && !named("MIXED")) return status;
+  if (files.empty() && !named("LIST") && !named("NAMES") && !named("SEARCH") && !named("ZIP") &&
+      !named("MIXED")) {
+    return status;
+  }
   const fs::path dir = fs::temp_directory_path() /
                        ("fvx-bench-" + std::to_string(std::random_device{}()));
   fs::create_directories(dir);
   try {
-    if (!files.empty() || named("NAMES") || named("MIXED")) {
+    if (named("LIST")) {
+      fvx::RunDirListBench(dir / "lists");
+      fs::remove_all(dir / "lists");
+    }
+    if (!files.empty() || named("NAMES") || named("SEARCH") || named("MIXED")) {
       std::cout << "Making test files in " << dir << " ...\n" << std::flush;
-      if (!files.empty() || named("NAMES")) fvx::MakeFiles(dir);
+      if (!files.empty() || named("NAMES") || named("SEARCH")) {
+        fvx::MakeFiles(dir);
+        fvx::MakeSearchFiles(dir);
+      }
       fvx::Bench bench(dir);
       std::cout << "Page cache: " << bench.Pages() << " pages of 4096 bytes" << std::endl;
-      for (const std::string& name : files) fvx::Print(bench.Measure(name));
-      for (const char* text : {"TEXT.TXT", "UNIX.TXT"}) {
-        if (named(text)) {
-          fvx::RunSearchBench(bench.Viewer(), dir / text, std::string("C:\\") + text);
+      std::vector<fvx::Figures> measured;
+      for (const std::string& name : files) {
+        if (name == "ONELINE.TXT") {
+          fvx::Print(bench.MeasureKeys(name));
+        } else {
+          measured.push_back(bench.Measure(name));
+          fvx::Print(measured.back());
         }
       }
+      auto find = [&](const std::string& name) -> const fvx::Figures* {
+        for (const fvx::Figures& f : measured) {
+          if (f.file == name) return &f;
+        }
+        return nullptr;
+      };
+      if (find("LONG.TXT") != nullptr && find("TEXT.TXT") != nullptr) {
+        fvx::PrintPagingPerByte(*find("LONG.TXT"), *find("TEXT.TXT"));
+      }
+      if (named("SEARCH")) fvx::RunSearchBench(bench.Viewer(), dir);
       if (named("MIXED")) fvx::RunCharsetBench(bench.Viewer(), dir);
       if (named("NAMES")) fvx::RunNamesBench(bench.Viewer(), dir);
     }

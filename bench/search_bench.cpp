@@ -1,26 +1,29 @@
-// Search over a large file against grep, in the same run.
+// Search over large files against grep, in the same run.
 //
-// The string does not occur, so each search is a scan of the whole file
+// The strings do not occur, so each search is a scan of the whole file
 // (option G, asked through the prompt hook as a user would type it). Each
 // figure is the best of a few runs taken in turns with grep, so both see
 // the same load and a warm OS file cache. The backward searches start from
 // the end of the file, whose line count the first run learns and the later
 // runs reuse; the best run is therefore the scan alone.
 //
-// The main string, "searching for a word", begins with a letter that is
-// common in the bench's text, while its first pair of letters never occurs
-// there. Two more strings begin with the pair that opens most lines of that
-// text ("ab..."), so the search soon tests for the whole string instead of
-// pairs: one with its first letter nowhere else in it, one with that letter
-// again as its last ("abc...sa"), where the whole string is still an exact
-// test.
+// The strings are the hard cases for a scan that skips ahead: one that
+// begins with a letter common in the text; two that begin with the pair
+// that opens most lines of it; a near miss in a file of near misses; a
+// timestamp that begins like every line of a log; a phrase of the log's
+// common words with a rare tail; and high bytes in random data, searched in
+// hex display as the hex search does.
 #include "bench/search_bench.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <iostream>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "browser/browser.h"
@@ -47,25 +50,73 @@ double Shell(const std::string& line) {
   });
 }
 
-struct Row {
+void Write(const std::filesystem::path& path, std::int64_t size,
+           const std::function<void(std::string&)>& fill) {
+  std::ofstream out(path, std::ios::binary);
+  std::string chunk;
+  for (std::int64_t written = 0; written < size;) {
+    chunk.clear();
+    while (chunk.size() < (1u << 20)) fill(chunk);
+    const auto n = std::min<std::int64_t>(static_cast<std::int64_t>(chunk.size()), size - written);
+    out.write(chunk.data(), static_cast<std::streamsize>(n));
+    written += n;
+  }
+}
+
+// One search beside its grep.
+struct Case {
+  std::string file;
   std::string label;
-  std::string text;
-  std::string options;   // for the Browser; empty for a shell command
-  std::string command;   // for the shell
-  double best = 1e30;
+  std::string text;        // the string, as typed (hex pairs in hex display)
+  std::string grep_text;   // the same bytes for grep, as octal escapes
+  bool ignore_case = false;
+  bool hex = false;
+  double grep = 1e30, forward = 1e30, backward = 1e30;
 };
+
+// Octal escapes of `bytes` for the shell's printf.
+std::string Octal(const std::string& bytes) {
+  std::string out;
+  for (const char ch : bytes) {
+    char text[8];
+    std::snprintf(text, sizeof text, "\\%03o", static_cast<unsigned char>(ch));
+    out += text;
+  }
+  return out;
+}
 
 }  // namespace
 
-void RunSearchBench(Browser& browser, const std::filesystem::path& host,
-                    const std::string& dos_name) {
-  browser.OpenFile(dos_name);
-  if (browser.TakeStatus() != 0) {
-    std::cerr << "fvx-bench: cannot open " << dos_name << "\n";
-    return;
-  }
-  browser.UpdateContents();
+void MakeSearchFiles(const std::filesystem::path& dir) {
+  std::mt19937 random(2024);
+  // A log: every line opens with a timestamp of the same day; the messages
+  // are made of a few common words.
+  const char* const messages[] = {
+      "INFO worker %u: request timeout after %u ms, retry %u of 5",
+      "WARN worker %u: connection to server %u closed after %u ms",
+      "INFO worker %u: request for page %u served in %u ms",
+      "DEBUG worker %u: cache hit for key %u after %u ms",
+  };
+  auto below = [&](unsigned n) { return static_cast<unsigned>(random() % n); };
+  Write(dir / "LOG.TXT", std::int64_t{256} << 20, [&](std::string& chunk) {
+    char line[160];
+    const int n = std::snprintf(line, sizeof line, "2024-03-15T%02u:%02u:%02u.%03uZ ",
+                                below(24), below(60), below(60), below(1000));
+    chunk.append(line, static_cast<std::size_t>(n));
+    const int m = std::snprintf(line, sizeof line, messages[below(4)], below(16), below(30000),
+                                below(5));
+    chunk.append(line, static_cast<std::size_t>(m));
+    chunk += "\r\n";
+  });
+  // Runs of seven a's between blanks and line ends: every run is a near
+  // miss of "aaaaaaab".
+  Write(dir / "NEAR.TXT", std::int64_t{128} << 20, [&](std::string& chunk) {
+    for (int i = 0; i < 9; ++i) chunk += "aaaaaaa ";
+    chunk += "aaaaaaa\r\n";
+  });
+}
 
+void RunSearchBench(Browser& browser, const std::filesystem::path& dir) {
   int not_found = 0;
   browser.SetErrorHandler([&](int, StatusCode& code, const std::string& message) {
     if (code == 27100) {
@@ -82,40 +133,49 @@ void RunSearchBench(Browser& browser, const std::filesystem::path& host,
     return true;
   });
 
-  const std::string absent = "searching for a word";
-  const std::string pair = "abcdefghijklmnopqrsX";
-  const std::string repeated = "abcdefghijklmnopqrsa";
-  // Appended, not joined with +, which GCC 12 misreads as an overlapping copy.
-  std::string file = "'";
-  file += host.string();
-  file += "'";
-  std::vector<Row> rows = {
-      {"cat > /dev/null", "", "", "cat " + file},
-      {"grep -c -F", "", "", "grep -c -F '" + absent + "' " + file},
-      {"grep -c -i -F", "", "", "grep -c -i -F '" + absent + "' " + file},
-      {"Search forward", absent, "G", ""},
-      {"Search forward, U", absent, "GU", ""},
-      {"Search backward", absent, "GB", ""},
-      {"Search backward, U", absent, "GBU", ""},
-      {"grep -c -F, common pair", "", "", "grep -c -F '" + pair + "' " + file},
-      {"Search forward, common pair", pair, "G", ""},
-      {"grep -c -F, pair repeated", "", "", "grep -c -F '" + repeated + "' " + file},
-      {"Search forward, pair repeated", repeated, "G", ""},
+  const std::string high = "\x9C\xE2\xB7\x81";
+  std::vector<Case> cases = {
+      {"TEXT.TXT", "a common first letter", "searching for a word", "searching for a word"},
+      {"TEXT.TXT", "the same, U", "searching for a word", "searching for a word", true},
+      {"UNIX.TXT", "the same text, LF lines", "searching for a word", "searching for a word"},
+      {"UNIX.TXT", "the same, U", "searching for a word", "searching for a word", true},
+      {"TEXT.TXT", "a common first pair", "abcdefghijklmnopqrsX", "abcdefghijklmnopqrsX"},
+      {"TEXT.TXT", "that pair at its end too", "abcdefghijklmnopqrsa", "abcdefghijklmnopqrsa"},
+      {"NEAR.TXT", "a near miss", "aaaaaaab", "aaaaaaab"},
+      {"LOG.TXT", "a timestamp", "2024-03-15T99", "2024-03-15T99"},
+      {"LOG.TXT", "common words, rare tail", "request timeout after 30000 ms xq9931",
+       "request timeout after 30000 ms xq9931"},
+      {"LOG.TXT", "the same, U", "request timeout after 30000 ms xq9931",
+       "request timeout after 30000 ms xq9931", true},
+      {"DATA.BIN", "high bytes, hex display", high, high, false, true},
   };
   int searches = 0;
-  for (int run = 0; run < kRuns; ++run) {
-    for (Row& row : rows) {
-      double seconds = 0;
-      if (row.options.empty()) {
-        seconds = Shell(row.command);
-      } else {
-        text = row.text;
-        options = row.options;
-        browser.TopOfFile();
-        seconds = TimeOf([&] { browser.Search(true); });
-        ++searches;
+  std::string open;
+  for (Case& c : cases) {
+    const std::string host = (dir / c.file).string();
+    const std::string grep = std::string("LC_ALL=C grep -c -a -F") + (c.ignore_case ? " -i" : "") +
+                             " -e \"$(printf '" + Octal(c.grep_text) + "')\" '" + host + "'";
+    if (open != c.file) {
+      browser.OpenFile("C:\\" + c.file);
+      if (browser.TakeStatus() != 0) {
+        std::cerr << "fvx-bench: cannot open " << c.file << "\n";
+        return;
       }
-      row.best = std::min(row.best, seconds);
+      if (c.hex != browser.OptionIsOn(0x0001)) browser.ToggleHex();
+      browser.UpdateContents();
+      open = c.file;
+    }
+    for (int run = 0; run < kRuns; ++run) {
+      c.grep = std::min(c.grep, Shell(grep));
+      text = c.text;
+      for (const bool backward : {false, true}) {
+        options = std::string("G") + (backward ? "B" : "") + (c.ignore_case ? "U" : "");
+        browser.TopOfFile();
+        const double seconds = TimeOf([&] { browser.Search(true); });
+        ++searches;
+        double& best = backward ? c.backward : c.forward;
+        best = std::min(best, seconds);
+      }
     }
   }
   browser.SetPromptHook({});
@@ -123,33 +183,26 @@ void RunSearchBench(Browser& browser, const std::filesystem::path& host,
     std::cerr << "fvx-bench: " << message << " (" << code << ")\n";
   });
 
-  const double grep = rows[1].best;
-  const double grep_i = rows[2].best;
-  auto ratio = [](double a, double b) { return a / b; };
-  std::cout << "\nSearch in " << host.filename().string() << " for \"" << absent
-            << "\" (absent), whole file\n";
-  std::cout << "  operation                          ms     vs grep   goal\n";
-  auto print = [&](const Row& row, double against, const char* goal) {
-    std::string label = row.label;
+  std::cout << "\nSearch for strings that are absent, whole file, beside grep -c -F (-i with U)\n";
+  std::cout << "  file      string                        grep ms  forward ms        "
+               "backward ms\n";
+  bool all_met = true;
+  for (const Case& c : cases) {
+    std::string file = c.file;
+    file.resize(9, ' ');
+    std::string label = c.label;
     label.resize(28, ' ');
-    char figures[64];
-    std::snprintf(figures, sizeof figures, "%10.3f %8.2fx   %s", row.best * 1000,
-                  ratio(row.best, against), goal);
-    std::cout << "  " << label << figures << "\n";
-  };
-  print(rows[0], grep, "");
-  print(rows[1], grep, "");
-  print(rows[2], grep_i, "");
-  print(rows[3], grep, "<= 1.5x grep -c -F");
-  print(rows[4], grep_i, "<= 1.5x grep -c -i -F");
-  print(rows[5], grep, "<= 2x grep -c -F");
-  print(rows[6], grep_i, "<= 2x grep -c -i -F");
-  std::cout << "  strings that open with a common pair, \"" << pair << "\" and \"" << repeated
-            << "\":\n";
-  print(rows[7], rows[7].best, "");
-  print(rows[8], rows[7].best, "");
-  print(rows[9], rows[9].best, "");
-  print(rows[10], rows[9].best, "");
+    const double f = c.forward / c.grep;
+    const double b = c.backward / c.grep;
+    const bool met = f <= 1.5 && b <= 2.0;
+    all_met = all_met && met;
+    char figures[128];
+    std::snprintf(figures, sizeof figures, "%8.1f %9.1f %5.2fx %9.1f %5.2fx  %s", c.grep * 1000,
+                  c.forward * 1000, f, c.backward * 1000, b, met ? "" : "(goal missed)");
+    std::cout << "  " << file << " " << label << figures << "\n";
+  }
+  std::cout << "  goal: forward <= 1.5x grep, backward <= 2x grep"
+            << (all_met ? ": every row meets it\n" : ": NOT MET\n");
   if (not_found != searches) {
     std::cout << "  warning: " << searches - not_found << " of " << searches
               << " searches found the string\n";

@@ -62,6 +62,7 @@ void Browser::OpenFile(const std::string& name) {
   s.cache.Clear();
   s.f.file_name = Cut(UpcaseString(name), kPathNameMax);
   SyncScan();
+  s.scan.ForgetLines();  // another file of the same size keeps the layout
   s.source.Forget();
   if (DosError error = s.file.OpenRead(s.f.file_name); error != 0) {
     ReportError(static_cast<StatusCode>(error), "Unable to open file");
@@ -223,6 +224,9 @@ void Browser::NoteDiskRead(bool forced) {
   if (busy == 1 || forced) {
     busy = 255;
     UpdateStatus();
+    // The note is for a command that may take a while before it next
+    // waits for a key (when the screen goes out anyway): send it now.
+    FlushScreen();
   } else {
     busy = 1;
   }

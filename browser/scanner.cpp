@@ -20,6 +20,10 @@ int Scanner::Layout::HexRowWidth() const {
 }
 
 void Scanner::SetLayout(const Layout& layout) {
+  if (layout.last_pos != layout_.last_pos || layout.mask != layout_.mask ||
+      layout.line_ends != layout_.line_ends) {
+    memory_.Forget();
+  }
   layout_ = layout;
   ends_ = LineEnds(layout.mask, layout.line_ends);
 }
@@ -105,8 +109,20 @@ void Scanner::NextLine() {
 }
 
 void Scanner::NextTextLine() {
+  if (pos_ > layout_.last_pos) return;
+  const FilePos from = pos_;
+  if (const LineMemory::Line* known = memory_.Holding(pos_)) {
+    if (known->ending >= pos_) {
+      pos_ = known->next;
+      return;
+    }
+    // No line end lies before the known stretch's last byte but one (that
+    // last byte may be one that belongs to the end after its ending byte).
+    if (known->ending < 0) pos_ = std::max(pos_, known->hi - 1);
+  }
+  FilePos ending = layout_.last_pos;  // with no line end, the walk ends at the last byte
   for (;;) {
-    if (pos_ > layout_.last_pos) return;
+    if (pos_ > layout_.last_pos) break;
     if (!InPage()) Fetch();
     const std::uint8_t* here = Here();
     const std::uint8_t* end = PageEnd();
@@ -115,11 +131,67 @@ void Scanner::NextTextLine() {
       pos_ += static_cast<FilePos>(end - here);
       continue;
     }
-    pos_ += static_cast<FilePos>(hit - here) + 1;
+    ending = pos_ + static_cast<FilePos>(hit - here);
+    pos_ = ending + 1;
     Fetch();
     if (ends_.Follows(ch_)) Advance();
-    return;
+    break;
   }
+  if (pos_ - from >= LineMemory::kLongWalk) NoteLineWalked(from, ending);
+}
+
+void Scanner::NoteLineWalked(FilePos from, FilePos ending) {
+  const FilePos next = pos_;
+  LineMemory::Line line;
+  line.start = StartNear(from);
+  // A walk from the byte that follows an ending byte (the LF of CR LF)
+  // starts on the line before: the line walked begins after it.
+  line.lo = line.start >= 0 ? line.start : line.start == kOnLineBefore ? from + 1 : from;
+  line.hi = ending;
+  line.ending = ending;
+  line.next = next;
+  memory_.Learn(line);
+  Reset(next);
+}
+
+bool Scanner::FollowsEnding(FilePos pos) {
+  const FilePos saved = pos_;
+  bool follows = false;
+  if (pos > 0 && pos <= layout_.last_pos) {
+    pos_ = pos;
+    if (ends_.Follows(Fetch())) {
+      pos_ = pos - 1;
+      follows = ends_.EndsLine(Fetch());
+    }
+  }
+  pos_ = saved;
+  Fetch();
+  return follows;
+}
+
+FilePos Scanner::StartNear(FilePos pos) {
+  const FilePos floor = std::max(pos - kLookBack, 0);
+  pos_ = pos;
+  // A byte that follows its line's ending byte is on the line that ends.
+  if (pos > 0 && ends_.Follows(Fetch())) {
+    pos_ = pos - 1;
+    if (ends_.EndsLine(Fetch())) return kOnLineBefore;
+  }
+  for (FilePos below = pos; below > floor;) {
+    pos_ = below - 1;
+    Fetch();
+    const FilePos first = std::max<FilePos>(floor, static_cast<FilePos>(base_));
+    const auto count = static_cast<std::size_t>(below - first);
+    const std::ptrdiff_t end = ends_.FindLastEnd(buffer_ + (first - base_), count);
+    if (end >= 0) {
+      FilePos start = first + static_cast<FilePos>(end) + 1;
+      pos_ = start;
+      if (start < pos && ends_.Follows(Fetch())) ++start;
+      return start;
+    }
+    below = first;
+  }
+  return floor == 0 ? 0 : -1;
 }
 
 void Scanner::PrevLine() {
@@ -139,6 +211,11 @@ void Scanner::PrevTextLine() {
   // that one is taken.
   if (pos_ <= 0) return;
   const FilePos before = pos_ - 1;
+  if (const LineMemory::Line* known = memory_.Holding(before); known && known->start >= 0) {
+    pos_ = known->start;
+    Fetch();
+    return;
+  }
   FilePos end = LastEndBelow(before);
   if (end >= 0 && end == before - 1) {
     pos_ = before;
@@ -147,6 +224,12 @@ void Scanner::PrevTextLine() {
   pos_ = end + 1;
   if (end >= 0 && ends_.Follows(Fetch())) Advance();
   Fetch();
+  if (before - pos_ + 1 >= LineMemory::kLongWalk) {
+    LineMemory::Line line;
+    line.start = line.lo = pos_;
+    line.hi = before;
+    memory_.Learn(line);
+  }
 }
 
 FilePos Scanner::LastEndBelow(FilePos pos) {
@@ -174,12 +257,38 @@ bool Scanner::AtLineEnd() {
   return before_end;
 }
 
-int Scanner::LineWidth(bool expand_tabs) {
+int Scanner::LineWidth(bool expand_tabs, int limit) {
   if (layout_.hex) return layout_.HexRowWidth();
+  const FilePos from = pos_;
+  const int tabs = expand_tabs ? 1 : 0;
+  if (const LineMemory::Line* known = memory_.Holding(from);
+      known && known->width_from == from && known->width[tabs] >= 0) {
+    const int width = known->width[tabs];
+    pos_ = known->end_begin;
+    Fetch();
+    return width;
+  }
+  const int width = WalkWidth(expand_tabs, limit);
+  // (Not from the byte that follows an ending byte: that is on the line
+  // before the one measured; nor a width cut at the limit.)
+  if (width <= limit && pos_ - from >= LineMemory::kLongWalk && !FollowsEnding(from)) {
+    // Pos is where the line's end begins, or just past the last byte.
+    LineMemory::Line line;
+    line.lo = from;
+    line.hi = pos_ - 1;
+    line.width_from = from;
+    line.width[tabs] = width;
+    line.end_begin = pos_;
+    memory_.Learn(line);
+  }
+  return width;
+}
+
+int Scanner::WalkWidth(bool expand_tabs, int limit) {
   int width = 0;
   for (;;) {
     Fetch();
-    if (pos_ > layout_.last_pos) return width;
+    if (pos_ > layout_.last_pos || width > limit) return width;
     const std::uint8_t* here = Here();
     const std::uint8_t* end = PageEnd();
     const std::uint8_t* p = here;

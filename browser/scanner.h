@@ -18,14 +18,22 @@
 // ReadAhead reads a stretch the same way for a walk that does its own
 // counting (the search).
 //
+// Walks over long lines (NextLine, PrevLine, LineWidth) note what they
+// found in a small table (line_memory.h) and look there first, so that a
+// redraw or a move inside a line already walked does not walk it again: on
+// a file of one line with no line end, every key after the first End costs
+// what it shows, not the line's length.
+//
 // Text display: lines end as line_ends.h says, by the open file's
 // convention. Hex display: rows of a fixed size starting at multiples of it.
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "browser/line_ends.h"
+#include "browser/line_memory.h"
 #include "browser/page_cache.h"
 #include "toolkit/types.h"
 
@@ -75,6 +83,9 @@ class Scanner {
   };
   void SetLayout(const Layout& layout);
   const Layout& GetLayout() const { return layout_; }
+  // Forget the long lines walked (a new file is open; SetLayout does it
+  // when the layout changes).
+  void ForgetLines() { memory_.Forget(); }
   const LineEnds& Ends() const { return ends_; }
 
   // Start at `pos` with no page, so the next Fetch loads one.
@@ -105,7 +116,11 @@ class Scanner {
   bool AtLineEnd();
   // The display width of the line starting at Pos (text), or the row width
   // (hex: HexRowWidth). Leaves Pos at the start of the line's end in text.
-  int LineWidth(bool expand_tabs);
+  // With a `limit`, a line found wider than it may give any width above
+  // it and leave Pos inside the line, after the bytes that made it wider
+  // (the edge that only needs to know "wider than can be scrolled to"
+  // does not walk a long line to its end).
+  int LineWidth(bool expand_tabs, int limit = std::numeric_limits<int>::max());
 
   // The number of the last line, as walking NextLine from 0 while Pos is
   // below last_pos counts it (text display). Reads each page once and
@@ -168,6 +183,19 @@ class Scanner {
   const std::uint8_t* PageEnd() const;
   void NextTextLine();
   void PrevTextLine();
+  // Notes a long NextLine walk from `from`: the line's ending byte is at
+  // `ending` and the next line starts at Pos. Leaves Pos as it was.
+  void NoteLineWalked(FilePos from, FilePos ending);
+  // The start of the line holding `pos` if a line end lies at most
+  // kLookBack bytes before it (or the file starts there); kOnLineBefore
+  // when `pos` follows an ending byte (the LF of CR LF), else -1.
+  static constexpr FilePos kLookBack = 4096;
+  static constexpr FilePos kOnLineBefore = -2;
+  FilePos StartNear(FilePos pos);
+  // Whether the byte at `pos` follows an ending byte. Leaves Pos.
+  bool FollowsEnding(FilePos pos);
+  // LineWidth's walk.
+  int WalkWidth(bool expand_tabs, int limit);
   // The position of the last ending byte below `pos`, or -1 (Pre: pos <=
   // last_pos + 1). Moves Pos.
   FilePos LastEndBelow(FilePos pos);
@@ -177,6 +205,7 @@ class Scanner {
   ScanHost& host_;
   Layout layout_;
   LineEnds ends_;
+  LineMemory memory_;  // the long lines walked, for this file and layout
 
   FilePos pos_ = 0;
   const std::uint8_t* buffer_ = nullptr;  // current page, or none

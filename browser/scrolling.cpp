@@ -161,13 +161,16 @@ void Browser::RightEdge() {
     Scanner& scan = st_->scan;
     if (f.top_pos >= f.last_pos) return;
     ResetScan();
+    // A line wider than the view can be scrolled to counts as that wide:
+    // the edge stops at MaxColumn.
+    const int limit = kMaxColumn + st_->view_width;
     int widest = 0;
     for (int i = 0; i < TextRect().Height(); ++i) {
       if (scan.Pos() < f.last_pos) {
         const bool tabs = OptionIsOn(bopt::kTabs);
         const int width = f.charset == Charset::kUtf8 && !OptionIsOn(bopt::kHex)
-                              ? Utf8LineWidth(scan, tabs)
-                              : scan.LineWidth(tabs);
+                              ? Utf8LineWidth(scan, tabs, limit)
+                              : scan.LineWidth(tabs, limit);
         scan.NextLine();
         widest = std::max(widest, width);
       }

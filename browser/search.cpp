@@ -16,9 +16,11 @@
 //
 // Two details keep a backward scan sound: it never compares the byte past
 // the end of the file (that reads as 0 and could complete a match of bytes
-// that are not in the file), and a whole-file backward search in hex
-// display starts at the last byte, not at the last row's first byte where
-// the view goes, so the last row's bytes are searched as well. The sideways
+// that are not in the file), so from a view past the end it starts at the
+// last byte, on the line before the view's; and a whole-file backward
+// search in hex display starts at the last byte, not at the last row's
+// first byte where the view goes, so the last row's bytes are searched as
+// well. The sideways
 // scroll a hit asks for stays within 0..999, as every scroll does.
 #include <algorithm>
 
@@ -49,21 +51,6 @@ SearchOptions ReadOptions(const std::string& letters) {
     }
   }
   return options;
-}
-
-// Whether the byte at `pos` is a line end's ending byte or the byte that
-// follows it (DOS: the LF of CR LF). Backward, the count steps to the line
-// before only after such bytes are passed, so the count at the last byte
-// is that of the view after the end (the line after the last byte's) only
-// when the file ends with a line end.
-bool InLineEnd(Scanner& scan, FilePos pos) {
-  const LineEnds& ends = scan.Ends();
-  scan.Reset(pos);
-  const std::uint8_t ch = scan.Fetch();
-  if (ends.EndsLine(ch)) return true;
-  if (!ends.Follows(ch) || pos == 0) return false;
-  scan.Reset(pos - 1);
-  return ends.EndsLine(scan.Fetch());
 }
 
 }  // namespace
@@ -122,9 +109,10 @@ void Browser::Search(bool with_prompts) {
     SearchHit hit;
     if (options.backward) {
       if (hex && options.whole_file) start.pos = f.last_pos;
-      if (!hex && start.pos > f.last_pos) {
-        start.pos = f.last_pos;
-        if (!InLineEnd(scan, f.last_pos)) --start.line;
+      if (start.pos > f.last_pos) {
+        // The view's top is past the last byte, one line after the line
+        // that holds the last byte.
+        start = {f.last_pos, hex ? start.line : static_cast<LineNumber>(start.line - 1)};
       }
       hit = ScanBackward(scan, s.cache, pattern, start);
     } else {

@@ -11,6 +11,12 @@
 // In UTF-8 text only the ASCII letters fold: the bytes of other characters
 // are no code page 437 letters, and folding them would change what they
 // spell.
+//
+// The scans find every occurrence in one pass without going back over a
+// byte: when a partial match fails, they go on with the longest end of the
+// bytes matched so far that is itself a start of the pattern (Border, the
+// failure table of the classic linear matcher), and compare the failing
+// byte again. Backward the same holds for the pattern read from its end.
 #pragma once
 
 #include <array>
@@ -37,16 +43,24 @@ class SearchPattern {
   std::uint8_t Fold(std::uint8_t raw) const { return fold_[raw]; }
   bool Matches(std::uint8_t raw, int k) const { return fold_[raw] == At(k); }
 
+  // With the first k bytes matched (0 < k <= Length()), how many of them
+  // still count when the next byte fails: the longest proper end of
+  // P[0, k) that is also a start of the pattern.
+  int Border(int k) const { return border_[static_cast<std::size_t>(k)]; }
+  // The same for the last k bytes, matched backward: the longest proper
+  // start of P[m - k, m) that is also an end of the pattern.
+  int BackBorder(int k) const { return back_border_[static_cast<std::size_t>(k)]; }
+
   bool IgnoresCase() const { return ignore_case_; }
   std::uint8_t Mask() const { return mask_; }
-  // Whether some byte of 128..255 compares equal to pattern byte k.
-  bool HighByteMatches(int k) const;
 
  private:
   std::string bytes_;
   bool ignore_case_;
   std::uint8_t mask_;
   std::array<std::uint8_t, 256> fold_{};
+  std::array<int, kMaxLength + 1> border_{};
+  std::array<int, kMaxLength + 1> back_border_{};
 };
 
 }  // namespace fvx

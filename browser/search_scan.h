@@ -1,25 +1,30 @@
-// The search's scan of the file: one pass, forward or backward, comparing
-// each byte once with the pattern byte that is due and never going back
-// over bytes already compared. A partial match that fails restarts at the
-// failing byte, so 'aab' is not found in 'aaab': the cost is one comparison
-// per byte, two after a failed partial match.
+// The search's scan of the file: one pass, forward or backward, that finds
+// the first occurrence in its direction. Each byte is compared once; when
+// a partial match fails, the scan keeps the part of it that can still
+// begin an occurrence (SearchPattern::Border) and compares the failing
+// byte again, so 'aab' is found in 'aaab' and the cost stays linear in the
+// bytes scanned.
 //
-// The line counter follows the scan, by the file's line ends (line_ends.h).
-// Forward in text display the bookkeeping of a byte comes after its
-// comparison: a line end sets a flag, and the next byte that does not
-// belong to it begins a new line (a second line end is an empty line of its
-// own). So a hit on the first byte of a line still counts as the line
-// before it, whose start is the found line. Backward, passing a line end
-// counts one line back. In hex display the counter moves at row starts.
+// The found line is the line that holds the hit's first byte, numbered as
+// NextLine numbers lines, by the file's line ends (line_ends.h): a line
+// begins at 0 and after every line end. So a byte belongs to the line whose
+// end it ends or is part of: a hit that begins with a line end is on the
+// line that end closes.
+//
+// Forward, the scan keeps the line it is on and the starts of the last
+// few lines it began (a hit spans fewer lines than that), so the hit's
+// first byte is placed without going back. Backward, the counter goes down
+// at each line end passed; the start of the found line is then looked up
+// below the hit. In hex display the counter moves at row starts.
 //
 // Bytes come straight from the cached page; the page is loaded through the
 // scanner (which reports a failed read and throws PageReadFailure) only
 // when the position leaves it. With `skip` the scan passes spans in which
-// no match can get started in one go (search_skip.h, in the given mode)
-// and does the line bookkeeping of the span in bulk, with the same results
-// as the plain byte-by-byte pass; without it, it is that plain pass. The
-// line ends of a span are counted by the skip itself, in the vector rounds
-// that pass it, so the bytes are gone over once.
+// no occurrence can begin (search_skip.h) in one go and does the line
+// bookkeeping of the span in bulk, with the same results as the plain
+// byte-by-byte pass; without it, it is that plain pass. The line ends of
+// a span are counted by the skip itself, in the vector rounds that pass it,
+// so the bytes are gone over once.
 #pragma once
 
 #include "browser/page_cache.h"
@@ -29,9 +34,10 @@
 
 namespace fvx {
 
-// Where a scan starts: the position of its first byte and the line counter
-// there. Text or hex display, the row size and the mask come from the
-// scanner's layout.
+// Where a scan starts: the position of its first byte and the number of
+// the line (hex: row) that holds it. Forward in text display the position
+// is a line start (or past the last byte). Text display or hex, the row
+// size and the mask come from the scanner's layout.
 struct SearchStart {
   FilePos pos = 0;
   LineNumber line = 1;
@@ -45,12 +51,10 @@ struct SearchHit {
 };
 
 SearchHit ScanForward(Scanner& scan, const PageCache& cache, const SearchPattern& pattern,
-                      SearchStart start, bool skip = true,
-                      SkipMode mode = SkipMode::kAdaptive);
+                      SearchStart start, bool skip = true);
 
-// Pre: start.pos <= the last position.
+// Pre: 0 <= start.pos <= the last position.
 SearchHit ScanBackward(Scanner& scan, const PageCache& cache, const SearchPattern& pattern,
-                       SearchStart start, bool skip = true,
-                       SkipMode mode = SkipMode::kAdaptive);
+                       SearchStart start, bool skip = true);
 
 }  // namespace fvx

@@ -7,6 +7,9 @@
 #include <bit>
 #include <cstring>
 #include <type_traits>
+#include <vector>
+
+#include "browser/byte_frequency.h"
 
 namespace fvx {
 
@@ -67,56 +70,53 @@ struct Tally {
   }
 };
 
-// A lane tests 16 bytes at once against one pattern byte. Below 128 the
-// test is exact: the byte is masked, and when the pattern byte is a capital
-// letter and case is ignored, bit 5 is cleared as well, which makes a
-// capital and its small letter equal and nothing else (upper-casing changes
-// no other byte below 128); both come down to one AND with `keep`. Bytes
-// of 128 and up all pass when some such byte can match.
+// A lane in vector form. Below 128 the AND with `keep` makes the test
+// exact: the mask, and bit 5 for a capital letter when case is ignored, so
+// that a capital and its small letter compare equal and nothing else
+// (upper-casing changes no other byte below 128). The bytes of 128 and up
+// that the country case map folds onto the pattern byte come as extras.
 struct VectorLane {
-  Bytes16 keep;
-  Bytes16 target;
-  bool high;
+  Bytes16 keep, target, extra0, extra1, high;
 };
 
-VectorLane Vector(const MatchFinder::Lane& lane, std::uint8_t mask) {
-  const auto keep = static_cast<std::uint8_t>(mask & ~lane.case_bit);
-  return {Splat(keep), Splat(static_cast<std::uint8_t>(lane.target & keep)), lane.high};
+VectorLane Vector(const MatchFinder::Lane& lane) {
+  return {Splat(lane.keep), Splat(lane.target), Splat(lane.extra[0]), Splat(lane.extra[1]),
+          Splat(lane.any_high ? 0xFF : 0)};
 }
 
-template <bool kHigh>
+template <bool kExtra>
 Bytes16 Candidates(Bytes16 raw, const VectorLane& lane) {
-  const Bytes16 x = raw & lane.keep;
-  Bytes16 hit = reinterpret_cast<Bytes16>(x == lane.target);
-  if constexpr (kHigh) hit |= reinterpret_cast<Bytes16>(x > 0x7F);
+  Bytes16 hit = reinterpret_cast<Bytes16>((raw & lane.keep) == lane.target);
+  if constexpr (kExtra) {
+    hit |= reinterpret_cast<Bytes16>(raw == lane.extra0);
+    hit |= reinterpret_cast<Bytes16>(raw == lane.extra1);
+    hit |= reinterpret_cast<Bytes16>(raw > 0x7F) & lane.high;
+  }
   return hit;
 }
 
-// A candidate test over 16 positions: the near lane at each position and,
-// with two lanes, the far lane `distance` bytes further on (backward:
-// further down).
-template <bool kHigh, bool kTwo>
-Bytes16 Hits(const std::uint8_t* at, std::ptrdiff_t distance, const VectorLane& near,
-             const VectorLane& far) {
-  Bytes16 hit = Candidates<kHigh>(Load(at), near);
-  if constexpr (kTwo) hit &= Candidates<kHigh>(Load(at + distance), far);
+// The candidate test at 16 positions from `at`: the low lane's byte lies
+// `low` bytes from each position, the high lane's `high` bytes (negative
+// going backward, where a position is the pattern's last byte).
+template <bool kExtra, bool kTwo>
+Bytes16 Hits(const std::uint8_t* at, std::ptrdiff_t low, std::ptrdiff_t high,
+             const VectorLane& low_lane, const VectorLane& high_lane) {
+  Bytes16 hit = Candidates<kExtra>(Load(at + low), low_lane);
+  if constexpr (kTwo) hit &= Candidates<kExtra>(Load(at + high), high_lane);
   return hit;
 }
 
 // Four blocks from `at` at once: whether any position shows a candidate
 // (its hits are worked out again for the rare round that does, so that
-// they stay in registers here), and with kCount the blocks' carriage
-// returns added to `returns` (minus one each).
-template <bool kHigh, bool kTwo, int kCount>
-Bytes16 Round(const std::uint8_t* at, std::ptrdiff_t distance, const VectorLane& near,
-              const VectorLane& far, Bytes16& returns) {
+// they stay in registers here), and with kCount the carriage returns of the
+// positions themselves added to `returns` (minus one each).
+template <bool kExtra, bool kTwo, int kCount>
+Bytes16 Round(const std::uint8_t* at, std::ptrdiff_t low, std::ptrdiff_t high,
+              const VectorLane& low_lane, const VectorLane& high_lane, Bytes16& returns) {
   Bytes16 any{};
   for (std::size_t b = 0; b < 4; ++b) {
-    const Bytes16 raw = Load(at + b * kWidth);
-    Bytes16 hit = Candidates<kHigh>(raw, near);
-    if constexpr (kTwo) hit &= Candidates<kHigh>(Load(at + b * kWidth + distance), far);
-    any |= hit;
-    if constexpr (kCount != kNoCount) returns += ReturnsOf<kCount>(raw);
+    any |= Hits<kExtra, kTwo>(at + b * kWidth, low, high, low_lane, high_lane);
+    if constexpr (kCount != kNoCount) returns += ReturnsOf<kCount>(Load(at + b * kWidth));
   }
   return any;
 }
@@ -177,24 +177,25 @@ std::size_t LastChecked(Bytes16 hit, std::size_t base, const Check& ends) {
 }
 
 // The first i in [0, n) that `starts`: vector blocks (four at a time while
-// they fit) for the positions whose far byte lies below n, one by one for
-// the rest. With kCount the line ends of the blocks passed four at a time
-// go to `tally`, up to `counted` (the caller counts the few bytes from
+// they fit) for the positions whose lane bytes both lie below n, one by one
+// for the rest. With kCount the line ends of the blocks passed four at a
+// time go to `tally`, up to `counted` (the caller counts the few bytes from
 // there to the result).
-template <bool kHigh, bool kTwo, int kCount, typename Check>
-std::size_t Upward(const std::uint8_t* bytes, std::size_t n, std::size_t distance,
-                   const VectorLane& near, const VectorLane& far, const Check& starts,
+template <bool kExtra, bool kTwo, int kCount, typename Check>
+std::size_t Upward(const std::uint8_t* bytes, std::size_t n, std::size_t low, std::size_t high,
+                   const VectorLane& low_lane, const VectorLane& high_lane, const Check& starts,
                    Tally& tally, std::size_t& counted) {
-  const auto d = static_cast<std::ptrdiff_t>(distance);
+  const auto lo = static_cast<std::ptrdiff_t>(low);
+  const auto hi = static_cast<std::ptrdiff_t>(high);
   std::size_t i = 0;
   Bytes16 counters{};
   int rounds = 0;
-  for (; i + distance + 4 * kWidth <= n; i += 4 * kWidth) {
+  for (; i + high + 4 * kWidth <= n; i += 4 * kWidth) {
     Bytes16 returns{};
-    if (Any(Round<kHigh, kTwo, kCount>(bytes + i, d, near, far, returns))) {
+    if (Any(Round<kExtra, kTwo, kCount>(bytes + i, lo, hi, low_lane, high_lane, returns))) {
       for (std::size_t b = 0; b < 4; ++b) {
         const std::size_t at = i + b * kWidth;
-        const Bytes16 hit = Hits<kHigh, kTwo>(bytes + at, d, near, far);
+        const Bytes16 hit = Hits<kExtra, kTwo>(bytes + at, lo, hi, low_lane, high_lane);
         const std::size_t found = FirstChecked(hit, at, starts);
         if (found != kNone) {
           tally.Add(counters);
@@ -214,19 +215,13 @@ std::size_t Upward(const std::uint8_t* bytes, std::size_t n, std::size_t distanc
   }
   tally.Add(counters);
   counted = i;
-  for (; i + distance + kWidth <= n; i += kWidth) {
-    const Bytes16 hit = Hits<kHigh, kTwo>(bytes + i, d, near, far);
+  for (; i + high + kWidth <= n; i += kWidth) {
+    const Bytes16 hit = Hits<kExtra, kTwo>(bytes + i, lo, hi, low_lane, high_lane);
     if (!Any(hit)) continue;
     const std::size_t found = FirstChecked(hit, i, starts);
     if (found != kNone) return found;
   }
-  // Near the end the far byte lies beyond n: the near lane alone.
-  for (; i + kWidth <= n; i += kWidth) {
-    const Bytes16 hit = Hits<kHigh, false>(bytes + i, 0, near, far);
-    if (!Any(hit)) continue;
-    const std::size_t found = FirstChecked(hit, i, starts);
-    if (found != kNone) return found;
-  }
+  // Near the end a lane byte lies at or beyond n.
   for (; i < n; ++i) {
     if (starts(i)) return i;
   }
@@ -236,21 +231,23 @@ std::size_t Upward(const std::uint8_t* bytes, std::size_t n, std::size_t distanc
 // The last i in [0, n) that `ends`, going down the same way; kNone when
 // there is none. With kCount the line ends of the blocks passed four at a
 // time go to `tally`, down to `counted`.
-template <bool kHigh, bool kTwo, int kCount, typename Check>
-std::size_t Downward(const std::uint8_t* bytes, std::size_t n, std::size_t distance,
-                     const VectorLane& near, const VectorLane& far, const Check& ends,
+template <bool kExtra, bool kTwo, int kCount, typename Check>
+std::size_t Downward(const std::uint8_t* bytes, std::size_t n, std::size_t low, std::size_t high,
+                     const VectorLane& low_lane, const VectorLane& high_lane, const Check& ends,
                      Tally& tally, std::size_t& counted) {
-  const auto d = -static_cast<std::ptrdiff_t>(distance);
+  // Going down, `low` is the larger distance below a position.
+  const auto lo = -static_cast<std::ptrdiff_t>(low);
+  const auto hi = -static_cast<std::ptrdiff_t>(high);
   std::size_t top = n;  // positions below top are still to look at
   Bytes16 counters{};
   int rounds = 0;
-  for (; top >= distance + 4 * kWidth; top -= 4 * kWidth) {
+  for (; top >= low + 4 * kWidth; top -= 4 * kWidth) {
     const std::size_t base = top - 4 * kWidth;
     Bytes16 returns{};
-    if (Any(Round<kHigh, kTwo, kCount>(bytes + base, d, near, far, returns))) {
+    if (Any(Round<kExtra, kTwo, kCount>(bytes + base, lo, hi, low_lane, high_lane, returns))) {
       for (std::size_t b = 4; b-- > 0;) {
         const std::size_t at = base + b * kWidth;
-        const Bytes16 hit = Hits<kHigh, kTwo>(bytes + at, d, near, far);
+        const Bytes16 hit = Hits<kExtra, kTwo>(bytes + at, lo, hi, low_lane, high_lane);
         const std::size_t found = LastChecked(hit, at, ends);
         if (found != kNone) {
           tally.Add(counters);
@@ -270,19 +267,13 @@ std::size_t Downward(const std::uint8_t* bytes, std::size_t n, std::size_t dista
   }
   tally.Add(counters);
   counted = top;
-  for (; top >= distance + kWidth; top -= kWidth) {
-    const Bytes16 hit = Hits<kHigh, kTwo>(bytes + top - kWidth, d, near, far);
+  for (; top >= low + kWidth; top -= kWidth) {
+    const Bytes16 hit = Hits<kExtra, kTwo>(bytes + top - kWidth, lo, hi, low_lane, high_lane);
     if (!Any(hit)) continue;
     const std::size_t found = LastChecked(hit, top - kWidth, ends);
     if (found != kNone) return found;
   }
-  // Near the start the far byte lies below 0: the near lane alone.
-  for (; top >= kWidth; top -= kWidth) {
-    const Bytes16 hit = Hits<kHigh, false>(bytes + top - kWidth, 0, near, far);
-    if (!Any(hit)) continue;
-    const std::size_t found = LastChecked(hit, top - kWidth, ends);
-    if (found != kNone) return found;
-  }
+  // Near the start a lane byte lies below 0.
   for (; top > 0; --top) {
     if (ends(top - 1)) return top - 1;
   }
@@ -291,86 +282,106 @@ std::size_t Downward(const std::uint8_t* bytes, std::size_t n, std::size_t dista
 
 // Calls `run` with the loop's template arguments as constants.
 template <typename Run>
-auto Dispatch(bool high, bool two, int count, const Run& run) {
-  auto with_count = [&](auto h, auto t) {
+auto Dispatch(bool extra, bool two, int count, const Run& run) {
+  auto with_count = [&](auto e, auto t) {
     using None = std::integral_constant<int, kNoCount>;
     using Plain = std::integral_constant<int, kCountPlain>;
     using Stripped = std::integral_constant<int, kCountStripped>;
     using PlainFeeds = std::integral_constant<int, kCountPlainFeeds>;
     using StrippedFeeds = std::integral_constant<int, kCountStrippedFeeds>;
-    return count == kNoCount           ? run(h, t, None{})
-           : count == kCountPlain      ? run(h, t, Plain{})
-           : count == kCountStripped   ? run(h, t, Stripped{})
-           : count == kCountPlainFeeds ? run(h, t, PlainFeeds{})
-                                       : run(h, t, StrippedFeeds{});
+    return count == kNoCount           ? run(e, t, None{})
+           : count == kCountPlain      ? run(e, t, Plain{})
+           : count == kCountStripped   ? run(e, t, Stripped{})
+           : count == kCountPlainFeeds ? run(e, t, PlainFeeds{})
+                                       : run(e, t, StrippedFeeds{});
   };
-  auto with_two = [&](auto h) {
-    return two ? with_count(h, std::true_type{}) : with_count(h, std::false_type{});
+  auto with_two = [&](auto e) {
+    return two ? with_count(e, std::true_type{}) : with_count(e, std::false_type{});
   };
-  return high ? with_two(std::true_type{}) : with_two(std::false_type{});
+  return extra ? with_two(std::true_type{}) : with_two(std::false_type{});
+}
+
+// The lane for pattern offset k, and how common the bytes it must let
+// through are (the commonest of them; above every byte's for a lane that
+// lets everything through).
+MatchFinder::Lane LaneFor(const SearchPattern& pattern, int k, int& commonness) {
+  MatchFinder::Lane lane;
+  lane.offset = k;
+  const std::uint8_t byte = pattern.At(k);
+  const bool capital = byte >= 'A' && byte <= 'Z';
+  lane.keep = static_cast<std::uint8_t>(pattern.Mask() & ~(pattern.IgnoresCase() && capital ? 0x20 : 0));
+  lane.target = static_cast<std::uint8_t>(byte & lane.keep);
+  std::vector<std::uint8_t> extra;  // matching bytes the AND test misses
+  commonness = 0;
+  for (int c = 0; c < 256; ++c) {
+    const auto raw = static_cast<std::uint8_t>(c);
+    if (!pattern.Matches(raw, k)) continue;
+    commonness = std::max(commonness, ByteCommonness(raw));
+    if ((raw & lane.keep) != lane.target) extra.push_back(raw);
+  }
+  if (extra.empty()) return lane;
+  lane.has_extra = true;
+  if (extra.size() <= 2) {
+    lane.extra[0] = extra.front();
+    lane.extra[1] = extra.back();
+  } else if (std::all_of(extra.begin(), extra.end(), [](std::uint8_t b) { return b > 0x7F; })) {
+    lane.extra[0] = lane.extra[1] = extra.front();
+    lane.any_high = true;
+  } else {
+    lane.keep = lane.target = 0;  // every byte passes
+    commonness = 256;
+  }
+  return lane;
 }
 
 }  // namespace
 
-MatchFinder::MatchFinder(const SearchPattern& pattern, SkipMode mode, std::uint8_t line_end)
+MatchFinder::MatchFinder(const SearchPattern& pattern, std::uint8_t line_end)
     : pattern_(pattern), length_(pattern.Length()), line_end_(line_end) {
-  auto lane = [&](int k) {
-    const std::uint8_t target = pattern.At(k);
-    const bool capital = target >= 'A' && target <= 'Z';
-    return Lane{target, static_cast<std::uint8_t>(pattern.IgnoresCase() && capital ? 0x20 : 0),
-                pattern.HighByteMatches(k)};
-  };
-  const int m = length_;
-  // How many of the pattern's first bytes a jump may test (backward: its
-  // last): up to and including the next byte equal to the first one.
-  auto start_length = [&](bool backward) {
-    const int first = backward ? m - 1 : 0;
-    const int step = backward ? -1 : 1;
-    for (int d = 1; d < m; ++d) {
-      if (pattern.At(first + step * d) == pattern.At(first)) return d + 1;
-    }
-    return m;
-  };
-  // Probes checking `check` bytes from the front (forward) or the back.
-  auto forward = [&](int check) {
-    return Probe{check, static_cast<std::size_t>(check - 1), lane(0), lane(check - 1)};
-  };
-  auto backward = [&](int check) {
-    return Probe{check, static_cast<std::size_t>(check - 1), lane(m - 1), lane(m - check)};
-  };
-  const int pair = std::min(m, 2);
-  forward_[0] = forward(pair);
-  backward_[0] = backward(pair);
-  const int start_forward = start_length(false);
-  const int start_backward = start_length(true);
-  const bool whole_forward = start_forward > 2;
-  const bool whole_backward = start_backward > 2;
-  forward_[1] = forward(whole_forward ? start_forward : pair);
-  backward_[1] = backward(whole_backward ? start_backward : pair);
-  if (mode == SkipMode::kWhole) {
-    forward_whole_ = backward_whole_ = true;
-  } else if (mode == SkipMode::kAdaptive) {
-    may_switch_forward_ = whole_forward;
-    may_switch_backward_ = whole_backward;
+  std::vector<int> commonness(static_cast<std::size_t>(length_));
+  for (int k = 0; k < length_; ++k) {
+    lanes_.push_back(LaneFor(pattern, k, commonness[static_cast<std::size_t>(k)]));
   }
+  auto rarer = [&](int a, int b, int other) {
+    const int ca = commonness[static_cast<std::size_t>(a)];
+    const int cb = commonness[static_cast<std::size_t>(b)];
+    if (ca != cb) return ca < cb;
+    // Between equals, a byte unlike the other lane's tells more.
+    return other >= 0 && pattern.At(a) != pattern.At(other) && pattern.At(b) == pattern.At(other);
+  };
+  int first = 0;
+  for (int k = 1; k < length_; ++k) {
+    if (rarer(k, first, -1)) first = k;
+  }
+  int second = first;
+  for (int k = 0; k < length_; ++k) {
+    if (k != first && (second == first || rarer(k, second, first))) second = k;
+  }
+  rarest_ = first;
+  forward_.low = lanes_[static_cast<std::size_t>(std::min(first, second))];
+  forward_.high = lanes_[static_cast<std::size_t>(std::max(first, second))];
+  backward_.low = forward_.low;
+  backward_.high = forward_.high;
 }
 
-bool MatchFinder::StartsAt(const Probe& probe, const std::uint8_t* bytes, std::size_t i,
-                           std::size_t n) const {
-  for (int j = 0; j < probe.check; ++j) {
+int MatchFinder::StartFails(const std::uint8_t* bytes, std::size_t i, std::size_t n,
+                            BytesAfter after) const {
+  for (int j = 0; j < length_; ++j) {
     const std::size_t at = i + static_cast<std::size_t>(j);
-    if (at == n) return true;  // the rest lies in the next page
-    if (!pattern_.Matches(bytes[at], j)) return false;
+    if (at >= n + after.n) return -1;  // the rest lies beyond what is at hand
+    const std::uint8_t byte = at < n ? bytes[at] : after.bytes[at - n];
+    if (!pattern_.Matches(byte, j)) return j;
   }
-  return true;
+  return -1;
 }
 
-bool MatchFinder::EndsAt(const Probe& probe, const std::uint8_t* bytes, std::size_t i) const {
-  for (int j = 0; j < probe.check; ++j) {
-    if (static_cast<std::size_t>(j) > i) return true;  // the rest lies in the previous page
-    if (!pattern_.Matches(bytes[i - static_cast<std::size_t>(j)], length_ - 1 - j)) return false;
+int MatchFinder::EndFails(const std::uint8_t* bytes, std::size_t i) const {
+  for (int j = 0; j < length_; ++j) {
+    if (static_cast<std::size_t>(j) > i) return -1;  // the rest lies in the previous page
+    const int k = length_ - 1 - j;
+    if (!pattern_.Matches(bytes[i - static_cast<std::size_t>(j)], k)) return k;
   }
-  return true;
+  return -1;
 }
 
 int MatchFinder::CountKind(const Passed* passed) const {
@@ -380,53 +391,85 @@ int MatchFinder::CountKind(const Passed* passed) const {
   return plain ? kCountPlain : kCountStripped;
 }
 
-std::size_t MatchFinder::FindStart(const std::uint8_t* bytes, std::size_t n, Passed* passed) {
-  const Probe& probe = forward_[forward_whole_ ? 1 : 0];
-  const VectorLane near = Vector(probe.near, pattern_.Mask());
-  const VectorLane far = Vector(probe.far, pattern_.Mask());
+void MatchFinder::Learn(Probe& probe, int failed) {
+  if (failed <= kFailuresBeforeSwitch || probe.switches == kSwitches || length_ < 2) return;
+  ++probe.switches;
+  const auto most = std::max_element(probe.failed_at.begin(), probe.failed_at.begin() + length_);
+  const auto worst = static_cast<int>(most - probe.failed_at.begin());
+  probe.failed_at.fill(0);
+  // The failing byte joins the byte learnt the time before (at first, the
+  // table's rarest): each lane then rules out what the other let through.
+  const int keep = probe.learnt >= 0 ? probe.learnt : rarest_;
+  probe.learnt = worst;
+  if (keep == worst) return;
+  probe.low = lanes_[static_cast<std::size_t>(std::min(keep, worst))];
+  probe.high = lanes_[static_cast<std::size_t>(std::max(keep, worst))];
+}
+
+std::size_t MatchFinder::FindStart(const std::uint8_t* bytes, std::size_t n, Passed* passed,
+                                   BytesAfter after) {
+  Probe& probe = forward_;
+  const VectorLane low = Vector(probe.low);
+  const VectorLane high = Vector(probe.high);
   int failed = 0;
   const auto starts = [&](std::size_t i) {
-    if (StartsAt(probe, bytes, i, n)) return true;
+    // The lanes' own bytes first (the vector test lets through more, and
+    // the positions near the end come here untested): only a position
+    // they pass is a candidate.
+    for (const Lane* lane : {&probe.low, &probe.high}) {
+      const std::size_t at = i + static_cast<std::size_t>(lane->offset);
+      if (at < n && !pattern_.Matches(bytes[at], lane->offset)) return false;
+    }
+    const int at = StartFails(bytes, i, n, after);
+    if (at < 0) return true;
     ++failed;
+    ++probe.failed_at[static_cast<std::size_t>(at)];
     return false;
   };
-  const std::size_t d = probe.distance;
+  const auto lo = static_cast<std::size_t>(probe.low.offset);
+  const auto hi = static_cast<std::size_t>(probe.high.offset);
   Tally tally;
   std::size_t counted = 0;
   const std::size_t found = Dispatch(
-      probe.near.high || probe.far.high, probe.check > 1, CountKind(passed),
-      [&](auto high, auto two, auto count) {
-        return Upward<high(), two(), count()>(bytes, n, d, near, far, starts, tally, counted);
+      probe.low.has_extra || probe.high.has_extra, lo != hi, CountKind(passed),
+      [&](auto extra, auto two, auto count) {
+        return Upward<extra(), two(), count()>(bytes, n, lo, hi, low, high, starts, tally,
+                                               counted);
       });
-  if (passed != nullptr) {
-    *passed = {tally.total, counted};
-  }
-  if (may_switch_forward_ && failed > kCandidatesBeforeSwitch) forward_whole_ = true;
+  if (passed != nullptr) *passed = {tally.total, counted};
+  Learn(probe, failed);
   return found;
 }
 
 std::ptrdiff_t MatchFinder::FindEnd(const std::uint8_t* bytes, std::size_t n, Passed* passed) {
-  const Probe& probe = backward_[backward_whole_ ? 1 : 0];
-  const VectorLane near = Vector(probe.near, pattern_.Mask());
-  const VectorLane far = Vector(probe.far, pattern_.Mask());
+  Probe& probe = backward_;
+  const VectorLane low = Vector(probe.low);
+  const VectorLane high = Vector(probe.high);
   int failed = 0;
   const auto ends = [&](std::size_t i) {
-    if (EndsAt(probe, bytes, i)) return true;
+    for (const Lane* lane : {&probe.low, &probe.high}) {
+      const auto below = static_cast<std::size_t>(length_ - 1 - lane->offset);
+      if (i >= below && !pattern_.Matches(bytes[i - below], lane->offset)) return false;
+    }
+    const int at = EndFails(bytes, i);
+    if (at < 0) return true;
     ++failed;
+    ++probe.failed_at[static_cast<std::size_t>(at)];
     return false;
   };
-  const std::size_t d = probe.distance;
+  // Distances below the pattern's last byte: the low offset is the farther.
+  const auto far = static_cast<std::size_t>(length_ - 1 - probe.low.offset);
+  const auto near = static_cast<std::size_t>(length_ - 1 - probe.high.offset);
   Tally tally;
   std::size_t counted = n;
   const std::size_t found = Dispatch(
-      probe.near.high || probe.far.high, probe.check > 1, CountKind(passed),
-      [&](auto high, auto two, auto count) {
-        return Downward<high(), two(), count()>(bytes, n, d, near, far, ends, tally, counted);
+      probe.low.has_extra || probe.high.has_extra, far != near, CountKind(passed),
+      [&](auto extra, auto two, auto count) {
+        return Downward<extra(), two(), count()>(bytes, n, far, near, low, high, ends, tally,
+                                                 counted);
       });
-  if (passed != nullptr) {
-    *passed = {tally.total, counted};
-  }
-  if (may_switch_backward_ && failed > kCandidatesBeforeSwitch) backward_whole_ = true;
+  if (passed != nullptr) *passed = {tally.total, counted};
+  Learn(probe, failed);
   return found == kNone ? -1 : static_cast<std::ptrdiff_t>(found);
 }
 

@@ -1,117 +1,120 @@
-// The search's fast path: where, in a run of page bytes, the single-pass
-// comparison can next get anywhere.
+// The search's fast path: where, in a run of page bytes, an occurrence of
+// the pattern can next begin (forward) or end (backward).
 //
-// While no partial match is open, the scan compares each byte with the
-// pattern's first byte (backward: its last). A byte that matches opens a
-// partial match; when the next byte fails it, the comparison restarts at
-// that failing byte as if nothing had been open. So from a point with no
-// partial match, the scan gets past its second pattern byte only at the
-// next pair "first byte, second byte", and everything before that pair is
-// passed with no match open. (A partial match open on reaching the pair
-// began just before it, at a byte matching the first pattern byte: if the
-// first two pattern bytes differ, the pair's first byte fails it and the
-// comparison restarts right there; if they are equal, that earlier byte
-// began a pair itself, which would have been found first.) The scan may
-// therefore jump to the pair and compare byte by byte from there, with the
-// same results as comparing every byte.
+// While no partial match is open, the scan can jump to the first place
+// where the whole pattern matches, as far as the bytes looked at go (a
+// match that runs past them is a candidate too, and the scan follows it
+// into the next page byte by byte). Nothing before that place can begin an
+// occurrence, so the jump loses none.
 //
-// The same holds for a longer start of the pattern, up to and including
-// the first later byte equal to the first one (the whole pattern when there
-// is none). Say the pattern's first byte next equals its byte r, and the
-// jump goes to the first place i where the first L = min(r + 1, length)
-// pattern bytes occur (or where their beginning fills the rest of the page
-// bytes looked at; the argument is the same). Bytes before i begin no such
-// start, so no match is reported before i. At i the byte equals the first
-// pattern byte; a partial match open there with byte k due either fails
-// (its byte k differs from the first), and the comparison restarts at i,
-// or has k >= r, and then it began at i - k with k + 1 >= L bytes matched,
-// byte i among them: a start of length L before i, which contradicts the
-// choice of i. Either way, after byte i the scan is where the jump puts
-// it. So "abcda" is tested whole, "abab" by "aba", and "aab" only by
-// pairs. Backward the same holds with the last pattern byte and the ones
-// before it.
+// Candidates are found 16 positions at a time with the compiler's vector
+// types, testing the two pattern bytes that are rarest by a fixed table of
+// byte frequencies (byte_frequency.h), each at its own offset in the
+// pattern: a pattern that starts with common bytes ("2024-03-15T99" in a
+// log, a phrase of common words with a rare tail) then stops the scan only
+// where its rare bytes line up. The test lets through every byte that can
+// match (with case ignored and bit 7 stripped, the byte's other forms as
+// well) and maybe a few more; each candidate is then checked against the
+// whole pattern with the pattern's own table, so the result is exact.
 //
-// Candidates are found 16 bytes at a time with the compiler's vector types,
-// testing two pattern bytes at their distance (the first and the second,
-// or the first and the last of the longer start): a test that is exact for
-// bytes below 128 and lets through every byte of 128 and up when some such
-// byte can match the pattern byte. Each block that shows a candidate is then checked byte by
-// byte with the pattern's own table, so the result is exact.
+// The table can be wrong for a file: in a file of alphabet prefixes every
+// line has 'j' and 'q' where "abcdefghijklmnopqrsa" has them. So the finder
+// notes at which pattern byte its candidates fail, and once more than a few
+// fail in one run of page bytes, it tests that byte (the one the file's
+// bytes least often line up with) beside the one it learnt before (at
+// first, the table's rarest).
 #pragma once
+
+#include <array>
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "browser/search_pattern.h"
 
 namespace fvx {
 
-// How the fast path looks for candidates: by pairs, by the longer start
-// where there is one, or by pairs until they turn out to be common in the
-// file (more than a few that lead nowhere in one run of page bytes) and by
-// the longer start from then on. Checking pairs is the cheaper test while
-// pairs are rare; the longer start keeps a common pair from making the
-// scan go byte by byte.
-enum class SkipMode { kAdaptive, kPairs, kWhole };
+// The bytes that follow a run in the file, when they are at hand (the next
+// page, if cached), so that a candidate near the run's end is checked
+// against them too.
+struct BytesAfter {
+  const std::uint8_t* bytes = nullptr;
+  std::size_t n = 0;
+};
 
 class MatchFinder {
  public:
-  // `line_end` is the masked byte that ends a line in the file (13 or 10).
-  MatchFinder(const SearchPattern& pattern, SkipMode mode = SkipMode::kAdaptive,
-              std::uint8_t line_end = 13);
+  // `line_end`: the masked value of the byte that ends a line (CR or LF),
+  // which the searches count among the bytes they pass.
+  MatchFinder(const SearchPattern& pattern, std::uint8_t line_end);
 
-  // The line ends (bytes equal to `line_end` once masked) a search counted
-  // among the bytes it passed, so that the scan need not go over them
-  // again: `count` of them in the part of the passed bytes that `bound`
-  // marks.
+  // The line ends (their ending bytes, masked) a search counted among the
+  // bytes it passed, so that the scan need not go over them again: `count`
+  // of them in the part of the passed bytes that `bound` marks.
   struct Passed {
     std::size_t count = 0;
     std::size_t bound = 0;  // FindStart: counted [0, bound); FindEnd: [bound, n)
   };
 
-  // The first index i in [0, n) from which the pattern's first bytes (its
-  // first two, or the longer start as above) match those of bytes[i..n)
-  // that lie below n; n when there is none. With `passed`, the line ends
-  // of bytes[0, passed->bound) are counted on the way, bound <= the result.
-  std::size_t FindStart(const std::uint8_t* bytes, std::size_t n, Passed* passed = nullptr);
+  // The first i in [0, n) at which every pattern byte that lies below n
+  // (or in `after`) matches (P[j] against bytes[i + j]); n when there is
+  // none. With `passed`, the line ends of bytes[0, passed->bound) are
+  // counted on the way, bound <= the result.
+  std::size_t FindStart(const std::uint8_t* bytes, std::size_t n, Passed* passed = nullptr,
+                        BytesAfter after = {});
 
-  // The last index i in [0, n) down to which the pattern's last bytes (its
-  // last two, or the longer end) match those of bytes[..i] that lie at 0
-  // or above; -1 when there is none. With `passed`, the line ends of
+  // The last i in [0, n) at which every pattern byte that lies at 0 or
+  // above matches, the pattern ending at i (P[m - 1 - j] against
+  // bytes[i - j]); -1 when there is none. With `passed`, the line ends of
   // bytes[passed->bound, n) are counted, bound > the result.
   std::ptrdiff_t FindEnd(const std::uint8_t* bytes, std::size_t n, Passed* passed = nullptr);
 
-  // The vector form of "this byte can match pattern byte k".
+  // The pattern offsets the candidates are tested at going forward, the
+  // lower first (equal for a one-byte pattern).
+  int LowOffset() const { return forward_.low.offset; }
+  int HighOffset() const { return forward_.high.offset; }
+
+  // A vector test for one pattern offset: bytes whose (b & keep) equals
+  // `target`, or that equal one of `extra`, or, with `any_high`, that are
+  // 128 or above.
   struct Lane {
+    int offset = 0;
+    std::uint8_t keep = 0xFF;
     std::uint8_t target = 0;
-    std::uint8_t case_bit = 0;  // 0x20 for a capital letter when case is ignored
-    bool high = false;          // bytes of 128 and up may match
-  };
-  // How a direction looks for candidates: `check` pattern bytes from its
-  // end of the pattern, tested in vectors at `near` and at `far` (the
-  // pattern byte `distance` further in).
-  struct Probe {
-    int check = 1;
-    std::size_t distance = 0;
-    Lane near, far;
+    std::uint8_t extra[2] = {0, 0};
+    bool has_extra = false;
+    bool any_high = false;
   };
 
  private:
-  static constexpr int kCandidatesBeforeSwitch = 8;
+  static constexpr int kFailuresBeforeSwitch = 8;
+  static constexpr int kSwitches = 8;
 
-  // How the vector loops count line ends for `passed`.
+  // The two lanes of one direction and what their candidates did.
+  struct Probe {
+    Lane low, high;
+    std::array<int, SearchPattern::kMaxLength> failed_at{};
+    int learnt = -1;  // the offset the last switch took in
+    int switches = 0;
+  };
+
+  // The pattern offset at which bytes[i..] (going on in `after`) fails to
+  // begin an occurrence, or -1 when every byte there is matches.
+  int StartFails(const std::uint8_t* bytes, std::size_t i, std::size_t n, BytesAfter after) const;
+  // The same for an occurrence ending at bytes[i].
+  int EndFails(const std::uint8_t* bytes, std::size_t i) const;
   int CountKind(const Passed* passed) const;
-  bool StartsAt(const Probe& probe, const std::uint8_t* bytes, std::size_t i, std::size_t n) const;
-  bool EndsAt(const Probe& probe, const std::uint8_t* bytes, std::size_t i) const;
+  // After a run with `failed` false candidates: test the offset they failed
+  // at most, beside the one learnt the time before.
+  void Learn(Probe& probe, int failed);
 
   const SearchPattern& pattern_;
   int length_;
   std::uint8_t line_end_;
-  // [0] by pairs, [1] by the longer start (by pairs again where that is
-  // no longer).
-  Probe forward_[2], backward_[2];
-  bool forward_whole_ = false, backward_whole_ = false;
-  bool may_switch_forward_ = false, may_switch_backward_ = false;
+  std::vector<Lane> lanes_;  // one per pattern offset
+  int rarest_ = 0;           // the offset rarest by the table
+  Probe forward_, backward_;
 };
 
 }  // namespace fvx

@@ -43,13 +43,14 @@ int Utf8Columns(const TextChar& c, int column, bool expand_tabs) {
   return 0;
 }
 
-int Utf8LineWidth(Scanner& scan, bool expand_tabs) {
+int Utf8LineWidth(Scanner& scan, bool expand_tabs, int limit) {
   int width = 0;
-  for (;;) {
+  while (width <= limit) {
     const TextChar c = ReadUtf8Char(scan);
     if (c.kind == TextChar::Kind::kEnd) return width;
     width += Utf8Columns(c, width, expand_tabs);
   }
+  return width;
 }
 
 int Utf8ColumnsTo(Scanner& scan, FilePos to, bool expand_tabs, int cap) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "browser/scanner.h"
 
@@ -38,8 +39,10 @@ TextChar ReadUtf8Char(Scanner& scan);
 int Utf8Columns(const TextChar& c, int column, bool expand_tabs);
 
 // The display width of the line from the scan position, in screen columns;
-// leaves the scan at the line's end.
-int Utf8LineWidth(Scanner& scan, bool expand_tabs);
+// leaves the scan at the line's end. A line found wider than `limit` gives
+// a width above it and leaves the scan where the walk stopped (RightEdge
+// does not walk a long line to its end).
+int Utf8LineWidth(Scanner& scan, bool expand_tabs, int limit = std::numeric_limits<int>::max());
 
 // The columns of the characters that start in [Pos, to), from the line's
 // start at the scan position, counted up to `cap` at most (a walk on a very

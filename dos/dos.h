@@ -118,11 +118,18 @@ struct SearchRec {
   std::uint8_t attr = 0;
   std::uint32_t time_date = 0;   // packed time in the low 16 bits, date high
   std::int32_t size = 0;         // clamped to 2147483647
+  std::int64_t full_size = 0;    // the size as the host gives it, not clamped
   std::string name;              // the 8.3 name
-  // The search in progress.
+  // The search in progress; it holds the directory open until the last
+  // match has been handed out or the record is dropped.
   std::shared_ptr<void> cursor;
 };
-DosError FindFirst(const std::string& mask, std::uint8_t attr, SearchRec& rec);
+// `directories_only`, beside the DOS search: of the matches, only those
+// that carry the directory attribute ("." and ".." included), and the files
+// of the directory are never examined, so a caller that wants the
+// subdirectories of a large directory pays for those alone.
+DosError FindFirst(const std::string& mask, std::uint8_t attr, SearchRec& rec,
+                   bool directories_only = false);
 DosError FindNext(SearchRec& rec);
 
 // ---- Files.

@@ -5,12 +5,14 @@
 // symlinks from leading out of it.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
 
 #include "dos/dos_errors.h"
 #include "dos/dos_state.h"
+#include "dos/standard_input.h"
 
 namespace fvx {
 
@@ -25,13 +27,19 @@ struct FoundName {
   std::string dos;
 };
 
-// Looks a DOS name up in a host directory. The fast path: an existing host
-// name spelt exactly as the legal upper-case name is always the owner of
-// that 8.3 name (it is the byte-smallest of its case twins), so no listing
-// is needed for the names the viewer mostly uses.
-std::optional<FoundName> FindHostName(NameCache& names, const std::string& dir, const std::string& dos_name,
-                                     int& error) {
+// Looks a DOS name up in host directory `dir`, whose status is `dir_st`
+// (null when it could not be taken). A kept view answers without a system
+// call. Else the fast path: an existing host name spelt exactly as the
+// legal upper-case name is always the owner of that 8.3 name (it is the
+// byte-smallest of its case twins), so no listing is needed for the names
+// the viewer mostly uses.
+std::optional<FoundName> FindHostName(NameCache& names, const std::string& dir, const struct stat* dir_st,
+                                     const std::string& dos_name, int& error) {
   error = 0;
+  if (const auto kept = dir_st != nullptr ? names.KeptView(*dir_st) : nullptr) {
+    if (const auto* e = kept->FindByDosName(dos_name)) return FoundName{e->host, e->dos};
+    return std::nullopt;
+  }
   struct stat st {};
   if (dosnames::IsLegalShortName(dos_name) && dosnames::DeviceOf(dos_name) == DeviceName::kNone) {
     if (lstat(JoinHost(dir, dos_name).c_str(), &st) == 0) return FoundName{dos_name, dos_name};
@@ -40,7 +48,7 @@ std::optional<FoundName> FindHostName(NameCache& names, const std::string& dir, 
       return std::nullopt;
     }
   }
-  const auto view = names.View(dir, &error);
+  const auto view = dir_st != nullptr ? names.View(dir, *dir_st, &error) : names.View(dir, &error);
   if (const auto* e = view->FindByDosName(dos_name)) return FoundName{e->host, e->dos};
   return std::nullopt;
 }
@@ -101,22 +109,42 @@ HostTarget DosState::Resolve(std::string_view path) const {
   return Resolve(*parsed);
 }
 
-HostTarget DosState::Resolve(const DosPath& path) const {
+HostTarget DosState::Resolve(const DosPath& path) const { return Resolve(path, nullptr); }
+
+bool ResolvedDirectory::Above(const DosPath& path) const {
+  return dos.drive == path.drive && dos.parts.size() < path.parts.size() &&
+         std::equal(dos.parts.begin(), dos.parts.end(), path.parts.begin());
+}
+
+HostTarget DosState::Resolve(const DosPath& path, const ResolvedDirectory* from) const {
   HostTarget t;
   t.dos.drive = path.drive;
   const std::string& root = drives.at(path.drive).root;
   std::string dir = root;
+  struct stat dir_st {};  // of `dir`, followed, taken as the walk reaches it
+  bool dir_known = false;
+  std::size_t first = 0;  // the first name still to walk
+  if (from != nullptr && from->Above(path) && stat(from->host.c_str(), &dir_st) == 0 &&
+      dir_st.st_dev == from->st.st_dev && dir_st.st_ino == from->st.st_ino) {
+    dir = from->host;
+    dir_known = true;
+    first = from->dos.parts.size();
+    t.dos.parts = from->dos.parts;
+  } else {
+    dir_known = stat(root.c_str(), &dir_st) == 0;
+  }
 
-  for (std::size_t i = 0; i + 1 < path.parts.size(); ++i) {
+  for (std::size_t i = first; i + 1 < path.parts.size(); ++i) {
     int error = 0;
-    const auto found = FindHostName(names, dir, path.parts[i], error);
+    const auto found = FindHostName(names, dir, dir_known ? &dir_st : nullptr, path.parts[i], error);
     std::string next = found ? JoinHost(dir, found->host) : std::string{};
     struct stat st {};
     bool ok = found && lstat(next.c_str(), &st) == 0;
-    if (ok && S_ISLNK(st.st_mode)) {
-      char real[PATH_MAX];
-      ok = realpath(next.c_str(), real) != nullptr && InsideRoot(root, real) && stat(real, &st) == 0;
-      if (ok) next = real;
+    if (found && !ok && errno == EACCES) error = EACCES;  // `dir` may not be searched
+    if (ok && S_ISLNK(st.st_mode)) {  // `dir` is a real path: the walk keeps it one
+      const auto real = RealPathIn(dir, found->host);
+      ok = real && InsideRoot(root, *real) && stat(real->c_str(), &st) == 0;
+      if (ok) next = *real;
     }
     if (!ok || !S_ISDIR(st.st_mode)) {
       t.error = error == EACCES ? doserr::kAccessDenied : doserr::kPathNotFound;
@@ -128,12 +156,17 @@ HostTarget DosState::Resolve(const DosPath& path) const {
     }
     t.dos.parts.push_back(found->dos);
     dir = next;
+    dir_st = st;
+    dir_known = true;
   }
 
   t.dir = dir;
+  t.dir_st = dir_st;
   if (path.parts.empty()) {
     t.host = root;
-    t.exists = stat(root.c_str(), &t.st) == 0;
+    t.real = root;
+    t.exists = dir_known;
+    if (dir_known) t.st = dir_st;
     return t;
   }
   const std::string& last = path.parts.back();
@@ -145,7 +178,7 @@ HostTarget DosState::Resolve(const DosPath& path) const {
     return t;
   }
   int error = 0;
-  const auto found = FindHostName(names, dir, last, error);
+  const auto found = FindHostName(names, dir, dir_known ? &dir_st : nullptr, last, error);
   if (!found) {
     t.dos.parts.push_back(last);
     t.host = JoinHost(dir, last);  // created exactly as given
@@ -154,11 +187,17 @@ HostTarget DosState::Resolve(const DosPath& path) const {
   t.dos.parts.push_back(found->dos);
   t.host = JoinHost(dir, found->host);
   t.exists = true;
-  if (lstat(t.host.c_str(), &t.st) == 0 && S_ISLNK(t.st.st_mode)) {
-    char real[PATH_MAX];
+  const bool listed = lstat(t.host.c_str(), &t.st) == 0;
+  if (listed && S_ISLNK(t.st.st_mode)) {
+    const auto real = RealPathIn(dir, found->host);
     struct stat target {};
-    t.outside = realpath(t.host.c_str(), real) == nullptr || !InsideRoot(root, real) || stat(real, &target) != 0;
-    if (!t.outside) t.st = target;
+    t.outside = !real || !InsideRoot(root, *real) || stat(real->c_str(), &target) != 0;
+    if (!t.outside) {
+      t.st = target;
+      t.real = *real;
+    }
+  } else if (listed) {
+    t.real = t.host;
   }
   return t;
 }
@@ -203,6 +242,7 @@ bool PathIsDirectory(const std::string& path) {
 
 bool FileExists(const std::string& path) {
   if (path.empty()) return false;
+  if (!StandardInputHostFile(path).empty()) return true;
   const HostTarget t = CurrentDosState().Resolve(path);
   return t.error == 0 && t.exists;
 }

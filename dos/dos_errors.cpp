@@ -18,7 +18,39 @@ bool IsWriteOperation(DosOperation op) {
   return op == DosOperation::kWrite || op == DosOperation::kClose;
 }
 
+struct ErrorText {
+  DosError error;
+  const char* text;
+};
+
+constexpr ErrorText kErrorTexts[] = {
+    {doserr::kFileNotFound, "file not found"},
+    {doserr::kPathNotFound, "path not found"},
+    {doserr::kTooManyOpenFiles, "too many open files"},
+    {doserr::kAccessDenied, "access denied"},
+    {doserr::kInvalidHandle, "invalid handle"},
+    {doserr::kInsufficientMemory, "insufficient memory"},
+    {doserr::kBadEnvironment, "bad environment"},
+    {doserr::kBadFormat, "bad format"},
+    {doserr::kInvalidDrive, "invalid drive"},
+    {doserr::kCurrentDirectory, "the current directory"},
+    {doserr::kNoMoreFiles, "no more files"},
+    {doserr::kWriteProtected, "write protected"},
+    {doserr::kWriteFault, "write fault"},
+    {doserr::kReadFault, "read fault"},
+    {doserr::kGeneralFailure, "general failure"},
+    {doserr::kDiskFull, "disk full"},
+    {doserr::kNotReady, "device not ready"},
+};
+
 }  // namespace
+
+std::string DosErrorText(DosError error) {
+  for (const ErrorText& entry : kErrorTexts) {
+    if (entry.error == error) return entry.text;
+  }
+  return "DOS error " + std::to_string(error);
+}
 
 DosError DosErrorFromErrno(int error_number, DosOperation op) {
   switch (error_number) {

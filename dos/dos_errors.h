@@ -6,6 +6,8 @@
 // and a missing entry is "path not found" (3) for the directory operations.
 #pragma once
 
+#include <string>
+
 #include "dos/dos_types.h"
 
 namespace fvx {
@@ -17,5 +19,9 @@ DosError DosErrorFromErrno(int error_number, DosOperation operation);
 // The DOS error of a program that could not be started (2 not found, 5 no
 // access, 8 no memory, 11 not a program).
 DosError DosErrorFromExecErrno(int error_number);
+
+// What a DOS error number means, in a few words for a line on standard
+// error ("file not found"); "DOS error N" for a number without a text.
+std::string DosErrorText(DosError error);
 
 }  // namespace fvx

@@ -27,6 +27,7 @@
 #include "dos/dos_replace.h"
 #include "dos/dos_spawn.h"
 #include "dos/dos_state.h"
+#include "dos/standard_input.h"
 
 namespace fvx {
 
@@ -82,6 +83,10 @@ DosFile::~DosFile() {
 
 DosError DosFile::OpenRead(const std::string& path) {
   Close();
+  if (const std::string copy = StandardInputHostFile(path); !copy.empty()) {
+    name_ = kStandardInputName;
+    return OpenRegular(copy, O_RDONLY, DosOperation::kOpen, fd_);
+  }
   const HostTarget t = CurrentDosState().Resolve(path);
   if (t.error != 0) return t.error;
   name_ = t.dos.Text();

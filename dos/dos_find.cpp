@@ -1,27 +1,72 @@
 // Find first / find next over a host directory.
 //
-// FindFirst reads the directory's 8.3 view once (kept by the name cache
-// while the directory is unchanged), keeps the matches in the search's
-// cursor and hands them out one per call: a listing is a snapshot, so
-// entries made or removed while the viewer walks it change nothing, and the
-// order is the order of the 8.3 names, the same on every read. "." and ".."
-// come first in a subdirectory when directories are asked for.
-#include <fcntl.h>
-#include <unistd.h>
+// FindFirst takes the directory's 8.3 view (kept by the name cache while
+// the directory is unchanged) with the readdir type of every name, and the
+// search then walks it in the order of the 8.3 names, the same on every
+// read. An entry is examined (one statx, and access() only where its status
+// does not settle the write test) when the walk reaches it, and only when
+// its name, the name's leading dot and its readdir type leave it a chance
+// of being returned: a find for files never examines a directory, a find
+// for directories never a file. So a find costs what it returns, and a
+// caller that stops early pays for no more. Entries made meanwhile are not
+// seen; one removed meanwhile is seen as a system entry, as it is when it
+// cannot be examined. "." and ".." come first in a subdirectory when
+// directories are asked for.
+#include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <ctime>
 #include <limits>
+#include <memory>
+#include <optional>
 
 #include "dos/dos_state.h"
+#include "dos/host_directory.h"
 
 namespace fvx {
+
+// One directory's view, open, with what has been examined of its entries.
+// The walk of a directories-only find is shared by the others in progress
+// over the same directory: one started while another is still open (the
+// tree entering a symlink that leads back up, BIN\X11 -> BIN, a dozen
+// levels deep) takes the statuses the outer one took instead of examining
+// every entry again. It lives as long as its finds. A find for files has a
+// walk of its own, so a listing shown to the user is always taken afresh.
+struct DirectoryWalk {
+  DirectoryWalk(std::shared_ptr<const NameView> v, const std::string& root, const std::string& path,
+                const WriteAccess* writes, bool only_directories)
+      : view(std::move(v)), dir(root, path, writes), directories_only(only_directories), examined(view->Size()) {}
+
+  std::optional<EntryStatus> Examine(std::size_t i) {
+    auto& slot = examined[i];
+    if (!slot) {
+      const std::string& host = view->InDosOrder(i).host;
+      slot = directories_only ? dir.ExamineDirectory(host, view->TypeInDosOrder(i)) : dir.Examine(host);
+    }
+    return *slot;
+  }
+
+  std::shared_ptr<const NameView> view;
+  HostDirectory dir;
+  bool directories_only;
+  // By position in the view's 8.3 order; the outer optional is "examined".
+  std::vector<std::optional<std::optional<EntryStatus>>> examined;
+};
 
 namespace {
 
 struct SearchCursor {
-  std::vector<SearchRec> matches;
-  std::size_t next = 0;
+  std::vector<SearchRec> dots;  // "." and "..", when they match
+  std::size_t next_dot = 0;
+  std::shared_ptr<DirectoryWalk> walk;  // null once the walk is over
+  // Where a directories-only find is, for the finds started inside it.
+  std::shared_ptr<const ResolvedDirectory> where;
+  std::array<char, 11> mask{};  // in FcbForm
+  std::uint8_t attr = 0;
+  bool directories_only = false;
+  std::size_t next = 0;  // in the view's 8.3 order
 };
 
 // Host time to DOS packed time (low 16 bits) and date (high 16 bits), in
@@ -38,16 +83,18 @@ std::uint32_t PackDosTime(std::time_t when) {
   return date << 16 | time;
 }
 
-SearchRec MakeRec(std::uint8_t attr, const struct stat& st, std::string name) {
+SearchRec MakeRec(const EntryStatus& status, std::string name) {
   SearchRec rec;
-  rec.attr = attr;
-  rec.time_date = PackDosTime(st.st_mtime);
-  if (S_ISREG(st.st_mode)) {
-    rec.size = static_cast<std::int32_t>(
-        std::min<std::int64_t>(st.st_size, std::numeric_limits<std::int32_t>::max()));
-  }
+  rec.attr = status.attr;
+  rec.time_date = PackDosTime(status.modified);
+  rec.full_size = status.size;
+  rec.size = static_cast<std::int32_t>(std::min<std::int64_t>(status.size, std::numeric_limits<std::int32_t>::max()));
   rec.name = std::move(name);
   return rec;
+}
+
+EntryStatus DotStatus(const struct stat& st) {
+  return {dosattr::kDirectory, st.st_mode, 0, st.st_mtime};
 }
 
 // Hidden, system and directory entries only when their bits are asked for.
@@ -56,18 +103,79 @@ bool AttributesAsked(std::uint8_t entry, std::uint8_t asked) {
   return (entry & kSpecial & ~asked) == 0;
 }
 
+// What the readdir type alone tells: the entry is sure to be left out. A
+// symlink and an unknown type tell nothing; a regular file is still
+// examined for its time and size.
+bool RuledOut(unsigned char type, std::uint8_t asked, bool directories_only) {
+  switch (type) {
+    case DT_DIR: return (asked & dosattr::kDirectory) == 0;
+    case DT_REG: return directories_only;
+    case DT_FIFO:
+    case DT_CHR:
+    case DT_BLK:
+    case DT_SOCK: return directories_only || (asked & dosattr::kSystem) == 0;
+    default: return false;
+  }
+}
+
+// The next match of the walk, examining entries until one is returned.
+std::optional<SearchRec> NextMatch(SearchCursor& c) {
+  if (c.next_dot < c.dots.size()) return c.dots[c.next_dot++];
+  while (c.walk != nullptr && c.next < c.walk->view->Size()) {
+    const std::size_t i = c.next++;
+    const dosnames::NameEntry& entry = c.walk->view->InDosOrder(i);
+    if (!dosnames::MatchesFcbMask(c.mask, entry.dos)) continue;
+    if (entry.host.starts_with('.') && (c.attr & dosattr::kHidden) == 0) continue;
+    if (RuledOut(c.walk->view->TypeInDosOrder(i), c.attr, c.directories_only)) continue;
+    const std::optional<EntryStatus> status = c.walk->Examine(i);
+    if (status && AttributesAsked(status->attr, c.attr)) return MakeRec(*status, entry.dos);
+  }
+  c.walk.reset();  // the walk is over: let the directory go
+  c.where.reset();
+  return std::nullopt;
+}
+
 DosError Deliver(SearchRec& rec) {
   auto* cursor = static_cast<SearchCursor*>(rec.cursor.get());
-  if (cursor == nullptr || cursor->next >= cursor->matches.size()) return doserr::kNoMoreFiles;
-  auto keep = rec.cursor;
-  rec = cursor->matches[cursor->next++];
+  if (cursor == nullptr) return doserr::kNoMoreFiles;
+  std::optional<SearchRec> match = NextMatch(*cursor);
+  if (!match) return doserr::kNoMoreFiles;
+  auto keep = std::move(rec.cursor);
+  rec = std::move(*match);
   rec.cursor = std::move(keep);
   return doserr::kOk;
 }
 
+// The deepest directory of a directories-only find in progress that lies
+// above `path`'s last name, or null.
+std::shared_ptr<const ResolvedDirectory> InnermostOpenAbove(const DosState& state, const DosPath& path) {
+  std::erase_if(state.open_directories, [](const auto& w) { return w.expired(); });
+  std::shared_ptr<const ResolvedDirectory> best;
+  for (const auto& weak : state.open_directories) {
+    auto open = weak.lock();
+    if (open->Above(path) && (best == nullptr || open->dos.parts.size() > best->dos.parts.size())) best = std::move(open);
+  }
+  return best;
+}
+
+// For a directories-only find the walk in progress over `view` on the same
+// drive root, else a new one.
+std::shared_ptr<DirectoryWalk> WalkFor(const DosState& state, std::shared_ptr<const NameView> view,
+                                       const std::string& root, const std::string& path, bool directories_only) {
+  if (!directories_only) return std::make_shared<DirectoryWalk>(std::move(view), root, path, &state.writes, false);
+  std::erase_if(state.walks, [](const std::weak_ptr<DirectoryWalk>& w) { return w.expired(); });
+  for (const auto& weak : state.walks) {
+    auto walk = weak.lock();
+    if (walk->view == view && walk->dir.Root() == root) return walk;
+  }
+  auto walk = std::make_shared<DirectoryWalk>(std::move(view), root, path, &state.writes, true);
+  state.walks.push_back(walk);
+  return walk;
+}
+
 }  // namespace
 
-DosError FindFirst(const std::string& mask, std::uint8_t attr, SearchRec& rec) {
+DosError FindFirst(const std::string& mask, std::uint8_t attr, SearchRec& rec, bool directories_only) {
   const DosState& state = CurrentDosState();
   rec.cursor.reset();
   const auto split = mask.find_last_of("\\/:");
@@ -75,37 +183,39 @@ DosError FindFirst(const std::string& mask, std::uint8_t attr, SearchRec& rec) {
   const std::string name_part = split == std::string::npos ? mask : mask.substr(split + 1);
   if (name_part.empty()) return doserr::kFileNotFound;
 
-  const HostTarget dir = state.Resolve(dir_part);
+  const auto parsed = state.Parse(dir_part);
+  if (!parsed) return doserr::kInvalidDrive;
+  const auto from = directories_only ? InnermostOpenAbove(state, *parsed) : nullptr;
+  const HostTarget dir = state.Resolve(*parsed, from.get());
   if (dir.error == doserr::kInvalidDrive) return dir.error;
   if (!dir.IsDirectory()) return doserr::kPathNotFound;
 
   if (attr == dosattr::kVolume) return doserr::kNoMoreFiles;  // no volume labels are produced
 
   int error = 0;
-  const auto view = state.names.View(dir.host, &error);
+  auto view = state.names.View(dir.host, dir.st, &error);
   if (error != 0) return doserr::kAccessDenied;
   auto cursor = std::make_shared<SearchCursor>();
 
   if (!dir.IsRoot() && (attr & dosattr::kDirectory) != 0) {
-    const HostTarget parent = state.Resolve(DosPath{dir.dos.drive, {dir.dos.parts.begin(), dir.dos.parts.end() - 1}});
-    for (const auto& [name, st] : {std::pair{".", dir.st}, std::pair{"..", parent.st}}) {
-      if (dosnames::MatchesMask(name_part, name)) cursor->matches.push_back(MakeRec(dosattr::kDirectory, st, name));
+    // The walk to the directory went through its parent: `dir.dir` is it.
+    for (const auto& [name, st] : {std::pair{".", dir.st}, std::pair{"..", dir.dir_st}}) {
+      if (dosnames::MatchesMask(name_part, name)) cursor->dots.push_back(MakeRec(DotStatus(st), name));
     }
   }
 
-  const std::string& root = state.drives.at(dir.dos.drive).root;
-  const int dir_fd = open(dir.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);  // -1: by full paths
-  for (std::size_t i = 0; i < view->Size(); ++i) {
-    const dosnames::NameEntry& entry = view->InDosOrder(i);
-    if (!dosnames::MatchesMask(name_part, entry.dos)) continue;
-    struct stat st {};
-    const std::uint8_t entry_attr = HostAttributes(root, dir.host, entry.host, st, dir_fd);
-    if (AttributesAsked(entry_attr, attr)) cursor->matches.push_back(MakeRec(entry_attr, st, entry.dos));
+  if (directories_only) {
+    cursor->where = std::make_shared<const ResolvedDirectory>(ResolvedDirectory{dir.dos, dir.real, dir.st});
+    state.open_directories.push_back(cursor->where);
   }
-  if (dir_fd >= 0) close(dir_fd);
-  if (cursor->matches.empty()) return doserr::kNoMoreFiles;
+  cursor->walk = WalkFor(state, std::move(view), state.drives.at(dir.dos.drive).root, dir.host, directories_only);
+  cursor->mask = dosnames::FcbForm(name_part);
+  cursor->attr = attr;
+  cursor->directories_only = directories_only;
   rec.cursor = std::move(cursor);
-  return Deliver(rec);
+  const DosError first = Deliver(rec);
+  if (first != doserr::kOk) rec.cursor.reset();
+  return first;
 }
 
 DosError FindNext(SearchRec& rec) { return Deliver(rec); }

@@ -1,36 +1,78 @@
 // Host-side helpers of the DOS layer: listing a directory, joining host
-// paths, the inside-the-drive test and the DOS attributes of an entry.
+// paths and the inside-the-drive test.
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <string_view>
 
 #include "dos/dos_state.h"
 
 namespace fvx {
 
-std::vector<std::string> ListHostDirectory(const std::string& dir, int* error) {
-  std::vector<std::string> names;
+std::vector<HostDirEntry> ListHostDirectory(const std::string& dir, int* error) {
+  std::vector<HostDirEntry> entries;
   DIR* d = opendir(dir.c_str());
   if (d == nullptr) {
     if (error != nullptr) *error = errno;
-    return names;
+    return entries;
   }
   while (const dirent* e = readdir(d)) {
     const std::string_view name = e->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
+    if (name != "." && name != "..") entries.push_back({std::string(name), e->d_type});
   }
   closedir(d);
+  std::sort(entries.begin(), entries.end(),
+            [](const HostDirEntry& a, const HostDirEntry& b) { return a.name < b.name; });
   if (error != nullptr) *error = 0;
-  return names;
+  return entries;
 }
 
 std::string JoinHost(const std::string& dir, const std::string& name) {
   if (dir.empty() || dir.back() == '/') return dir + name;
   return dir + "/" + name;
+}
+
+std::optional<std::string> RealPathIn(const std::string& dir, const std::string& name) {
+  constexpr int kMaxLinks = 40;  // as the kernel allows on one path
+  std::string at = dir;
+  std::vector<std::string> pending{name};  // names still to walk, the next one last
+  int links = 0;
+  while (!pending.empty()) {
+    const std::string part = std::move(pending.back());
+    pending.pop_back();
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {  // `at` holds no symlink, so its parent is the lexical one
+      const auto slash = at.find_last_of('/');
+      at = slash == 0 || slash == std::string::npos ? "/" : at.substr(0, slash);
+      continue;
+    }
+    std::string next = JoinHost(at, part);
+    char target[PATH_MAX];
+    const ssize_t length = readlink(next.c_str(), target, sizeof target);
+    if (length < 0) {
+      if (errno != EINVAL) return std::nullopt;  // missing, not searchable, or not a directory on the way
+      at = std::move(next);                       // an entry, but no symlink
+      if (at.size() >= PATH_MAX) return std::nullopt;
+      continue;
+    }
+    if (static_cast<std::size_t>(length) >= sizeof target || ++links > kMaxLinks) return std::nullopt;
+    const std::string_view text(target, static_cast<std::size_t>(length));
+    if (text.starts_with('/')) at = "/";
+    std::size_t end = text.size();
+    while (end > 0) {  // the link's names, last first
+      const auto slash = text.find_last_of('/', end - 1);
+      const std::size_t begin = slash == std::string_view::npos ? 0 : slash + 1;
+      pending.emplace_back(text.substr(begin, end - begin));
+      if (slash == std::string_view::npos) break;
+      end = slash;
+    }
+  }
+  return at;
 }
 
 bool InsideRoot(const std::string& root, const std::string& path) {
@@ -45,33 +87,6 @@ std::string DosState::DosNameOf(const std::string& dir, const std::string& host_
   // Not listed (the directory cannot be read): the name as the view would
   // give it when it were alone.
   return dosnames::BuildNameTable({host_name}).front().dos;
-}
-
-std::uint8_t HostAttributes(const std::string& root, const std::string& dir, const std::string& name,
-                            struct stat& st, int dir_fd) {
-  // Through the directory's descriptor when there is one: the kernel then
-  // looks up one name, not the whole path, for each entry of a find.
-  const bool relative = dir_fd >= 0;
-  const std::string path = relative ? name : JoinHost(dir, name);
-  const int at = relative ? dir_fd : AT_FDCWD;
-  std::uint8_t attr = name.starts_with('.') ? dosattr::kHidden : 0;
-  if (fstatat(at, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return attr | dosattr::kSystem;
-  if (S_ISLNK(st.st_mode)) {
-    char real[PATH_MAX];
-    struct stat target {};
-    if (realpath(JoinHost(dir, name).c_str(), real) == nullptr || !InsideRoot(root, real) ||
-        stat(real, &target) != 0) {
-      return attr | dosattr::kSystem;  // not followed: seen, but never opened or entered
-    }
-    st = target;
-  }
-  if (S_ISDIR(st.st_mode)) {
-    attr |= dosattr::kDirectory;
-  } else if (!S_ISREG(st.st_mode)) {
-    attr |= dosattr::kSystem;
-  }
-  if (faccessat(at, path.c_str(), W_OK, AT_EACCESS) != 0) attr |= dosattr::kReadOnly;
-  return attr;
 }
 
 }  // namespace fvx

@@ -1,6 +1,8 @@
 // The kept 8.3 views; see dos_name_cache.h for when a view may be reused.
 #include "dos/dos_name_cache.h"
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -53,8 +55,10 @@ bool Settled(const timespec& modified, const timespec& now) {
 // Both orders are sorted on small fixed-size keys rather than through the
 // entries' strings: a directory of thousands of names is indexed in about a
 // millisecond, less than listing it takes.
-NameView::NameView(std::vector<NameEntry> entries) : entries_(std::move(entries)) {
+NameView::NameView(std::vector<NameEntry> entries, std::vector<unsigned char> types)
+    : entries_(std::move(entries)), types_(std::move(types)) {
   const auto count = static_cast<std::uint32_t>(entries_.size());
+  if (types_.size() != entries_.size()) types_.assign(entries_.size(), DT_UNKNOWN);
   std::vector<DosKey> keys(count);
   by_upper_host_.resize(count);
   for (std::uint32_t i = 0; i < count; ++i) {
@@ -94,19 +98,32 @@ const NameEntry* NameView::FindByHostName(std::string_view host_name) const {
 }
 
 std::shared_ptr<const NameView> NameCache::View(const std::string& dir, int* error) {
-  if (error != nullptr) *error = 0;
   struct stat st {};
-  const bool known = stat(dir.c_str(), &st) == 0;
-  if (known) {
-    for (auto it = kept_.begin(); it != kept_.end(); ++it) {
-      if (it->device != st.st_dev || it->inode != st.st_ino) continue;
-      if (SameTime(it->modified, st.st_mtim)) {
-        it->last_use = ++uses_;
-        return it->view;
-      }
-      kept_.erase(it);  // changed since it was listed
-      break;
+  return Build(dir, stat(dir.c_str(), &st) == 0 ? &st : nullptr, error);
+}
+
+std::shared_ptr<const NameView> NameCache::View(const std::string& dir, const struct stat& st, int* error) {
+  return Build(dir, &st, error);
+}
+
+std::shared_ptr<const NameView> NameCache::KeptView(const struct stat& st) {
+  for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+    if (it->device != st.st_dev || it->inode != st.st_ino) continue;
+    if (SameTime(it->modified, st.st_mtim)) {
+      it->last_use = ++uses_;
+      return it->view;
     }
+    kept_.erase(it);  // changed since it was listed
+    break;
+  }
+  return nullptr;
+}
+
+// `st` is the directory's status, or null when it could not be taken.
+std::shared_ptr<const NameView> NameCache::Build(const std::string& dir, const struct stat* known, int* error) {
+  if (error != nullptr) *error = 0;
+  if (known != nullptr) {
+    if (auto view = KeptView(*known)) return view;
   }
 
   // The time of the directory is taken before it is read: an entry made
@@ -114,14 +131,20 @@ std::shared_ptr<const NameView> NameCache::View(const std::string& dir, int* err
   timespec now {};
   clock_gettime(CLOCK_REALTIME, &now);
   int listed = 0;
-  auto view = std::make_shared<const NameView>(dosnames::BuildNameTable(ListHostDirectory(dir, &listed)));
+  std::vector<std::string> hosts;
+  std::vector<unsigned char> types;
+  for (HostDirEntry& entry : ListHostDirectory(dir, &listed)) {  // in byte order, as the table is
+    hosts.push_back(std::move(entry.name));
+    types.push_back(entry.type);
+  }
+  auto view = std::make_shared<const NameView>(dosnames::BuildNameTable(std::move(hosts)), std::move(types));
   ++built_;
   if (listed != 0) {
     if (error != nullptr) *error = listed;
     return view;
   }
-  if (known && Settled(st.st_mtim, now)) {
-    Keep(Kept{dir, st.st_dev, st.st_ino, st.st_mtim, ++uses_, view});
+  if (known != nullptr && Settled(known->st_mtim, now)) {
+    Keep(Kept{dir, known->st_dev, known->st_ino, known->st_mtim, ++uses_, view});
   }
   return view;
 }

@@ -41,12 +41,17 @@ namespace fvx {
 // dosnames::FindByDosName and FindByHostName on the table, in O(log k).
 class NameView {
  public:
-  // `entries` as BuildNameTable gives them, in byte order of the host names.
-  explicit NameView(std::vector<dosnames::NameEntry> entries);
+  // `entries` as BuildNameTable gives them, in byte order of the host names;
+  // `types` the readdir types of the same names in the same order, or empty
+  // when they are not known.
+  explicit NameView(std::vector<dosnames::NameEntry> entries, std::vector<unsigned char> types = {});
 
   std::size_t Size() const { return entries_.size(); }
   // The i-th entry in order of the 8.3 names, as a find lists them.
   const dosnames::NameEntry& InDosOrder(std::size_t i) const { return entries_[by_dos_[i]]; }
+  // Its readdir type (DT_UNKNOWN when not known): what a find can tell of
+  // the entry without examining it.
+  unsigned char TypeInDosOrder(std::size_t i) const { return types_[by_dos_[i]]; }
   // The entry whose 8.3 name is `dos_name` (any case); else the byte-first
   // entry whose host name equals it ignoring ASCII case; else nullptr.
   const dosnames::NameEntry* FindByDosName(std::string_view dos_name) const;
@@ -54,6 +59,7 @@ class NameView {
 
  private:
   std::vector<dosnames::NameEntry> entries_;   // in byte order of the host names
+  std::vector<unsigned char> types_;           // by position in entries_
   std::vector<std::uint32_t> by_dos_;  // entries by 8.3 name
   // (hash of the upper-cased host name, position), sorted.
   std::vector<std::pair<std::uint64_t, std::uint32_t>> by_upper_host_;
@@ -69,6 +75,11 @@ class NameCache {
   // cannot be listed: an empty view (not kept) and `error` set to errno;
   // otherwise `error` is 0.
   std::shared_ptr<const NameView> View(const std::string& dir, int* error = nullptr);
+  // The same when the caller has just taken the directory's status `st`.
+  std::shared_ptr<const NameView> View(const std::string& dir, const struct stat& st, int* error = nullptr);
+  // The kept view of `dir`, whose status is `st`, while it is still good;
+  // nullptr when none is kept. Never lists.
+  std::shared_ptr<const NameView> KeptView(const struct stat& st);
   // Drops the view of `dir` (by path, and by identity when it still exists):
   // the program has made, renamed or removed an entry in it.
   void Forget(const std::string& dir);
@@ -88,6 +99,7 @@ class NameCache {
     std::shared_ptr<const NameView> view;
   };
   void Keep(Kept kept);
+  std::shared_ptr<const NameView> Build(const std::string& dir, const struct stat* st, int* error);
 
   std::vector<Kept> kept_;
   std::uint64_t uses_ = 0;

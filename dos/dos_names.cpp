@@ -121,7 +121,7 @@ std::string AliasFor(std::string_view host_name, int n) {
 }
 
 std::vector<NameEntry> BuildNameTable(std::vector<std::string> host_names, NameTableWork* work) {
-  std::sort(host_names.begin(), host_names.end());
+  if (!std::is_sorted(host_names.begin(), host_names.end())) std::sort(host_names.begin(), host_names.end());
   host_names.erase(std::unique(host_names.begin(), host_names.end()), host_names.end());
 
   std::vector<NameEntry> table(host_names.size());
@@ -211,11 +211,13 @@ std::array<char, 11> FcbForm(std::string_view name) {
   return out;
 }
 
-bool MatchesMask(std::string_view mask, std::string_view name) {
-  const auto m = FcbForm(mask);
+bool MatchesMask(std::string_view mask, std::string_view name) { return MatchesFcbMask(FcbForm(mask), name); }
+
+bool MatchesFcbMask(const std::array<char, 11>& mask, std::string_view name) {
+  if (std::all_of(mask.begin(), mask.end(), [](char c) { return c == '?'; })) return true;
   const auto n = FcbForm(name);
-  for (std::size_t i = 0; i < m.size(); ++i) {
-    if (m[i] != '?' && m[i] != n[i]) return false;
+  for (std::size_t i = 0; i < mask.size(); ++i) {
+    if (mask[i] != '?' && mask[i] != n[i]) return false;
   }
   return true;
 }

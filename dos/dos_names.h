@@ -69,5 +69,7 @@ std::array<char, 11> FcbForm(std::string_view name);
 // the padding included; "*" alone therefore matches names without an
 // extension and "*.*" every name.
 bool MatchesMask(std::string_view mask, std::string_view name);
+// The same with the mask already in FcbForm, for many names against one mask.
+bool MatchesFcbMask(const std::array<char, 11>& mask, std::string_view name);
 
 }  // namespace fvx::dosnames

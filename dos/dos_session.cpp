@@ -19,6 +19,7 @@
 #include <stdexcept>
 
 #include "dos/dos_state.h"
+#include "dos/setting_report.h"
 
 namespace fvx {
 
@@ -27,6 +28,7 @@ namespace {
 // The largest heap budget: 2 GiB, the most a signed 32-bit free-memory
 // answer can come near.
 constexpr std::int64_t kHeapLimit = std::int64_t{2} * 1024 * 1024 * 1024;
+constexpr std::int64_t kDefaultHeap = 655360;   // the PC's conventional memory
 
 DosSession* g_session = nullptr;  // the one session; the free functions act on it
 
@@ -104,23 +106,6 @@ std::map<char, DosDrive> ParseDriveTable(const std::string& text, std::vector<St
   return drives;
 }
 
-// FVX_HEAP: bytes, or with a K or M suffix.
-std::int64_t ParseHeap(const char* text) {
-  if (text == nullptr || *text == '\0') return 0;
-  char* end = nullptr;
-  const long long value = std::strtoll(text, &end, 10);
-  if (value <= 0) return 0;
-  std::int64_t scale = 1;
-  if (*end == 'k' || *end == 'K') {
-    scale = 1024;
-    ++end;
-  } else if (*end == 'm' || *end == 'M') {
-    scale = 1024 * 1024;
-    ++end;
-  }
-  return *end == '\0' ? value * scale : 0;
-}
-
 }  // namespace
 
 DosState::DosState(const std::string& drive_text, std::int64_t heap_bytes) {
@@ -142,8 +127,11 @@ DosState::DosState(const std::string& drive_text, std::int64_t heap_bytes) {
     drives[current_drive].current = start_location->parts;
   }
 
-  heap_budget = heap_bytes > 0 ? heap_bytes : ParseHeap(std::getenv("FVX_HEAP"));
-  if (heap_budget <= 0) heap_budget = 655360;
+  // A value that cannot be used was refused before the program started
+  // (CheckDosSettings); here it only falls back to the default.
+  const char* heap = std::getenv("FVX_HEAP");
+  heap_budget = heap_bytes > 0 ? heap_bytes
+                               : ParseHeapSetting(heap != nullptr ? heap : "").value_or(kDefaultHeap);
   // The viewer counts memory in signed 32-bit numbers, as DOS did.
   heap_budget = std::min(heap_budget, kHeapLimit);
 }

@@ -45,7 +45,7 @@ int SpawnChild(const ChildSpec& child, int& pid) {
   // terminal program tends to ignore or catch, and nothing blocked.
   sigset_t defaults;
   sigemptyset(&defaults);
-  for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD}) {
+  for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD}) {
     sigaddset(&defaults, sig);
   }
   sigset_t none;

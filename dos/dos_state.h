@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,8 +30,11 @@
 #include "dos/dos.h"
 #include "dos/dos_name_cache.h"
 #include "dos/dos_names.h"
+#include "dos/write_access.h"
 
 namespace fvx {
+
+struct DirectoryWalk;
 
 struct DosDrive {
   std::string root;                  // the host directory, a real path
@@ -53,7 +57,9 @@ struct HostTarget {
   // which for 3 holds the path as given from the first missing name on.
   DosError error = doserr::kOk;
   DosPath dos;       // existing names as the 8.3 view gives them, the rest as given
-  std::string dir;   // the host directory that holds the last name
+  std::string dir;   // the host directory that holds the last name, a real path
+  struct stat dir_st {};  // its status (followed)
+  std::string real;  // the real path of `host` when it exists and is not outside
   std::string host;  // the host path of the entry; the root itself for no names
   bool exists = false;   // the last name is an entry (of any kind), or a device
   bool outside = false;  // it is a symlink that leads out of the drive or nowhere
@@ -64,6 +70,17 @@ struct HostTarget {
   bool IsDirectory() const {
     return error == 0 && exists && !outside && device == dosnames::DeviceName::kNone && S_ISDIR(st.st_mode);
   }
+};
+
+// A directory a walk has resolved lately: where the walk of a path below
+// it may begin instead of at the drive's root.
+struct ResolvedDirectory {
+  DosPath dos;        // as the 8.3 views give its names
+  std::string host;   // its real path
+  struct stat st {};  // its status then
+
+  // It is a directory above the last name of `path`.
+  bool Above(const DosPath& path) const;
 };
 
 class DosState {
@@ -85,6 +102,10 @@ class DosState {
   // A printer that takes no byte for this long is not ready.
   std::chrono::milliseconds printer_stall_limit{10000};
 
+  // The host file of the copy of standard input while one exists
+  // (standard_input.h); "STDIN" opens it.
+  std::string standard_input_file;
+
   std::function<void()> before_child;
   std::function<void()> after_child;
   int child_return_code = 0;  // of the last RunCommand
@@ -93,6 +114,13 @@ class DosState {
   // holds, so the const lookups fill it; whatever changes a directory calls
   // names.Forget on it.
   mutable NameCache names;
+  // What this process may write, for the write test of a find's entries.
+  WriteAccess writes;
+  // The walks of the directories-only finds in progress, shared by those
+  // over the same directory (dos_find.cpp).
+  mutable std::vector<std::weak_ptr<DirectoryWalk>> walks;
+  // The directories of the directories-only finds in progress.
+  mutable std::vector<std::weak_ptr<const ResolvedDirectory>> open_directories;
 
   // The drive table in FVX_DRIVES syntax, for child programs.
   std::string DrivesText() const;
@@ -100,6 +128,11 @@ class DosState {
   std::optional<DosPath> Parse(std::string_view path) const;
   HostTarget Resolve(std::string_view path) const;
   HostTarget Resolve(const DosPath& path) const;
+  // The same, the walk beginning at `from` when the path lies below it and
+  // it is still the same directory (device and inode): a find inside an
+  // open one resolves only the names past it. The names up to `from` are
+  // taken as they were when it was resolved, a moment before.
+  HostTarget Resolve(const DosPath& path, const ResolvedDirectory* from) const;
   // The drive whose root holds a real host path (longest root first) and
   // the DOS path of that location, or nullopt.
   std::optional<DosPath> LocateHostPath(const std::string& real_path) const;
@@ -110,19 +143,27 @@ class DosState {
 };
 
 // ---- Host helpers shared by the DOS files.
-// The names in a host directory without "." and ".."; empty when it cannot
-// be read (`error` gets errno then).
-std::vector<std::string> ListHostDirectory(const std::string& dir, int* error = nullptr);
+// An entry of a host directory as readdir gives it: the name and the type
+// (DT_REG, DT_DIR, ..., DT_UNKNOWN where the file system does not tell).
+struct HostDirEntry {
+  std::string name;
+  unsigned char type = 0;
+};
+// The entries of a host directory without "." and "..", in byte order of
+// the names; empty when it cannot be read (`error` gets errno then).
+std::vector<HostDirEntry> ListHostDirectory(const std::string& dir, int* error = nullptr);
 std::string JoinHost(const std::string& dir, const std::string& name);
+// What realpath(dir/name) gives when `dir` is a real path: one readlink per
+// name walked from `dir` on, where realpath reads every name of the whole
+// path again. nullopt when it leads nowhere.
+std::optional<std::string> RealPathIn(const std::string& dir, const std::string& name);
 // `path` is `root` or lies below it (both real paths).
 bool InsideRoot(const std::string& root, const std::string& path);
-// DOS attributes of a host entry: directory; hidden for a name beginning
-// with "."; read-only when the user may not write it; system for anything
-// that is neither a regular file nor a directory, and for a symlink that
-// leaves the drive or leads nowhere. Never archive or volume label. Fills `st` with what the attributes were taken from.
-// `dir_fd`, when not -1, is `dir` open (O_DIRECTORY), for many entries of one directory.
+// The DOS attributes of one host entry, as HostDirectory::Examine gives
+// them, always asking access() for the write test; `st` gets the mode, size
+// and modification time they were taken from.
 std::uint8_t HostAttributes(const std::string& root, const std::string& dir, const std::string& name,
-                            struct stat& st, int dir_fd = -1);
+                            struct stat& st);
 
 DosState& CurrentDosState();
 

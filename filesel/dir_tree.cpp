@@ -1,7 +1,8 @@
 // The directory tree: building the table, the tree lines, paths and runs.
 //
 // The walk is the DOS directory search with the directory attribute alone,
-// so hidden and system directories are never found; "." and "..", and any
+// in its directories-only form, which never examines a file, so hidden and
+// system directories are never found; "." and "..", and any
 // other name beginning with ".", are left out. Children come in the order
 // the search gives them. When the table is full the walk ends at once:
 // every enclosing scan stops too, so no further directory is read.
@@ -116,9 +117,9 @@ void DirTree::BuildTree() {
 bool DirTree::ScanDirectory(int depth, const std::string& path) {
   const std::string prefix = DirPrefix(path);
   SearchRec found;
-  for (DosError error = FindFirst(prefix + "*.*", dosattr::kDirectory, found);
+  for (DosError error = FindFirst(prefix + "*.*", dosattr::kDirectory, found, true);
        error == doserr::kOk; error = FindNext(found)) {
-    if ((found.attr & dosattr::kDirectory) == 0 || found.name.starts_with('.')) continue;
+    if (found.name.starts_with('.')) continue;
     if (count_ >= capacity_) return false;
     const std::string child = prefix + found.name;
     if (child.size() > kPathNameMax) continue;

@@ -1,4 +1,7 @@
-// Auto-scroll steps. The pause after Space waits for a key without taking
+// Auto-scroll steps. Each step repaints the top status line itself: the
+// steps run outside the Browser's command loop, whose status hook would
+// otherwise show the line the scrolling began on until it ends. The pause
+// after Space waits for a key without taking
 // it, so the step after the pause scrolls once more and then acts on that
 // key like any other key typed while scrolling.
 #include "shell/auto_scroll.h"
@@ -43,6 +46,8 @@ void AutoScrollStep(ShellState& state, Browser& browser, bool forward) {
   } else {
     browser.ScrollUpOne();
   }
+  // The top line follows the view: "Line:" counts with the text.
+  DrawTopStatusLine(state, browser);
   WaitMs(Milliseconds(std::abs(state.AutoScrollDelay)));
   if (!KeyWaiting()) return;
   const KeyCode key = ReadKeyCode();

@@ -20,7 +20,8 @@ struct ShellState;
 std::int16_t AdjustAutoScrollDelay(std::int16_t delay, KeyCode key);
 
 // One step: show the blinking "Auto Scroll" label, scroll one line (towards
-// the end when forward), wait, and act on a waiting key.
+// the end when forward), repaint the top status line, wait, and act on a
+// waiting key.
 void AutoScrollStep(ShellState& state, Browser& browser, bool forward);
 
 // Steps until Esc stops them (AutoScrollStop is cleared first).

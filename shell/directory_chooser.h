@@ -1,5 +1,7 @@
 // The directory chooser: the shell's directory picker, built once at
-// start-up and shown for a drive when the user asks to change directory.
+// start-up and shown for a drive when the user asks to change directory
+// (F5 in a view), after which the file picker opens in the directory
+// chosen.
 #pragma once
 
 #include <string>
@@ -17,5 +19,12 @@ bool SetupDirectoryChooser(ShellState& state);
 // directory the user picked ("C:\DOCS", "C:\" for a root), or empty when the
 // user left with Esc or the drive has no tree.
 std::string PickDirectory(Shell& shell, char drive);
+
+// F5: the tree of CurrentDrive, then the file picker on the chosen
+// directory and FileMask. True with the file picked in CurrentFile; false
+// when either was left without a choice (the view goes on). However the
+// file picker ended, its marks are the files to browse next, and
+// CurrentDir and CurrentDrive are where it ended.
+bool ChangeDirectory(Shell& shell);
 
 }  // namespace fvx::shell

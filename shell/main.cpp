@@ -1,38 +1,63 @@
-// The fvx program: bring up the DOS layer, read the command line, then take
-// the terminal and run the viewer on the arguments. Every way out ends with
-// exit status 0.
-//
-// The DOS layer comes first so that what it cannot use (a drive of
-// FVX_DRIVES, an argument on no drive) is told on standard error while the
-// user's screen is still there, and a problem that stops the program does
-// so before the terminal is ever taken.
+// The fvx program: read the command line and the settings while the
+// terminal is still the user's (answering --help and --version, and
+// refusing what cannot be used, on standard output and error), then bring
+// up the DOS layer, which tells what it cannot use (a drive of FVX_DRIVES,
+// an argument on no drive) on standard error too, and only then take the
+// terminal and run the viewer. Every way out ends with exit status 0.
 #include <exception>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
-#include "shell/program.h"
-#include "shell/settings.h"
 #include "dos/dos.h"
+#include "dos/standard_input.h"
+#include "shell/command_line.h"
+#include "shell/program.h"
+#include "shell/settings_check.h"
 #include "toolkit/terminal_console.h"
 #include "toolkit/toolkit.h"
 
 int main(int argc, char** argv) {
-  // Settings are checked before the terminal is taken, so that what is
-  // wrong with them stays readable on standard error.
+  using fvx::shell::CommandLine;
+  const CommandLine line = fvx::shell::ParseCommandLine(
+      std::vector<std::string>(argv + 1, argv + argc), fvx::StandardInputIsTerminal());
+  switch (line.action) {
+    case CommandLine::Action::kHelp:
+      std::cout << fvx::shell::UsageText();
+      return 0;
+    case CommandLine::Action::kVersion:
+      std::cout << fvx::shell::VersionText();
+      return 0;
+    case CommandLine::Action::kRefuse:
+      std::cerr << line.refusal << '\n';
+      return 0;
+    case CommandLine::Action::kRun:
+      break;
+  }
+  const fvx::SettingReport report = fvx::shell::CheckSettings();
+  for (const std::string& text : report.Lines()) std::cerr << text << '\n';
+  if (report.Refused()) return 0;
   const std::optional<fvx::shell::Settings> settings = fvx::shell::ReadSettings(std::cerr);
   if (!settings) return 0;
+  fvx::shell::StartOptions start = line.start;
+  start.banner = start.banner && fvx::shell::BannerSettingOn();
+  start.settings = *settings;
   try {
     fvx::DosSession dos;
-    const std::vector<std::string> args = fvx::DosArguments(argc, argv);
+    std::vector<const char*> names{argv[0]};
+    for (const std::string& name : line.names) names.push_back(name.c_str());
+    const std::vector<std::string> args =
+        fvx::DosArguments(static_cast<int>(names.size()), names.data());
     bool stop = false;
     for (const fvx::StartupProblem& problem : dos.Problems()) {
       std::cerr << "fvx: " << problem.text << '\n';
       stop = stop || problem.stops;
     }
     if (stop) return 0;
-    fvx::ToolkitSession session(std::make_unique<fvx::TerminalConsole>());
-    fvx::shell::RunProgram(args, *settings);
+    fvx::ToolkitSession session(std::make_unique<fvx::TerminalConsole>("FVX"));
+    fvx::shell::RunProgram(args, start);
   } catch (const std::exception& failure) {
     // The terminal or the drives could not be brought up: there is no
     // screen to say it on.

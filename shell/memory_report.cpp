@@ -20,7 +20,7 @@ namespace fvx::shell {
 namespace {
 
 void WriteLargestFreeBlock(ScreenCol col) {
-  WriteAt(std::to_string(LargestFreeBlock()), kReportRow, col, kReportAttr);
+  WriteAt(std::to_string(LargestFreeBlock()), ScreenRows(), col, kReportAttr);
 }
 
 }  // namespace

@@ -6,11 +6,11 @@ namespace fvx::shell {
 
 class Shell;
 
-inline constexpr int kReportRow = 25;
 inline constexpr unsigned char kReportAttr = 0x2F;
 
-// Close the file, write the three numbers at columns 10, 20 and 30 of row
-// 25 (a key after the second and after the third), and build the Browser
+// Close the file, write the three numbers at columns 10, 20 and 30 of the
+// bottom row (row 25 on the PC's screen; a key after the second and after
+// the third), and build the Browser
 // again; the caller opens the file again in it. When the Browser cannot be
 // built again the program ends as a failed start-up does (halt 153).
 void MemoryReport(Shell& shell);

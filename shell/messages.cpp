@@ -41,12 +41,14 @@ void HighBeep() {
   ToneOff();
 }
 
-void ShowMessage(ShellState& /*state*/, int /*unit*/, StatusCode& code,
+void ShowMessage(ShellState& state, int /*unit*/, StatusCode& code,
                  const std::string& message) {
-  // The handler runs inside the Browser's own call, so the Browser is not
+  // An empty first file ends the program: there is nothing to view. Once a
+  // file is on view, an empty one is only news, and the view goes on. The
+  // handler runs inside the Browser's own call, so the Browser is not
   // destroyed here: the halt unwinds out of it first, and the program's
   // end releases it before the exit hook clears the screen.
-  if (code == status::kFileEmpty) Halt(kHaltNoFile);
+  if (code == status::kFileEmpty && !state.ViewRunning) Halt(kHaltNoFile);
   ClearRow(ScreenRows());
   WriteAt(" " + message + kMessageSuffix, ScreenRows(), 1,
           AttrFor(MessageColors()));

@@ -28,8 +28,9 @@ void LowBeep();
 void HighBeep();
 
 // The Browser's error handler: show the message on the bottom row and wait.
-// Status 1000 (an empty file) ends the program with halt code 119. The unit
-// is not used and the code is left as it is.
+// Status 1000 (an empty file) ends the program with halt code 119 until a
+// file has been on view (ViewRunning); after that it is shown like any
+// other. The unit is not used and the code is left as it is.
 void ShowMessage(ShellState& state, int unit, StatusCode& code,
                  const std::string& message);
 

@@ -12,8 +12,11 @@
 #include "shell/program.h"
 
 #include <exception>
+#include <iostream>
 
 #include "filesel/dir_tree.h"
+#include "filesel/file_chooser.h"
+#include "filesel/file_picker.h"
 #include "shell/banner.h"
 #include "shell/colors.h"
 #include "shell/directory_chooser.h"
@@ -21,7 +24,9 @@
 #include "shell/messages.h"
 #include "shell/shell.h"
 #include "shell/shell_loop.h"
+#include "shell/standard_input_view.h"
 #include "dos/dos.h"
+#include "dos/dos_errors.h"
 #include "toolkit/exit.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/mouse.h"
@@ -32,7 +37,7 @@ namespace fvx::shell {
 
 namespace {
 
-constexpr int kMinRows = 25;
+constexpr int kMinRows = kMinScreenRows;
 constexpr Milliseconds kBannerDeafTime{700};
 
 void ExitHook(ShellState& state, int& halt_code) {
@@ -71,18 +76,46 @@ bool HasWildcard(const std::string& text) {
   return text.find_first_of("*?") != std::string::npos;
 }
 
-// The file chooser comes with the file pickers; until then nothing is
-// chosen.
-bool FileChooser(Shell& /*shell*/, std::string& /*name*/) { return false; }
+// The names after the first are marked in the file picker's listing of the
+// current directory, to be viewed after the first in list order. Each match
+// counts, so a name given twice counts twice and a directory counts without
+// being marked; a name with a path or a wildcard matches no line.
+void MarkFurtherFiles(ShellState& state, const std::vector<std::string>& args) {
+  FilePicker& picker = *state.file_picker;
+  picker.SetMask(DirPrefix(state.CurrentDir) + "*.*", dosattr::kAny);
+  picker.LoadList();
+  picker.EnableMarking(static_cast<int>(args.size()));
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string wanted = UpcaseString(args[i]);
+    for (int j = 1; j <= picker.Count(); ++j) {
+      const std::string line = picker.ItemText(j);
+      if (line.substr(0, line.find(' ')) != wanted) continue;
+      ++state.FilesToBrowse;
+      picker.MarkItem(j);
+    }
+  }
+}
+
+// After F10 in the start-up picker the first marked file is viewed first
+// and leaves the list, the others follow it.
+void TakeFirstMarkedFile(ShellState& state) {
+  FilePicker& picker = *state.file_picker;
+  int position = 0;
+  picker.FirstMarked(position);
+  if (position > picker.Count()) return;
+  SetPath(state.CurrentFile, DirPrefix(state.CurrentDir) + picker.EntryName(position));
+  --state.FilesToBrowse;
+  picker.RemoveEntry(position);
+}
 
 }  // namespace
 
-int RunProgram(const std::vector<std::string>& args, const Settings& settings) {
+int RunProgram(const std::vector<std::string>& args, const StartOptions& options) {
   Shell shell;
-  shell.state.settings = settings;
+  shell.state.settings = options.settings;
   int halt_code = 0;
   try {
-    StartProgram(shell, args);
+    StartProgram(shell, args, options);
   } catch (const HaltRequest& halt) {
     halt_code = halt.code;
   } catch (const std::exception&) {
@@ -93,13 +126,31 @@ int RunProgram(const std::vector<std::string>& args, const Settings& settings) {
   shell.state.message_window.reset();
   shell.state.help.reset();
   shell.state.directory_picker.reset();
+  shell.state.chooser.reset();
+  shell.state.file_picker.reset();
   shell.state.browser.reset();
   shell.state.member_list.reset();
   RunExitChain(halt_code);
+  if (!shell.state.failed_file.empty()) {
+    std::cerr << OpenFailureLine(shell.state.failed_file, shell.state.failed_status) << '\n';
+  }
   return halt_code;
 }
 
-void StartProgram(Shell& shell, const std::vector<std::string>& args) {
+std::string OpenFailureLine(const std::string& name, StatusCode status) {
+  std::string reason;
+  if (status == status::kFileTooLarge) {
+    reason = "larger than the 2 GiB the viewer can show";
+  } else if (status > 0 && status < 256) {
+    reason = DosErrorText(static_cast<DosError>(status));
+  } else {
+    reason = "status " + std::to_string(status);
+  }
+  return "fvx: cannot open " + name + ": " + reason;
+}
+
+void StartProgram(Shell& shell, const std::vector<std::string>& args,
+                  const StartOptions& options) {
   ShellState& state = shell.state;
   if (ScreenRows() < kMinRows) SetScreenRows(kMinRows);
   state.displaced_exit = InstallExitRoutine(
@@ -113,11 +164,15 @@ void StartProgram(Shell& shell, const std::vector<std::string>& args) {
   SetPath(state.CurrentDir, CurrentDirectory());
   state.MouseEnabled = MouseInstalled();
   if (!SetupAll(shell)) Halt(kHaltNoMemory);
-  ShowBanner(state);
+  if (options.banner) ShowBanner(state);
   state.FilesToBrowse = 0;
   SetPath(state.StartDir, CurrentDirectory());
   state.CurrentDrive = state.StartDir.empty() ? 'C' : state.StartDir[0];
-  ReadCommandLine(shell, args);
+  if (options.standard_input) {
+    ReadStandardInput(shell);
+  } else {
+    ReadCommandLine(shell, args);
+  }
   ShellLoop(shell);
   ClearTextArea();
   state.directory_picker.reset();
@@ -125,17 +180,23 @@ void StartProgram(Shell& shell, const std::vector<std::string>& args) {
 }
 
 bool SetupAll(Shell& shell) {
-  // The file picker comes with its own part of the program, between the
-  // directory picker and the Browser.
-  shell.state.member_list = zip::CreateMemberList(PickColors);
-  return shell.state.member_list != nullptr && SetupHelp(shell.state) &&
-         SetupDirectoryChooser(shell.state) && SetupBrowser(shell);
+  // The long-lived objects, each once, in this order: the member list, the
+  // help window, the directory picker, the file picker (with the chooser
+  // over it) and the Browser.
+  ShellState& state = shell.state;
+  state.member_list = zip::CreateMemberList(PickColors);
+  if (state.member_list == nullptr || !SetupHelp(state) || !SetupDirectoryChooser(state)) {
+    return false;
+  }
+  state.file_picker = FilePicker::SetupFilePicker(shell, PickColors);
+  if (!state.file_picker) return false;
+  state.chooser = std::make_unique<FileChooser>(shell, *state.file_picker);
+  return SetupBrowser(shell);
 }
 
 void ReadCommandLine(Shell& shell, const std::vector<std::string>& args) {
   ShellState& state = shell.state;
-  // Further names after the first are marked in the file picker and viewed
-  // after it; without the picker only the first is viewed.
+  if (args.size() > 1) MarkFurtherFiles(state, args);
   const bool mask_only = args.size() == 1 && HasWildcard(args[0]);
   if (mask_only) SetPath(state.FileMask, args[0]);
   if (!args.empty() && !mask_only) {
@@ -148,9 +209,9 @@ void ReadCommandLine(Shell& shell, const std::vector<std::string>& args) {
     }
     return;
   }
-  if (!FileChooser(shell, state.CurrentFile) && state.FilesToBrowse == 0) {
-    Halt(kHaltNoFile);
-  }
+  if (ChooseFile(shell, state.CurrentFile)) return;
+  if (state.FilesToBrowse == 0) Halt(kHaltNoFile);
+  TakeFirstMarkedFile(state);
 }
 
 }  // namespace fvx::shell

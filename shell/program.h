@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/settings.h"
+#include "shell/command_line.h"
+#include "toolkit/types.h"
 
 namespace fvx::shell {
 
@@ -27,11 +28,18 @@ inline constexpr char kNoMemoryMessage[] =
 // program's code (an exception) ends it through the exit chain like a
 // halt, with kHaltRunTimeError.
 inline constexpr int kHaltRunTimeError = 255;
-int RunProgram(const std::vector<std::string>& args, const Settings& settings = {});
+// When the file to view could not be opened, the program ends with "fvx:
+// cannot open NAME: REASON" on standard error, once the terminal is back.
+int RunProgram(const std::vector<std::string>& args, const StartOptions& options = {});
 
 // The start-up steps after the toolkit's own, up to the end of the program;
 // leaves by a halt. Tests call RunProgram.
-[[noreturn]] void StartProgram(Shell& shell, const std::vector<std::string>& args);
+[[noreturn]] void StartProgram(Shell& shell, const std::vector<std::string>& args,
+                               const StartOptions& options = {});
+
+// The line for a file the shell loop could not open, with the status its
+// open left.
+std::string OpenFailureLine(const std::string& name, StatusCode status);
 
 // Build the long-lived objects in their order; false at the first that
 // cannot be built.

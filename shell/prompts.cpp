@@ -77,17 +77,21 @@ bool AskOverwrite(const std::string& question, char default_letter) {
   return editor.AskYesNo(question, default_letter, ScreenRows(), 1);
 }
 
-bool PlainFileNamePrompt(ShellState& state, const FileNameRequest& request,
-                         std::string& name) {
-  bool accepted = PromptHook(state, request.id, request.prompt, request.upper, request.trim,
-                             request.max_length, name);
-  if (accepted && request.confirm_overwrite) {
-    accepted = FileExists(name) ? AskOverwrite(kOverwriteQuestion, 'N') : true;
-  } else if (accepted && request.must_exist && !FileExists(name)) {
+bool CheckFileName(ShellState& state, const FileNameRequest& request, const std::string& name) {
+  if (request.confirm_overwrite) return FileExists(name) ? AskOverwrite(kOverwriteQuestion, 'N') : true;
+  if (request.must_exist && !FileExists(name)) {
     StatusCode code = 2;
     ShowMessage(state, 0, code, kFileNotFound);
-    accepted = false;
+    return false;
   }
+  return true;
+}
+
+bool PlainFileNamePrompt(ShellState& state, const FileNameRequest& request,
+                         std::string& name) {
+  const bool accepted = PromptHook(state, request.id, request.prompt, request.upper,
+                                   request.trim, request.max_length, name) &&
+                        CheckFileName(state, request, name);
   if (!accepted) name = state.CurrentFile;
   return accepted;
 }

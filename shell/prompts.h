@@ -32,6 +32,12 @@ void HexTextToBytes(std::string& text);
 // Beep and ask a yes/no question on the bottom row; true only for yes.
 bool AskOverwrite(const std::string& question, char default_letter);
 
+// The checks of a file name given for a question: with `confirm_overwrite`
+// an existing file needs a yes to "File exists. Overwrite it?"; else with
+// `must_exist` a missing file shows "File not found". True when it may be
+// used.
+bool CheckFileName(ShellState& state, const FileNameRequest& request, const std::string& name);
+
 // The file-name hook used when no file picker answers: a plain prompt, then
 // the overwrite question or the existence test. When not accepted, `name`
 // becomes CurrentFile. The default extension is accepted and not used.

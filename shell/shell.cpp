@@ -2,6 +2,8 @@
 #include "shell/shell.h"
 
 #include "filesel/dir_tree.h"
+#include "filesel/file_chooser.h"
+#include "filesel/file_picker.h"
 #include "shell/auto_scroll.h"
 #include "shell/help.h"
 #include "shell/messages.h"
@@ -44,6 +46,10 @@ bool Shell::AskOverwrite(const std::string& question, char default_letter) {
 
 bool Shell::PlainFileNamePrompt(const FileNameRequest& request, std::string& name) {
   return shell::PlainFileNamePrompt(state, request, name);
+}
+
+bool Shell::CheckFileName(const FileNameRequest& request, const std::string& name) {
+  return shell::CheckFileName(state, request, name);
 }
 
 void Shell::OpenMessageWindow(const std::string& text) {

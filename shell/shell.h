@@ -23,6 +23,7 @@ class Shell final : public ShellServices {
                   bool trim, int max_length, std::string& text) override;
   bool AskOverwrite(const std::string& question, char default_letter) override;
   bool PlainFileNamePrompt(const FileNameRequest& request, std::string& name) override;
+  bool CheckFileName(const FileNameRequest& request, const std::string& name) override;
   void OpenMessageWindow(const std::string& text) override;
   void CloseMessageWindow() override;
   void AutoScrollStep(bool forward) override;

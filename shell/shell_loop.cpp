@@ -4,18 +4,36 @@
 // Browser, and dispatching the command that ended the run, which either runs
 // the Browser again, opens the file again, or ends the loop.
 //
-// Picking files (F3, F5, F6), the runs over marked files and the file
-// chooser as the Browser's file-name hook come with the file pickers; until
-// they exist, F3, F5 and F6 leave the view running as a cancelled picker
-// does, no files are ever marked, and the Browser's file-name questions are
-// plain prompts.
+// F3 and F6 pick another file through the file chooser. Esc with marked
+// files still to browse starts the marked-files run: each marked file in
+// list order, every command that ends its view moving on to the next (Del
+// stops the run), and the command that ended the last view dispatched as
+// usual afterwards, so F10 on the last file ends the program.
+//
+// Once a file is on view, a file that cannot be viewed (empty, missing,
+// unreadable) never ends the program: its message has been shown, and the
+// view goes back to the file that was open before, or in a marked-files run
+// on to the next marked file. Only the first file, at start-up, ends the
+// program when it cannot be viewed.
+//
+// F5 changes directory: the directory tree of the current drive, then the
+// file picker in the directory chosen; leaving either without a choice
+// leaves the view running.
+//
+// A ZIP member viewed from the file chooser takes the Browser down and
+// builds it anew, so after a chooser the Browser may be another object,
+// and the file it names is the member's removed copy: the file to go back
+// to is the one on view when the command came.
 #include "shell/shell_loop.h"
 
 #include <array>
 
 #include "browser/browser.h"
+#include "filesel/file_chooser.h"
+#include "filesel/file_picker.h"
 #include "shell/auto_scroll.h"
 #include "shell/colors.h"
+#include "shell/directory_chooser.h"
 #include "shell/help.h"
 #include "shell/memory_report.h"
 #include "shell/messages.h"
@@ -95,10 +113,13 @@ bool SetupBrowser(Shell& shell) {
       [&state](int unit, StatusCode& code, const std::string& message) {
         ShowMessage(state, unit, code, message);
       });
-  browser.SetFileNameHook(
-      [&state](const FileNameRequest& request, std::string& name) {
-        return PlainFileNamePrompt(state, request, name);
-      });
+  if (state.chooser) {
+    browser.SetFileNameHook(state.chooser->Hook());
+  } else {
+    browser.SetFileNameHook([&state](const FileNameRequest& request, std::string& name) {
+      return PlainFileNamePrompt(state, request, name);
+    });
+  }
   if (MouseInstalled()) {
     // The pointer is a diamond (character 4) in the pointer colours.
     const Attr pointer = AttrFor(BrowseColors[kMouseColorsIndex]);
@@ -121,22 +142,131 @@ void ChooseViewMode(Browser& browser, const std::string& name) {
   if (hex_extension != browser.OptionIsOn(bopt::kHex)) browser.ToggleHex();
 }
 
+FileNameRequest PickFileRequest() {
+  return FileNameRequest{.id = 0, .prompt = "", .upper = true, .trim = true,
+                         .confirm_overwrite = false, .must_exist = true, .max_length = 1};
+}
+
+bool ChooseFile(Shell& shell, std::string& name) {
+  return shell.state.chooser && shell.state.chooser->Choose(PickFileRequest(), name);
+}
+
+namespace {
+
+// Opens `name` in the Browser with its display mode; false when it cannot
+// be viewed (the Browser has shown why). A status left standing by an
+// earlier run is not this open's. A window already on the screen still
+// shows the file before (or what a picker left), so it is drawn anew.
+bool OpenAndChoose(Browser& browser, const std::string& name, StatusCode* failure = nullptr) {
+  browser.TakeStatus();
+  browser.OpenFile(name);
+  ChooseViewMode(browser, name);
+  if (const StatusCode status = browser.TakeStatus(); status != 0) {
+    if (failure != nullptr) *failure = status;
+    return false;
+  }
+  if (browser.IsShown()) browser.UpdateContents();
+  return true;
+}
+
+// Opens CurrentFile. When a file was on view before (`before`, empty at
+// start-up) and this one cannot be viewed, the one before comes back (and
+// becomes CurrentFile again).
+bool OpenForView(ShellState& state, Browser& browser, const std::string& before) {
+  StatusCode failure = 0;
+  if (OpenAndChoose(browser, state.CurrentFile, &failure)) {
+    state.ViewRunning = true;
+    return true;
+  }
+  if (before.empty() || before == UpcaseString(state.CurrentFile)) {
+    // Nothing to go back to: the program ends, and says why on standard
+    // error once the terminal is back.
+    state.failed_file = browser.FileName();
+    state.failed_status = failure;
+    return false;
+  }
+  SetPath(state.CurrentFile, before);
+  return OpenAndChoose(browser, before);
+}
+
+// Runs the Browser on the file it has open until a command ends the run.
+// When the Browser's own "New file: " named a file it could not view (the
+// message is shown, and nothing is open), the file that was on view comes
+// back and runs again. False when even that cannot be opened.
+bool RunView(ShellState& state, Browser& browser, CommandCode& command) {
+  for (;;) {
+    const std::string on_view = browser.FileName();
+    browser.RunWindow();
+    command = browser.LastCommand();
+    if (command != cmdError || browser.LastPos() >= 0 || !state.ViewRunning) return true;
+    SetPath(state.CurrentFile, on_view);
+    if (!OpenAndChoose(browser, on_view)) return false;
+  }
+}
+
+struct MarkedRunEnd {
+  bool viewing = true;    // a file is open in the Browser
+  bool stopped = false;   // Del ended the run
+  CommandCode command = cmdQuit;   // to dispatch afterwards
+};
+
+// The marked-files run: the FilePicker's marked entries in list order, one
+// view each. A file that cannot be viewed is passed over; when the last one
+// could not be, the file viewed before it comes back and the run ends as
+// Esc would have.
+MarkedRunEnd BrowseMarkedFiles(ShellState& state, Browser& browser) {
+  FilePicker& picker = *state.file_picker;
+  MarkedRunEnd end;
+  std::string viewed = browser.FileName();
+  bool last_shown = true;
+  int position = 0;
+  picker.FirstMarked(position);
+  while (position <= picker.Count() && state.FilesToBrowse > 0) {
+    browser.CloseFile();
+    SetPath(state.CurrentFile, DirPrefix(state.CurrentDir) + picker.EntryName(position));
+    --state.FilesToBrowse;
+    last_shown = OpenAndChoose(browser, state.CurrentFile);
+    if (last_shown) {
+      viewed = state.CurrentFile;
+      if (!RunView(state, browser, end.command)) {
+        end.viewing = false;
+        return end;
+      }
+      if (end.command == cmdStopMarkedFiles) {
+        end.stopped = true;
+        break;
+      }
+    }
+    picker.NextMarked(position);
+  }
+  state.FilesToBrowse = 0;
+  picker.RemoveMarked();
+  if (!last_shown) {
+    end.command = cmdQuit;
+    SetPath(state.CurrentFile, viewed);
+    end.viewing = !viewed.empty() && OpenAndChoose(browser, viewed);
+  }
+  return end;
+}
+
+}  // namespace
+
 bool ShellLoop(Shell& shell) {
   ShellState& state = shell.state;
-  enum class Step { kOpen, kRun, kEnd };
+  enum class Step { kOpen, kRun, kDispatch, kEnd };
   StatusCode status = 0;
   Step step = Step::kOpen;
+  CommandCode command = 0;
+  std::string on_view;   // the file on view when the last command came
   while (step != Step::kEnd) {
     Browser& browser = *state.browser;
     if (step == Step::kOpen) {
-      browser.OpenFile(state.CurrentFile);
-      ChooseViewMode(browser, state.CurrentFile);
-      status = browser.TakeStatus();
-      if (status != 0) return false;
+      if (!OpenForView(state, browser, on_view)) return false;
       step = Step::kRun;
     }
-    browser.RunWindow();
-    const CommandCode command = browser.LastCommand();
+    if (step == Step::kRun && !RunView(state, browser, command)) return false;
+    step = Step::kRun;
+    on_view = state.ViewRunning ? browser.FileName() : std::string();
     switch (command) {
       case cmdHexSearchUpper:
       case cmdHexSearchLower:
@@ -155,9 +285,17 @@ bool ShellLoop(Shell& shell) {
       case cmdHelp:
         ShowHelp(state);
         break;
-      case cmdQuit:
+      case cmdQuit: {
         // With no marked files to go on to, Esc leaves the view as it is.
+        if (state.FilesToBrowse == 0) break;
+        const MarkedRunEnd end = BrowseMarkedFiles(state, browser);
+        if (!end.viewing) return false;
+        if (!end.stopped) {
+          command = end.command;
+          step = Step::kDispatch;
+        }
         break;
+      }
       case cmdExitProgram:
         status = 2;
         step = Step::kEnd;
@@ -165,9 +303,23 @@ bool ShellLoop(Shell& shell) {
       case cmdError:
         step = Step::kEnd;
         break;
-      case cmdPickFile:
       case bcmd::cmdPickFileFromStart:
+      case cmdPickFile:
+        if (command == bcmd::cmdPickFileFromStart) {
+          state.CurrentDrive = state.StartDir.empty() ? state.CurrentDrive : state.StartDir[0];
+          SetPath(state.CurrentDir, state.StartDir);
+        }
+        if (ChooseFile(shell, state.WorkName)) {
+          SetPath(state.CurrentFile, state.WorkName);
+          state.browser->CloseFile();
+          step = Step::kOpen;
+        }
+        break;
       case cmdChangeDirectory:
+        if (ChangeDirectory(shell)) {
+          state.browser->CloseFile();
+          step = Step::kOpen;
+        }
         break;
       case cmdNewMask:
         state.WorkName = state.FileMask;

@@ -13,6 +13,7 @@
 
 namespace fvx {
 class Browser;
+struct FileNameRequest;
 }  // namespace fvx
 
 namespace fvx::shell {
@@ -45,6 +46,12 @@ bool SetupBrowser(Shell& shell);
 
 // Hex display for the extensions of programs and archives, text otherwise.
 void ChooseViewMode(Browser& browser, const std::string& name);
+
+// The file chooser's question for a file to view (start-up, F3, F6).
+FileNameRequest PickFileRequest();
+// The file chooser on that question into `name`; false when nothing was
+// chosen (Esc, F10 with marked files, a file gone before it was checked).
+bool ChooseFile(Shell& shell, std::string& name);
 
 // Run until the program is to end. True when it ended with no status left
 // standing in the Browser; a failed open returns false at once (the Browser

@@ -36,12 +36,13 @@ struct SelectionState {
   char CurrentDrive = 'C';          // shown on the status line
   std::string FileMask = "*.*";     // the file picker's mask
   std::uint16_t FilesToBrowse = 0;  // marked files still to be viewed
+  std::int32_t CurrentFileSize = 0; // shown after "Size:"; the file picker sets it
   std::string WorkName;             // scratch for chooser results and prompts
   bool MouseEnabled = false;        // a mouse is installed
   bool MemberShown = false;         // a ZIP member is being viewed
   std::string ArchiveName;          // the archive of that member
   std::string MemberName;           // the member (at most 12 characters)
-  std::uint8_t CurrentSort = 0;     // the file picker's sort order
+  std::uint8_t CurrentSort = 0;     // the file picker's sort order (0: by name)
   int PickerItem = 0;               // the file picker's item to start on
 };
 
@@ -70,6 +71,10 @@ class ShellServices {
   virtual bool AskOverwrite(const std::string& question,
                             char default_letter) = 0;
   virtual bool PlainFileNamePrompt(const FileNameRequest& request, std::string& name) = 0;
+  // The checks of an answer to a file-name question: the overwrite question
+  // when it exists and must not be overwritten unasked, "File not found"
+  // when it must exist and does not. True when the name may be used.
+  virtual bool CheckFileName(const FileNameRequest& request, const std::string& name) = 0;
 
   virtual void OpenMessageWindow(const std::string& text) = 0;
   virtual void CloseMessageWindow() = 0;

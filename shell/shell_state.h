@@ -3,7 +3,7 @@
 // Browser calls read and change it, and the file-selection and ZIP code reach
 // it through ShellServices (shell_services.h).
 //
-// Names and paths are held in upper case; a PathName field holds at most 79
+// Names and paths are held in upper case; a PathName field holds at most 255
 // characters (SetPath cuts longer text, as the fixed strings did).
 #pragma once
 
@@ -13,6 +13,7 @@
 
 #include "browser/browser.h"
 #include "shell/settings.h"
+#include "dos/standard_input.h"
 #include "shell/shell_services.h"
 #include "toolkit/exit.h"
 #include "toolkit/help_window.h"
@@ -22,6 +23,11 @@
 namespace fvx::filesel {
 class DirTree;
 }  // namespace fvx::filesel
+
+namespace fvx {
+class FileChooser;
+class FilePicker;
+}  // namespace fvx
 
 namespace fvx::shell {
 
@@ -37,12 +43,14 @@ struct ShellState : SelectionState {
   ShellState& operator=(const ShellState&) = delete;
 
   // ---- The shell's own globals.
-  std::int32_t CurrentFileSize = 0; // shown after "Size:"
   std::string SizedFile;            // the Browser file CurrentFileSize was last set for
   bool HexSearchMode = false;       // a hexadecimal-byte search is asking
   std::int16_t AutoScrollDelay = 200;  // ms per line; the absolute value is used
   bool AutoScrollStop = false;      // set by Esc during auto-scroll
   Settings settings;                // read from the environment at start
+  // A file has been on view: from then on a file that cannot be viewed is
+  // reported and the file before stays, where at start-up it ends the run.
+  bool ViewRunning = false;
 
   // ---- The attributes the shell draws in.
   ColorPair StatusColors{0x0F, 0x0F};  // both status lines
@@ -53,7 +61,16 @@ struct ShellState : SelectionState {
   std::unique_ptr<Browser> browser;
   std::unique_ptr<HelpWindow> help;
   std::unique_ptr<filesel::DirTree> directory_picker;
+  std::unique_ptr<FilePicker> file_picker;
+  std::unique_ptr<FileChooser> chooser;   // over the file picker
   std::unique_ptr<MessageWindow> message_window;  // only while shown
+
+  // ---- Standard input viewed as STDIN (its copy lives as long as the
+  // run), and the file the shell loop could not open, for the line on
+  // standard error at the end.
+  std::unique_ptr<StandardInputCopy> standard_input;
+  std::string failed_file;
+  StatusCode failed_status = 0;
 
   // ---- The exit chain: the routine the shell's exit hook displaced, and
   // whether the hook has run (it puts the displaced routine back).
@@ -61,7 +78,7 @@ struct ShellState : SelectionState {
   bool exit_hook_installed = false;
 };
 
-// Assign to a PathName field: at most 79 characters.
+// Assign to a PathName field: at most kPathNameMax (255) characters.
 inline void SetPath(std::string& field, const std::string& text) {
   field = Cut(text, kPathNameMax);
 }

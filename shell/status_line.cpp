@@ -67,19 +67,11 @@ std::string StatusDateTime() {
   return TodayText("mm-dd-yy") + "  " + FormatTime("hh:mmt", NowSeconds());
 }
 
-void DrawStatus(ShellState& state, Browser& browser) {
-  const Attr attr = AttrFor(state.StatusColors);
-  if (state.MouseEnabled) ConfineMouse(1, 2, 80, ScreenRows() - 1);
-  if (browser.Busy() != 0) {
-    ClearRow(kStatusRow);
-    WriteAt(kBusyText, kStatusRow, 1, attr);
-    return;
-  }
+void DrawTopStatusLine(ShellState& state, Browser& browser) {
   TopLineValues top;
   top.top_line = browser.TopLine();
   top.col_offset = browser.ColOffset();
   top.drive = state.CurrentDrive;
-  HideMouseSaving();
   // The Browser opens another file by itself on F2; the size shown follows
   // the file it has open rather than staying that of the file before.
   if (!browser.FileName().empty() && browser.FileName() != state.SizedFile) {
@@ -88,7 +80,19 @@ void DrawStatus(ShellState& state, Browser& browser) {
   }
   top.size = state.CurrentFileSize;
   top.date_time = StatusDateTime();
-  WriteAt(TopStatusLine(top), kStatusRow, 1, attr);
+  WriteAt(TopStatusLine(top), kStatusRow, 1, AttrFor(state.StatusColors));
+}
+
+void DrawStatus(ShellState& state, Browser& browser) {
+  const Attr attr = AttrFor(state.StatusColors);
+  if (state.MouseEnabled) ConfineMouse(1, 2, 80, ScreenRows() - 1);
+  if (browser.Busy() != 0) {
+    ClearRow(kStatusRow);
+    WriteAt(kBusyText, kStatusRow, 1, attr);
+    return;
+  }
+  HideMouseSaving();
+  DrawTopStatusLine(state, browser);
 
   BottomLineValues bottom;
   bottom.member_shown = state.MemberShown;

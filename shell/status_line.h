@@ -57,6 +57,10 @@ std::string BottomStatusLine(const BottomLineValues& values);
 // The date and time as the top line shows them, now.
 std::string StatusDateTime();
 
+// Repaint row 1 from the Browser and the state (auto-scroll calls it after
+// each step, since the Browser's own hook runs only between its commands).
+void DrawTopStatusLine(ShellState& state, Browser& browser);
+
 // The Browser's status hook: repaint both rows (only row 1, with the busy
 // text, while the Browser is busy). After a left click it runs the mouse
 // auto-scroll while the pointer rests in one of the zones near the ends of

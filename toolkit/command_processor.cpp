@@ -45,9 +45,13 @@ TableKey FoldLetter(TableKey key) {
   return key;
 }
 
+constexpr int kWheelSteps = 3;
+
+bool IsWheel(KeyCode key) { return key == keys::kWheelUp || key == keys::kWheelDown; }
+
 bool IsMousePseudoKey(KeyCode key) {
   return key == keys::kMouseLeft || key == keys::kMouseRight ||
-         key == keys::kMouseBoth;
+         key == keys::kMouseBoth || IsWheel(key);
 }
 
 // A printable character: what a pick list's type-ahead and a caller's
@@ -217,6 +221,14 @@ CommandCode CommandProcessor::GetCommand() {
   for (;;) {
     KeyPress press = ReadKeyPress();
     if (IsMousePseudoKey(press.key) && !mouse_commands_) continue;
+    if (IsWheel(press.key)) {
+      // A notch is three Up or Down keys, whatever they are bound to; it
+      // means nothing inside a two-key sequence.
+      if (!keys.empty()) continue;
+      const KeyPress step{press.key == keys::kWheelUp ? keys::kUp : keys::kDown, 0, 0};
+      for (int i = 1; i < kWheelSteps; ++i) UnreadKey(step);
+      press = step;
+    }
     last_key_ = press;
     keys.push_back(press.key);
     int found = Lookup(keys);

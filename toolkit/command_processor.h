@@ -5,7 +5,9 @@
 // length byte n, then n - 1 key bytes, then one command byte; a length byte 0
 // ends the table. A key whose KeyCode has a character is that one byte; an
 // extended key (character 0) is two bytes, 0 and the scan code. Mouse buttons
-// are extended keys with scan codes 0xEF (left), 0xEE (right), 0xED (both).
+// are extended keys with scan codes 0xEF (left), 0xEE (right), 0xED (both);
+// a notch of the mouse wheel (0xEC00 up, 0xEB00 down) is taken as three Up
+// or Down keys, so it scrolls a view or moves a list's highlight by three.
 // An entry of two keys is a two-key sequence.
 //
 // Option kOptCtrlLetters: in the second key of a sequence a letter counts as

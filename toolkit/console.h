@@ -27,7 +27,7 @@ struct InputEvent {
 };
 
 struct ConsoleCaps {
-  int rows = 25;          // the device's height (the screen is at least 25)
+  int rows = 25;          // the device's height (the shell makes the screen at least 24)
   bool monochrome = false;
   bool mouse = false;
 };

@@ -261,7 +261,8 @@ void KeyDecoder::FeedIdle(const TermInput& input, std::vector<InputEvent>& out) 
 }
 
 // A press gives the button's pseudo key; a press while the other button is
-// held, or both pressed in one report, gives both. ncurses reports a press
+// held, or both pressed in one report, gives both. A wheel notch gives its
+// own pseudo key and changes nothing that is held. ncurses reports a press
 // and release that came together as one "clicked" report: that is a press
 // (judged by what was held before) and then a release.
 void KeyDecoder::FeedMouse(const TermMouse& mouse, std::vector<InputEvent>& out) {
@@ -269,6 +270,10 @@ void KeyDecoder::FeedMouse(const TermMouse& mouse, std::vector<InputEvent>& out)
   auto click = [&](KeyCode key) {
     out.push_back(InputEvent{InputEvent::Kind::kMouseButton, key, mouse.row, mouse.col});
   };
+  if (mouse.wheel != 0) {
+    click(mouse.wheel < 0 ? keys::kWheelUp : keys::kWheelDown);
+    return;
+  }
   const bool* pressed = mouse.pressed;
   if (pressed[kLeft] && pressed[kRight]) {
     click(keys::kMouseBoth);

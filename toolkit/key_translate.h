@@ -20,6 +20,9 @@
 // - Ctrl-Shift counts as Ctrl, Alt-Shift as Alt, Ctrl-Alt as Ctrl.
 // - The middle button counts as both buttons (0xED00), as two-button
 //   drivers reported a chord.
+// - A notch of the wheel is a pseudo key of its own: 0xEC00 away from the
+//   user, 0xEB00 towards (command processors take each as three Up or
+//   Down keys).
 // - Keypad Enter is Enter (0x1C0D); the keypad digits in application mode
 //   are the digits with their keypad scan codes (Num Lock on).
 #pragma once
@@ -39,6 +42,7 @@ struct TermMouse {
   ScreenCol col = 1;
   bool pressed[3] = {false, false, false};    // left, middle, right
   bool released[3] = {false, false, false};
+  int wheel = 0;        // a notch of the wheel: -1 away from the user, 1 towards
   bool moved = false;
 };
 

@@ -3,9 +3,11 @@
 // The editor reads keys itself (ReadKeyPress), not through a command
 // processor: its keys are fixed and every printable character is text.
 //
-// The default text is shown with the cursor after its end, in insert mode,
-// so typing adds to it and Backspace or Ctrl-Y take it away, as in the DOS
-// editors of the time; nothing is replaced by the first key alone.
+// The default text is shown with the cursor after its end, in insert mode.
+// A character typed as the first key replaces it, as a user expects of a
+// proposed answer; a cursor or editing key first (Left, Home, Backspace,
+// Del, Ins, Ctrl-Y ...) keeps it for editing, and typing then goes in at
+// the cursor.
 //
 // The field runs from after the prompt to `width` columns after `col`. A
 // text longer than the field scrolls sideways so the cursor stays visible.
@@ -132,6 +134,7 @@ void LineEditor::ReadLine(const std::string& prompt, ScreenRow row, ScreenCol co
   std::size_t cursor = line.Size();   // a byte index at a character's start
   int shift = 0;                      // columns scrolled out at the left
   bool insert = true;
+  bool first_key = true;   // a character now replaces the default
 
   for (;;) {
     const int at = line.ColumnsBefore(cursor);
@@ -145,6 +148,8 @@ void LineEditor::ReadLine(const std::string& prompt, ScreenRow row, ScreenCol co
     const KeyPress press = ReadKeyPress();
     const KeyCode key = press.key;
     const std::uint8_t ch = CharOf(key);
+    const bool replaces = first_key;
+    first_key = false;   // unless the key is ignored, below
     if (ch == kCharEnter) {
       std::string& result = line.Bytes();
       if (upper) result = utf8 ? UpcaseAsciiString(result) : UpcaseString(result);
@@ -180,6 +185,10 @@ void LineEditor::ReadLine(const std::string& prompt, ScreenRow row, ScreenCol co
       bytes.clear();
       cursor = 0;
     } else if (const std::string typed = line.Typed(press, upper); !typed.empty()) {
+      if (replaces) {
+        bytes.clear();
+        cursor = 0;
+      }
       // Overtype replaces the character under the cursor; a character is
       // entered whole or not at all.
       const std::size_t replaced =
@@ -188,9 +197,11 @@ void LineEditor::ReadLine(const std::string& prompt, ScreenRow row, ScreenCol co
         bytes.replace(cursor, replaced, typed);
         cursor += typed.size();
       }
+    } else {
+      // Every other key (function keys, mouse buttons and the wheel,
+      // control characters) is ignored, and is no first key.
+      first_key = replaces;
     }
-    // Every other key (function keys, mouse buttons, control characters)
-    // is ignored.
   }
   HideCursor();
 }

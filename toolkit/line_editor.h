@@ -25,9 +25,11 @@ class LineEditor {
   std::uint16_t Options() const { return options_; }
 
   // Edit `text` after `prompt` at (row, col): at most `max_length`
-  // bytes (a character that would not fit whole is not entered) in a field that ends `width` columns after `col` (prompt
-  // included). The default text is shown and can be edited: Left, Right,
-  // Home, End, Backspace, Del, Ins (insert/overtype), Ctrl-Y (clear).
+  // bytes (a character that would not fit whole is not entered) in a field
+  // that ends `width` columns after `col` (prompt included). The default
+  // text is shown; a character typed first replaces it, an editing key
+  // first keeps it for editing: Left, Right, Home, End, Backspace, Del, Ins
+  // (insert/overtype), Ctrl-Y (clear).
   // Enter accepts (LastCommand 3), Esc gives 4 and leaves `text` unchanged.
   void ReadLine(const std::string& prompt, ScreenRow row, ScreenCol col,
                 int max_length, int width, std::string& text);

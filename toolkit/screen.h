@@ -14,9 +14,11 @@
 namespace fvx {
 
 int ScreenRows();
-// The shell raises the row count to at least 25. Rows beyond the device's
-// height are kept in the virtual screen and not shown.
+// The shell raises the row count to at least kMinScreenRows. Rows beyond
+// the device's height are kept in the virtual screen and not shown (the
+// terminal console shows its size notice instead).
 void SetScreenRows(int rows);
+inline constexpr int kMinScreenRows = 24;
 inline constexpr int kScreenCols = 80;
 inline int ScreenCols() { return kScreenCols; }
 

@@ -1,24 +1,26 @@
 // The terminal console over ncursesw: see terminal_console.h.
 //
-// Output: Present compares the screen with what was last sent and draws
-// only the cells that changed (a row with a wide character in it, whole);
-// ncurses then sends the least it can.
+// Output: Present keeps the frame it was given and draws only the cells
+// that changed since the last one sent (a row with a wide character in it,
+// whole); ncurses then sends the least it
+// can. The kept frame is what a resize or a return from a stop repaints
+// at once, without waiting for the program to draw again. While the
+// terminal is smaller than the frame, the size notice stands in its place.
 // Input: everything ncurses delivers goes through KeyDecoder, which holds
 // all translation; this file only turns ncurses' types into TermInput.
-// Waiting reads in slices of 100 ms so that a signal's flag is seen soon
-// even where the read is restarted.
+// Waiting polls the terminal in slices of 100 ms, so that a signal's flag
+// and a hang-up are seen soon.
 #include "toolkit/terminal_console.h"
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <langinfo.h>
-#include <unistd.h>
+#include <term.h>   // setupterm, del_curterm: the type check; its capability macros are not used
 #include <wchar.h>
 
 #include <algorithm>
 #include <chrono>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,102 +31,105 @@
 
 #include "toolkit/exit.h"
 #include "toolkit/glyphs.h"
+#include "toolkit/size_notice.h"
+#include "toolkit/terminal_device.h"
+#include "toolkit/terminal_signals.h"
 
 namespace fvx {
 
 namespace {
 
-constexpr int kHaltSignals[] = {SIGTERM, SIGHUP, SIGINT};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr Milliseconds kWaitSlice{100};
 constexpr int kEscDelayMs = 25;
+constexpr KeyCode kF10 = 0x4400;   // ends the program while the terminal is too small
 constexpr const char* kMotionOn = "\x1b[?1003h";
 constexpr const char* kMotionOff = "\x1b[?1003l";
+// Every xterm mouse mode ncurses or this console may have turned on.
+constexpr const char* kAllMouseOff = "\x1b[?1003l\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 // Key codes for the sequences this console defines itself (far above the
 // codes ncurses gives its own and terminfo's extended keys).
 constexpr int kFirstOwnKeyCode = 0x2000;
 
-volatile std::sig_atomic_t g_halt_signal = 0;
-volatile std::sig_atomic_t g_terminal_taken = 0;
-volatile std::sig_atomic_t g_motion_on = 0;
-
-extern "C" void OnHaltSignal(int signal_number) { g_halt_signal = signal_number; }
-
-// Straight to the terminal, past both ncurses' and stdio's buffers: ncurses
-// sends its own mouse mode (1000) from its buffer, and tmux drops mode 1003
-// when 1000 comes after it, so the caller flushes ncurses first.
-void WriteRaw(const char* sequence) {
-  std::size_t left = std::strlen(sequence);
-  while (left > 0) {
-    ssize_t written = write(STDOUT_FILENO, sequence, left);
-    if (written <= 0) return;
-    sequence += written;
-    left -= static_cast<std::size_t>(written);
+// A terminfo string capability without its padding ("$<5>"); empty when
+// the terminal has none.
+std::string Capability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  std::string out;
+  for (const char* p = value; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* close = std::strchr(p, '>');
+      if (close != nullptr) {
+        p = close;
+        continue;
+      }
+    }
+    out.push_back(*p);
   }
+  return out;
 }
 
-// Give the terminal back and die of the same signal (SA_RESETHAND has put
-// the default action back).
-extern "C" void OnCrashSignal(int signal_number) {
-  if (g_terminal_taken != 0) {
-    if (g_motion_on != 0) WriteRaw(kMotionOff);
-    endwin();
+// Refuse a terminal type that terminfo does not know or that cannot place
+// the cursor (TERM=dumb would get every row drawn on the last line).
+void CheckTerminalType(int fd) {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') {
+    throw std::runtime_error("TERM is not set, so the terminal's type is unknown");
   }
-  std::raise(signal_number);
+  int error = 0;
+  if (setupterm(nullptr, fd, &error) != OK) {
+    throw std::runtime_error(std::string("terminal type \"") + term + "\" is unknown (see TERM)");
+  }
+  const bool moves_cursor = !Capability("cup").empty();
+  del_curterm(cur_term);
+  if (!moves_cursor) {
+    throw std::runtime_error(std::string("terminal type \"") + term +
+                             "\" cannot be used: it cannot move the cursor (see TERM)");
+  }
 }
 
 }  // namespace
 
 struct TerminalConsole::Impl {
+  std::string program;
+  TerminalDevice device;
+  std::unique_ptr<TerminalSignals> signals;
+  FILE* in = nullptr;
+  FILE* out = nullptr;
   SCREEN* screen = nullptr;
   bool utf8 = false;
   ColorMode mode = ColorMode::kMonochrome;
   int pairs = 0;
   bool mouse = false;
   bool suspended = false;
+  bool hung_up = false;
+  bool resized = false;
   int start_rows = 25;
+  // The frame last presented.
+  std::vector<Cell> frame;
+  int frame_rows = 0;
+  int frame_cols = 0;
+  ScreenRow cursor_row = 1;
+  ScreenCol cursor_col = 1;
+  bool show_cursor = true;
   std::vector<Cell> shown;   // what the terminal shows, when !all_dirty
   bool all_dirty = true;
+  bool notice_shown = false;
   int cursor_shape = -1;     // last curs_set value
   std::unordered_map<int, std::string> own_keys;
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-  struct sigaction old_halt[std::size(kHaltSignals)] = {};
-  struct sigaction old_crash[std::size(kCrashSignals)] = {};
 
-  void InstallSignals();
-  void RestoreSignals();
   void InitColors();
   void DefineMissingKeys();
+  std::string CrashRestoreBytes() const;
   void DrawCell(int row, int col, const Cell* cells, int count, int i);
-  void PresentRow(int row, const Cell* now, Cell* shown_row, int count);
+  void DrawRow(int row, const Cell* now, Cell* shown_row, int count);
+  bool FrameFits() const;
+  void DrawNotice();
+  void Draw();
+  void Repaint();
   std::optional<TermInput> Translate(int result, wint_t ch);
 };
-
-void TerminalConsole::Impl::InstallSignals() {
-  struct sigaction halt = {};
-  halt.sa_handler = OnHaltSignal;
-  sigemptyset(&halt.sa_mask);
-  halt.sa_flags = 0;   // no SA_RESTART: a blocked read returns
-  for (std::size_t i = 0; i < std::size(kHaltSignals); ++i) {
-    sigaction(kHaltSignals[i], &halt, &old_halt[i]);
-  }
-  struct sigaction crash = {};
-  crash.sa_handler = OnCrashSignal;
-  sigemptyset(&crash.sa_mask);
-  crash.sa_flags = SA_RESETHAND | SA_NODEFER;
-  for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
-    sigaction(kCrashSignals[i], &crash, &old_crash[i]);
-  }
-}
-
-void TerminalConsole::Impl::RestoreSignals() {
-  for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
-    sigaction(kCrashSignals[i], &old_crash[i], nullptr);
-  }
-  for (std::size_t i = 0; i < std::size(kHaltSignals); ++i) {
-    sigaction(kHaltSignals[i], &old_halt[i], nullptr);
-  }
-}
 
 void TerminalConsole::Impl::InitColors() {
   const char* no_color = std::getenv("NO_COLOR");
@@ -166,6 +171,19 @@ void TerminalConsole::Impl::DefineMissingKeys() {
   }
 }
 
+// What undoes the console's modes, as endwin would, for a crash that cannot
+// call endwin: mouse reporting, the keypad, attributes, the cursor, the
+// alternate screen.
+std::string TerminalConsole::Impl::CrashRestoreBytes() const {
+  std::string bytes;
+  if (mouse) bytes += kAllMouseOff;
+  bytes += Capability("rmkx");
+  bytes += Capability("sgr0");
+  bytes += Capability("cnorm");
+  bytes += Capability("rmcup");
+  return bytes;
+}
+
 // Cell i of a row of `count` cells on the terminal. The terminal library
 // lays wide text out by the C library's widths: where they differ from the
 // width table the character would push its neighbours aside, so it goes out
@@ -194,9 +212,9 @@ void TerminalConsole::Impl::DrawCell(int row, int col, const Cell* cells, int co
     for (char32_t mark : cell.marks) {
       if (mark != 0 && wcwidth(static_cast<wchar_t>(mark)) == 0) text[n++] = static_cast<wchar_t>(mark);
     }
-    cchar_t out;
-    setcchar(&out, text, attrs, static_cast<short>(pair), nullptr);
-    mvadd_wch(row - 1, col - 1, &out);
+    cchar_t shown_char;
+    setcchar(&shown_char, text, attrs, static_cast<short>(pair), nullptr);
+    mvadd_wch(row - 1, col - 1, &shown_char);
   } else {
     std::optional<std::uint8_t> byte = cell.uni == 0 ? cell.ch : UnicodeToCp437(cell.uni);
     NarrowGlyph glyph = byte && !wide ? NarrowGlyphFor(*byte) : NarrowGlyph{0, '?'};
@@ -209,7 +227,7 @@ void TerminalConsole::Impl::DrawCell(int row, int col, const Cell* cells, int co
 // A row that holds a wide character, now or before, is drawn whole from
 // left to right once anything in it changed, so that no half of a wide
 // character is left standing on the terminal.
-void TerminalConsole::Impl::PresentRow(int row, const Cell* now, Cell* shown_row, int count) {
+void TerminalConsole::Impl::DrawRow(int row, const Cell* now, Cell* shown_row, int count) {
   bool changed = all_dirty;
   bool wide = false;
   for (int i = 0; i < count; ++i) {
@@ -221,6 +239,63 @@ void TerminalConsole::Impl::PresentRow(int row, const Cell* now, Cell* shown_row
     if (all_dirty || wide || now[i] != shown_row[i]) DrawCell(row, i + 1, now, count, i);
     shown_row[i] = now[i];
   }
+}
+
+bool TerminalConsole::Impl::FrameFits() const {
+  return Fits(TerminalSize{COLS, LINES}, TerminalSize{frame_cols, frame_rows});
+}
+
+void TerminalConsole::Impl::DrawNotice() {
+  erase();
+  const std::vector<std::string> rows =
+      SizeNotice(program, TerminalSize{frame_cols, frame_rows}, TerminalSize{COLS, LINES});
+  for (std::size_t i = 0; i < rows.size() && static_cast<int>(i) < LINES; ++i) {
+    mvaddnstr(static_cast<int>(i), 0, rows[i].c_str(), COLS);
+  }
+  if (cursor_shape != 0) {
+    curs_set(0);
+    cursor_shape = 0;
+  }
+  refresh();
+  notice_shown = true;
+  all_dirty = true;
+}
+
+void TerminalConsole::Impl::Draw() {
+  if (suspended || hung_up || frame_rows == 0) return;
+  if (!FrameFits()) {
+    DrawNotice();
+    return;
+  }
+  if (notice_shown) {
+    erase();
+    notice_shown = false;
+    all_dirty = true;
+  }
+  if (shown.size() != frame.size()) all_dirty = true;
+  if (all_dirty) shown.assign(frame.size(), Cell{});
+  for (int row = 1; row <= frame_rows; ++row) {
+    const auto first = static_cast<std::size_t>((row - 1) * frame_cols);
+    DrawRow(row, &frame[first], &shown[first], frame_cols);
+  }
+  all_dirty = false;
+  int shape = show_cursor ? 1 : 0;
+  if (shape != cursor_shape) {
+    curs_set(shape);
+    cursor_shape = shape;
+  }
+  move(std::clamp(cursor_row, 1, frame_rows) - 1, std::clamp(cursor_col, 1, frame_cols) - 1);
+  refresh();
+}
+
+// Everything again, from a blank terminal (a resize leaves the grown area
+// and the old cells in any state).
+void TerminalConsole::Impl::Repaint() {
+  if (suspended || hung_up) return;
+  all_dirty = true;
+  erase();
+  clearok(curscr, TRUE);
+  Draw();
 }
 
 std::optional<TermInput> TerminalConsole::Impl::Translate(int result, wint_t ch) {
@@ -242,11 +317,14 @@ std::optional<TermInput> TerminalConsole::Impl::Translate(int result, wint_t ch)
       report.pressed[b] = (event.bstate & pressed[b]) != 0;
       report.released[b] = (event.bstate & released[b]) != 0;
     }
+    // The wheel is buttons 4 (away from the user) and 5.
+    if ((event.bstate & BUTTON4_PRESSED) != 0) report.wheel = -1;
+    if ((event.bstate & BUTTON5_PRESSED) != 0) report.wheel = 1;
     report.moved = (event.bstate & REPORT_MOUSE_POSITION) != 0;
     return TermInput::Mouse(report);
   }
   if (code == KEY_RESIZE) {
-    all_dirty = true;
+    resized = true;
     return std::nullopt;
   }
   if (auto own = own_keys.find(code); own != own_keys.end()) {
@@ -257,17 +335,35 @@ std::optional<TermInput> TerminalConsole::Impl::Translate(int result, wint_t ch)
   return TermInput::Key(name);
 }
 
-TerminalConsole::TerminalConsole() : impl_(std::make_unique<Impl>()) {
+TerminalConsole::TerminalConsole(std::string program_name) : impl_(std::make_unique<Impl>()) {
+  Impl& impl = *impl_;
+  impl.program = std::move(program_name);
+  if (!impl.device.Valid()) throw std::runtime_error("no terminal to run on");
   std::setlocale(LC_ALL, "");
-  impl_->utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  impl_->InstallSignals();
-  impl_->screen = newterm(nullptr, stdout, stdin);
-  if (impl_->screen == nullptr) {
-    impl_->RestoreSignals();
-    throw std::runtime_error("cannot use the terminal (is TERM set?)");
+  impl.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  CheckTerminalType(impl.device.Fd());
+  impl.in = fdopen(dup(impl.device.Fd()), "r");
+  impl.out = fdopen(dup(impl.device.Fd()), "w");
+  if (impl.in == nullptr || impl.out == nullptr) {
+    if (impl.in != nullptr) std::fclose(impl.in);
+    if (impl.out != nullptr) std::fclose(impl.out);
+    throw std::runtime_error("cannot use the terminal");
   }
-  set_term(impl_->screen);
-  g_terminal_taken = 1;
+  // The size comes from the terminal itself; LINES and COLUMNS that say
+  // otherwise (a larger figure would put rows off the screen) give way.
+  use_tioctl(TRUE);
+  // Before ncurses starts, so that it leaves the signals to this console
+  // (it installs its own only where it finds the default).
+  impl.signals = std::make_unique<TerminalSignals>(impl.device.Fd());
+  impl.signals->SaveTerminalSettings();
+  impl.screen = newterm(nullptr, impl.out, impl.in);
+  if (impl.screen == nullptr) {
+    impl.signals.reset();
+    std::fclose(impl.in);
+    std::fclose(impl.out);
+    throw std::runtime_error("cannot use the terminal (see TERM)");
+  }
+  set_term(impl.screen);
   raw();
   noecho();
   nonl();
@@ -275,26 +371,26 @@ TerminalConsole::TerminalConsole() : impl_(std::make_unique<Impl>()) {
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
   set_escdelay(kEscDelayMs);
-  impl_->start_rows = LINES;
-  impl_->InitColors();
+  impl.start_rows = LINES;
+  impl.InitColors();
   if (mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr) != 0) {
-    impl_->mouse = true;
+    impl.mouse = true;
     mouseinterval(0);   // presses at once, no click detection delay
   }
-  impl_->DefineMissingKeys();
+  impl.DefineMissingKeys();
   erase();
   refresh();   // sends the set-up, mouse mode 1000 included
-  if (impl_->mouse) {
-    WriteRaw(kMotionOn);
-    g_motion_on = 1;
-  }
+  if (impl.mouse) impl.device.WriteRaw(kMotionOn);
+  impl.signals->SetCrashRestore(impl.CrashRestoreBytes());
+  TerminalSignals::SetTerminalTaken(true);
 }
 
 TerminalConsole::~TerminalConsole() {
   Suspend();
-  g_terminal_taken = 0;
   delscreen(impl_->screen);
-  impl_->RestoreSignals();
+  impl_->signals.reset();
+  std::fclose(impl_->in);
+  std::fclose(impl_->out);
 }
 
 ConsoleCaps TerminalConsole::Caps() const {
@@ -302,58 +398,91 @@ ConsoleCaps TerminalConsole::Caps() const {
                      impl_->mouse};
 }
 
-void TerminalConsole::Present(const std::vector<Cell>& cells, int rows,
-                              int cols, ScreenRow cursor_row,
-                              ScreenCol cursor_col, bool cursor_visible) {
+void TerminalConsole::Present(const std::vector<Cell>& cells, int rows, int cols,
+                              ScreenRow cursor_row, ScreenCol cursor_col,
+                              bool show_cursor) {
   Impl& impl = *impl_;
-  if (impl.suspended) return;
-  if (impl.shown.size() != cells.size()) impl.all_dirty = true;
-  if (impl.all_dirty) impl.shown.assign(cells.size(), Cell{});
-  int show_rows = std::min(rows, LINES);
-  int show_cols = std::min(cols, COLS);
-  for (int row = 1; row <= show_rows; ++row) {
-    const auto first = static_cast<std::size_t>((row - 1) * cols);
-    impl.PresentRow(row, &cells[first], &impl.shown[first], show_cols);
-  }
-  impl.all_dirty = false;
-  int shape = cursor_visible ? 1 : 0;
-  if (shape != impl.cursor_shape) {
-    curs_set(shape);
-    impl.cursor_shape = shape;
-  }
-  move(std::clamp(cursor_row, 1, std::max(show_rows, 1)) - 1,
-       std::clamp(cursor_col, 1, std::max(show_cols, 1)) - 1);
-  refresh();
+  impl.frame = cells;
+  impl.frame_rows = rows;
+  impl.frame_cols = cols;
+  impl.cursor_row = cursor_row;
+  impl.cursor_col = cursor_col;
+  impl.show_cursor = show_cursor;
+  impl.Draw();
 }
 
 void TerminalConsole::ReadInput(Milliseconds first_wait) {
-  wtimeout(stdscr, static_cast<int>(first_wait.count()));
+  Impl& impl = *impl_;
+  if (impl.hung_up) return;
+  // A resize interrupts the wait (its signal) and arrives as KEY_RESIZE
+  // from the read below.
+  if (impl.device.WaitForInput(first_wait) == TerminalDevice::Input::kHungUp) {
+    impl.hung_up = true;
+    return;
+  }
+  wtimeout(stdscr, 0);
   wint_t ch = 0;
   int result = get_wch(&ch);
   while (result != ERR) {
-    if (std::optional<TermInput> input = impl_->Translate(result, ch)) {
+    if (std::optional<TermInput> input = impl.Translate(result, ch)) {
       for (const InputEvent& event : decoder_.Feed(*input)) ready_.push_back(event);
     }
     // ncurses waited its Esc delay already: what follows an Esc is here now
     // or not at all.
-    wtimeout(stdscr, 0);
     result = get_wch(&ch);
   }
   if (decoder_.Pending()) {
     for (const InputEvent& event : decoder_.Timeout()) ready_.push_back(event);
   }
+  if (impl.resized) {
+    impl.resized = false;
+    impl.Repaint();
+  }
 }
 
-void TerminalConsole::ThrowIfHaltRequested() {
-  if (g_halt_signal != 0) {
-    g_halt_signal = 0;   // once: the exit chain may wait and poll
-    throw HaltRequest{0};
+// What the signal handlers and the terminal left for the program: an
+// ending signal or a hang-up ends it through the exit chain (a hang-up
+// every time, since no terminal will come back); a stop gives the terminal
+// back until the process is continued; a continuation from a stop the
+// program did not see takes the terminal again.
+void TerminalConsole::CheckSignals() {
+  Impl& impl = *impl_;
+  if (TerminalSignals::TakeHaltSignal() != 0 || impl.hung_up) throw HaltRequest{0};
+  const bool stop = TerminalSignals::TakeStopRequest();
+  const bool continued = TerminalSignals::TakeContinued();
+  if (!stop && !continued) return;
+  const bool was_suspended = impl.suspended;
+  Suspend();
+  if (stop) TerminalSignals::StopNow();
+  if (!was_suspended) {
+    Resume();
+    impl.Repaint();
+  }
+}
+
+// While the terminal cannot show the frame the program waits: keys are
+// dropped unseen, F10 ends the program, a resize that makes room brings
+// the frame back.
+void TerminalConsole::WaitUntilFrameFits() {
+  Impl& impl = *impl_;
+  while (!impl.suspended && impl.frame_rows > 0 && !impl.FrameFits()) {
+    CheckSignals();
+    ReadInput(kWaitSlice);
+    for (const InputEvent& event : ready_) {
+      if (event.kind == InputEvent::Kind::kKey && event.key == kF10) {
+        ready_.clear();
+        throw HaltRequest{0};
+      }
+    }
+    ready_.clear();
   }
 }
 
 std::optional<InputEvent> TerminalConsole::Poll() {
-  ThrowIfHaltRequested();
+  CheckSignals();
+  WaitUntilFrameFits();
   if (ready_.empty() && !impl_->suspended) ReadInput(Milliseconds{0});
+  CheckSignals();
   if (ready_.empty()) return std::nullopt;
   InputEvent event = ready_.front();
   ready_.pop_front();
@@ -365,7 +494,8 @@ InputEvent TerminalConsole::Wait() {
   // take it back in the open, so that the destructor gives it back again.
   Resume();
   for (;;) {
-    ThrowIfHaltRequested();
+    CheckSignals();
+    WaitUntilFrameFits();
     if (!ready_.empty()) {
       InputEvent event = ready_.front();
       ready_.pop_front();
@@ -378,7 +508,7 @@ InputEvent TerminalConsole::Wait() {
 void TerminalConsole::Sleep(Milliseconds duration) {
   auto deadline = Monotonic() + duration;
   for (;;) {
-    ThrowIfHaltRequested();
+    CheckSignals();
     Milliseconds left = deadline - Monotonic();
     if (left <= Milliseconds{0}) return;
     napms(static_cast<int>(std::min(left, Milliseconds{50}).count()));
@@ -410,26 +540,24 @@ void TerminalConsole::Invalidate() {
 }
 
 void TerminalConsole::Suspend() {
-  if (impl_->suspended) return;
-  if (impl_->mouse) {
-    WriteRaw(kMotionOff);
-    g_motion_on = 0;
-  }
+  Impl& impl = *impl_;
+  if (impl.suspended) return;
+  TerminalSignals::SetTerminalTaken(false);
+  if (impl.mouse) impl.device.WriteRaw(kMotionOff);
   endwin();
-  std::fflush(stdout);
-  impl_->suspended = true;
+  std::fflush(impl.out);
+  impl.suspended = true;
 }
 
 void TerminalConsole::Resume() {
-  if (!impl_->suspended) return;
-  impl_->suspended = false;
+  Impl& impl = *impl_;
+  if (!impl.suspended || impl.hung_up) return;
+  impl.suspended = false;
   reset_prog_mode();
   Invalidate();
   refresh();
-  if (impl_->mouse) {
-    WriteRaw(kMotionOn);
-    g_motion_on = 1;
-  }
+  if (impl.mouse) impl.device.WriteRaw(kMotionOn);
+  TerminalSignals::SetTerminalTaken(true);
 }
 
 void TerminalConsole::EchoAfterRestore(const std::u8string& text) {

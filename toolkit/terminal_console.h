@@ -1,19 +1,27 @@
 // The console on a real terminal, through ncursesw.
 //
-// Set-up, in this order, undone in reverse on every way out: the locale,
-// the terminal's program mode with the alternate screen (newterm), raw input
+// Set-up, in this order, undone in reverse on every way out: the terminal
+// (TerminalDevice: /dev/tty, never a redirected standard input), the
+// locale, a check of the terminal's type (unknown types, and types that
+// cannot place the cursor, are refused), the signal handlers
+// (TerminalSignals), the terminal's program mode with the alternate screen (newterm), raw input
 // without echo or newline mapping, the keypad and an Esc delay of 25 ms,
-// colours, the mouse (buttons through ncurses, motion through xterm's mode
-// 1003) when the terminal has one. SIGTERM, SIGHUP and SIGINT only set a
-// flag: the next wait, delay or poll throws HaltRequest{0}, so the program
-// ends through its exit chain as a Halt does. A crash (SIGSEGV, SIGBUS,
-// SIGFPE, SIGILL, SIGABRT) gives the terminal back and re-raises.
+// colours, the mouse (buttons and wheel through ncurses, motion through
+// xterm's mode 1003) when the terminal has one.
+//
+// The screen is as tall as the terminal at start-up; the layout then stays.
+// A resize repaints at once; a terminal smaller than the screen shows the
+// size notice instead, and the program waits (F10 ends it) until the
+// terminal is large enough again. An ending signal, or a terminal that
+// hangs up, makes the next wait, delay or poll throw HaltRequest{0}, so the
+// program ends through its exit chain as a Halt does.
 //
 // This is the only file that includes curses; the header keeps it out.
 #pragma once
 
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "toolkit/console.h"
@@ -24,8 +32,10 @@ namespace fvx {
 
 class TerminalConsole : public Console {
  public:
-  // Takes the terminal; throws std::runtime_error when there is none.
-  TerminalConsole();
+  // Takes the terminal; throws std::runtime_error (its text one line for
+  // standard error) when there is none or it cannot be used.
+  // `program_name` begins the size notice ("FVX needs a terminal ...").
+  explicit TerminalConsole(std::string program_name = "This program");
   ~TerminalConsole() override;
   TerminalConsole(const TerminalConsole&) = delete;
   TerminalConsole& operator=(const TerminalConsole&) = delete;
@@ -51,7 +61,8 @@ class TerminalConsole : public Console {
   // Read what the terminal has sent, waiting up to `first_wait` for the
   // first input (0: no wait); decoded events go to `ready_`.
   void ReadInput(Milliseconds first_wait);
-  void ThrowIfHaltRequested();
+  void CheckSignals();
+  void WaitUntilFrameFits();
 
   std::unique_ptr<Impl> impl_;
   KeyDecoder decoder_;

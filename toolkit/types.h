@@ -65,7 +65,10 @@ inline std::string Cut(std::string text, std::size_t capacity) {
   return text;
 }
 
-inline constexpr std::size_t kPathNameMax = 79;
+// A path field holds up to 255 characters (the DOS PathName held 79, too few
+// for the deep trees of a Linux host); prompts edit it in a field of the
+// row's width that scrolls sideways.
+inline constexpr std::size_t kPathNameMax = 255;
 
 // Key words that several layers name.
 namespace keys {
@@ -96,6 +99,9 @@ inline constexpr KeyCode kCtrlBreak = 0x0000;  // as the BIOS gave it
 inline constexpr KeyCode kMouseLeft = 0xEF00;
 inline constexpr KeyCode kMouseRight = 0xEE00;
 inline constexpr KeyCode kMouseBoth = 0xED00;
+// The PC mouse had no wheel; its notches arrive as two more pseudo keys.
+inline constexpr KeyCode kWheelUp = 0xEC00;     // away from the user
+inline constexpr KeyCode kWheelDown = 0xEB00;   // towards the user
 // A typed character that code page 437 lacks (KeyPress::text holds it): a
 // word no key table binds, and no character for the code that reads bytes.
 inline constexpr KeyCode kTypedChar = 0xF000;

@@ -5,6 +5,11 @@
 // the previous showing left it; that stale command is not taken for a
 // choice, or an archive that became unreadable while its list was up would
 // be "shown" again and again without the user ever being asked.
+//
+// The list shares its command processor with the pickers, so their
+// bindings act here too: F1 gives 201 and extracts as Ctrl-U does, both
+// mouse buttons give 3 and view, and the right button ends the list as Esc
+// does.
 #include "zip/archive_loop.h"
 
 #include "shell/shell_services.h"
@@ -20,6 +25,9 @@ bool BrowseArchive(shell::ShellServices& shell, const std::string& archive,
   ZipMemberList& list = shell.MemberList();
   std::string current = archive;
   bool reload = true;
+  // The list's clicks and wheel come through the pick lists' shared
+  // processor, which takes mouse keys only once they are turned on there.
+  if (sel.MouseEnabled) list.Processor()->EnableMouseCommands();
   for (;;) {
     sel.ArchiveName = Cut(current, kPathNameMax);
     sel.MemberName = Cut(list.ShowMemberList(current, reload), shell::kMemberNameMax);

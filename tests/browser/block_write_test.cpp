@@ -125,7 +125,7 @@ TEST_F(BlockWriteTest, AFileNamedAtThePromptGetsExactlyTheBlock) {
   EXPECT_TRUE(a.trim);
   EXPECT_TRUE(a.confirm_overwrite);
   EXPECT_FALSE(a.must_exist);
-  EXPECT_EQ(a.max_length, 79);
+  EXPECT_EQ(a.max_length, 255);
   EXPECT_EQ(a.shown, "");
   EXPECT_TRUE(Read(dir_ / "OUT.TXT") == Block()) << "the file holds other bytes";
   EXPECT_TRUE(reports_.empty()) << testing::PrintToString(Reported());

@@ -118,6 +118,15 @@ TEST_F(CharsetTest, SidewaysMovementCountsScreenColumns) {
   B().LeftEdge();
   B().RightEdge();
   EXPECT_EQ(B().ColOffset(), 303 - 79) << "code page 437: one column per byte";
+
+  // A line wider than can be scrolled to: the edge stops at column 999.
+  std::string longer;
+  for (int i = 0; i < 3000; ++i) longer += "日";
+  B().SetCharsetChoice(CharsetChoice::kUtf8);
+  View(longer + "\r\n", "LONGER.TXT");
+  B().RightEdge();
+  EXPECT_EQ(B().ColOffset(), Browser::kMaxColumn);
+  EXPECT_EQ(Shown(1).substr(0, 4), " 日") << "column 1000 is the right half of the 500th";
 }
 
 TEST_F(CharsetTest, CaseFoldsOnlyAsciiLettersInUtf8) {

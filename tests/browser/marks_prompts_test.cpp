@@ -153,7 +153,7 @@ TEST_F(OtherFileTest, TheNamedFileShowsFromItsStart) {
   EXPECT_TRUE(asked_[0].upper);
   EXPECT_TRUE(asked_[0].trim);
   EXPECT_TRUE(must_exist_);
-  EXPECT_EQ(asked_[0].max_length, 79);
+  EXPECT_EQ(asked_[0].max_length, 255);
   EXPECT_EQ(asked_[0].shown, "C:\\VIEW.TXT") << "the current name is the default";
   EXPECT_EQ(B().FileName(), "C:\\OTHER.TXT");
   EXPECT_EQ(B().TopLine(), 1);

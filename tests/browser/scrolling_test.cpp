@@ -145,6 +145,10 @@ TEST_F(ScrollingTest, RightEdgeBringsTheWidestLineEndIntoView) {
       {"a 200-column line", "a\r\n" + std::string(200, 'w') + "\r\nb", 0, 120},
       {"never to the left", "a\r\n" + std::string(200, 'w') + "\r\n", 150, 150},
       {"tabs count to their stops", std::string(70, 'w') + "\t\t\tx\r\n", 0, 9},  // 72, 80, 88, then x
+      {"a line wider than can be scrolled to stops at 999",
+       std::string(9000, 'w') + "\r\n" + std::string(1080, 'v') + "\r\nend\r\n", 0, 999},
+      {"a line that just fits is not cut", std::string(1079, 'w') + "\r\n", 0, 999},
+      {"one column short of the last", std::string(1078, 'w') + "\r\n", 0, 998},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

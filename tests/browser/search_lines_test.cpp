@@ -54,14 +54,15 @@ TEST(SearchLines, TheHitsLineUnderEachConvention) {
       {"CR is a Unix character", "ab\rcd\ref", "ef", kUnix, false, 0, 1},
       {"CR LF in a Unix file", "ab\r\ncd", "cd", kUnix, false, 4, 2},
       {"CR LF LF: the second LF begins a DOS line", "a\r\n\nxy", "xy", kDos, false, 3, 2},
-      {"one byte at a Unix line's first byte reports the line before", "ab\ncd", "c", kUnix,
-       false, 0, 1},
+      {"one byte at a Unix line's first byte is on that line", "ab\ncd", "c", kUnix, false, 3,
+       2},
       {"an empty Unix line counts", "x\n\nyz", "yz", kUnix, false, 3, 3},
       {"Unix backward", "l1\nl2\nl3", "l1", kUnix, true, 0, 1},
       {"Unix backward to the middle line", "l1\r\nl2\nl3", "l2", kUnix, true, 4, 2},
       {"DOS backward over a lone LF", "l1\nl2\rl3", "l1", kDos, true, 0, 1},
-      {"backward for a Unix line end starts the found line after it", "ab\ncd", "\n", kUnix,
-       true, 3, 2},
+      {"backward for a Unix line end: the end is its line's", "ab\ncd", "\n", kUnix, true, 0,
+       1},
+      {"a Unix line end forward", "ab\ncd", "\ncd", kUnix, false, 0, 1},
       {"backward for CR LF in a Unix file: the CR is its line's", "ab\r\ncd", "\r\n", kUnix,
        true, 0, 1},
   };
@@ -107,19 +108,8 @@ TEST(SearchLines, EveryHitIsOnALineTheWalkNumbersSo) {
       const std::vector<FilePos> starts = WalkStarts(fx);
       const auto last = static_cast<FilePos>(size) - 1;
       const SearchPattern pattern(text, false, mask);
-      // Backward from the last byte: the count there is its line's, or the
-      // next one's when the byte is part of a line end (a line end passed
-      // backward counts down after it).
-      const LineEnds ends(mask, style);
-      auto masked = [&](FilePos pos) {
-        return static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(pos)] & mask);
-      };
-      const bool in_end = ends.EndsLine(masked(last)) ||
-                          (last > 0 && ends.Follows(masked(last)) && ends.EndsLine(masked(last - 1)));
-      const auto lines = static_cast<LineNumber>(starts.size());
-      // The patterns begin with no line-end byte, so the count a hit gives
-      // is the count just below it too.
-      SearchStart from = backward ? SearchStart{last, lines + (in_end ? 1 : 0)} : SearchStart{0, 1};
+      // A scan starts with the number of the line that holds its start.
+      SearchStart from = backward ? SearchStart{last, LineOf(starts, last)} : SearchStart{0, 1};
       for (int n = 0; n < 200 && from.pos >= 0 && from.pos <= last; ++n) {
         const SearchHit hit =
             backward ? ScanBackward(fx.scan, fx.cache, pattern, from, skip)
@@ -134,7 +124,7 @@ TEST(SearchLines, EveryHitIsOnALineTheWalkNumbersSo) {
         // Forward scans start at a line start, as the search starts them.
         const auto next_line = static_cast<std::size_t>(LineOf(starts, first));
         if (!backward && next_line == starts.size()) break;
-        from = backward ? SearchStart{first - 1, hit.line}
+        from = backward ? SearchStart{first - 1, LineOf(starts, first - 1)}
                         : SearchStart{starts[next_line], static_cast<LineNumber>(next_line + 1)};
       }
     }

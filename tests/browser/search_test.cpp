@@ -86,6 +86,16 @@ TEST_F(SearchTest, TheHitBecomesTheTopRow) {
        kShellArea, 9, 3},
       {"G and B: from the end", kThreeFinds, "find", "gb", true, 1, 0, false,
        kShellArea, 18, 5},
+      {"G and B: a last line without a line end", "a\r\nbc", "c", "GB", true, 1, 0, false,
+       kShellArea, 3, 2},
+      {"G and B: a one-byte last line", "a\r\nb", "b", "GB", true, 1, 0, false,
+       kShellArea, 3, 2},
+      {"G and B: a hit on the line end the file ends with", "a\r\nb\r\n", "\r\n", "GB", true,
+       1, 0, false, kShellArea, 3, 2},
+      {"a one-byte hit at a line start", "ab\r\ncd\r\n", "c", "G", true, 1, 0, false,
+       kShellArea, 4, 2},
+      {"a near miss: 'aab' in 'waaab'", "x\r\nwaaab\r\n", "aab", "", true, 1, 0, false,
+       kShellArea, 3, 2},
       {"options in any case and order, others ignored", kThreeFinds, "FIND", "x-uG", true, 5, 0,
        false, kShellArea, 0, 1},
       {"hex: a hit at 0x25 on 16-byte rows", std::string(0x25, '.') + "XY" + std::string(0x40, '.'),
@@ -239,13 +249,22 @@ TEST_F(SearchTest, PromptsOfferTheLastAnswersAndEscChangesNothing) {
 TEST_F(SearchTest, TheBusyNoteShowsAtOnceAndLeavesAtTheEnd) {
   Start();
   View(NumberedLines(3000) + "last words\r\n");
+  // A status hook that draws as the shell's does; at each call, what the
+  // terminal was last sent on row 1.
   std::vector<std::uint8_t> busy;
-  B().SetStatusHook([&](Browser& b) { busy.push_back(b.Busy()); });
+  std::vector<std::u8string> sent;
+  B().SetStatusHook([&](Browser& b) {
+    busy.push_back(b.Busy());
+    sent.push_back(session_->Console().RowText(1));
+    WriteAt(b.Busy() != 0 ? "Working...please wait..." : "status", 1, 1, 0x07);
+  });
   Answer("last words", "");
   B().Search(true);
   ASSERT_GE(busy.size(), 2u);
   EXPECT_EQ(busy.front(), 255) << "shown before the scan reads a page";
   EXPECT_EQ(busy.back(), 0);
+  EXPECT_TRUE(sent.back().starts_with(u8"Working...please wait..."))
+      << "the note went to the terminal while the search ran";
   EXPECT_EQ(B().TopLine(), 3001);
 }
 

@@ -80,6 +80,44 @@ TEST_F(FindTest, AttributeMaskAndNameMaskChooseTheEntries) {
   for (const auto& c : cases) EXPECT_EQ(Find(c.mask, c.attr), c.expected) << c.mask << " attr " << int(c.attr);
 }
 
+TEST_F(FindTest, DirectoriesOnly) {
+  const struct {
+    const char* mask;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"C:\\*.*", {"SUB", "SUBIN"}},
+      {"C:\\SUB\\*.*", {".", "..", "DEEP"}},
+      {"C:\\SUB\\A*.*", {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> names;
+    SearchRec rec;
+    for (DosError e = FindFirst(c.mask, dosattr::kAny, rec, true); e == 0; e = FindNext(rec)) {
+      names.push_back(rec.name);
+    }
+    EXPECT_EQ(names, c.expected) << c.mask;
+  }
+}
+
+TEST_F(FindTest, AttributesAreReadWhenAMatchIsHandedOut) {
+  SearchRec rec;
+  ASSERT_EQ(FindFirst("C:\\SUB\\*.C", 0, rec), 0);
+  EXPECT_EQ(rec.name, "A.C");
+  fs::remove(c_.Path("sub/ab.c"));
+  c_.File("sub/abc.c", std::string(77, 'x'));
+  ASSERT_EQ(FindNext(rec), 0);
+  EXPECT_EQ(rec.name, "ABC.C") << "a match gone since the listing is passed over";
+  EXPECT_EQ(rec.size, 77) << "the size as it is when handed out";
+  EXPECT_EQ(FindNext(rec), doserr::kNoMoreFiles);
+
+  // A search of a directory that changed since reads it again, even while
+  // a search of its earlier listing is still open.
+  SearchRec open;
+  ASSERT_EQ(FindFirst("C:\\SUB\\*.C", 0, open), 0);
+  c_.File("sub/new.c");
+  EXPECT_EQ(Find("C:\\SUB\\N*.C", 0), (Listing{{"NEW.C", 0}}));
+}
+
 TEST_F(FindTest, ErrorsOfTheSearch) {
   const struct {
     const char* mask;
@@ -131,6 +169,7 @@ TEST_F(FindTest, RecordsCarryPackedDateTimeAndSize) {
   SearchRec rec;
   ASSERT_EQ(FindFirst("C:\\README.TXT", 0, rec), 0);
   EXPECT_EQ(rec.size, 2147483647);
+  EXPECT_EQ(rec.full_size, 3'000'000'000LL) << "the true size beside the clamped one";
   ASSERT_EQ(FindFirst("C:\\SUB", dosattr::kDirectory, rec), 0);
   EXPECT_EQ(rec.size, 0);
   EXPECT_EQ(rec.attr, dosattr::kDirectory);
@@ -144,6 +183,125 @@ TEST_F(FindTest, ReadOnlyWhenTheUserMayNotWrite) {
   SearchRec rec;
   ASSERT_EQ(FindFirst("C:\\LOCKED.TXT", 0, rec), 0);
   EXPECT_EQ(rec.attr, dosattr::kReadOnly);
+}
+
+// The records of a find are those of the find that examines every entry
+// (all attribute bits asked), less what the asked bits leave out: a find
+// that skips entries by their readdir type, and the directories-only find,
+// must skip nothing else and report the rest alike.
+class FindWalkTest : public ::testing::Test {
+ protected:
+  FindWalkTest() {
+    c_.File("README.TXT", "readme");
+    c_.File("notes.txt", std::string(300, 'n'));
+    c_.File("my document.text");
+    c_.File(".profile");
+    c_.Dir(".cache");
+    c_.Dir("Long Directory Name/inner");
+    c_.File("sub/a.c");
+    c_.File("sub/.hidden.c");
+    c_.Dir("sub/deep");
+    c_.Link("sub/up", "..");  // leads back to the root: C:\SUB\UP is C:\ again
+    outside_.File("secret");
+    outside_.Dir("elsewhere");
+    c_.Link("fileout", outside_.Path("secret"));
+    c_.Link("dirout", outside_.Path("elsewhere"));
+    c_.Link("dangling", "no such file");
+    c_.Link("readme.lnk", "README.TXT");
+    c_.Link("subin", "sub");
+    EXPECT_EQ(RunProgram({"mkfifo", c_.Path("fifo")}), 0);
+  }
+
+  struct Record {
+    std::string name;
+    int attr;
+    std::uint32_t time_date;
+    std::int32_t size;
+    bool operator==(const Record&) const = default;
+  };
+  friend std::ostream& operator<<(std::ostream& out, const Record& r) {
+    return out << r.name << " attr " << r.attr << " time " << r.time_date << " size " << r.size;
+  }
+
+  static std::vector<Record> Records(const std::string& mask, std::uint8_t attr, bool directories_only) {
+    std::vector<Record> out;
+    SearchRec rec;
+    for (DosError e = FindFirst(mask, attr, rec, directories_only); e == doserr::kOk; e = FindNext(rec)) {
+      out.push_back({rec.name, rec.attr, rec.time_date, rec.size});
+    }
+    return out;
+  }
+
+  // The records of the find that examines every entry, kept where `keep`.
+  static std::vector<Record> FullFind(const std::string& mask, const auto& keep) {
+    std::vector<Record> out;
+    for (const Record& r : Records(mask, dosattr::kHidden | dosattr::kSystem | dosattr::kDirectory, false)) {
+      if (keep(r)) out.push_back(r);
+    }
+    return out;
+  }
+
+  TempTree c_, outside_;
+  ScopedCwd cwd_{c_.Path()};
+  DosSession session_{c_.Drive('C')};
+};
+
+TEST_F(FindWalkTest, LazyAndDirectoryOnlyFindsGiveTheFullFindsRecords) {
+  constexpr std::uint8_t D = dosattr::kDirectory, H = dosattr::kHidden, S = dosattr::kSystem;
+  const char* masks[] = {"C:\\*.*", "C:\\*", "C:\\SUB\\*.*", "C:\\SUB\\UP\\*.*", "C:\\LONGDI~1\\*.*", "C:\\?E*.*"};
+  const std::uint8_t asked[] = {0, D, H, S, D | H, D | S, H | S, D | H | S};
+  // The fixture as the full find lists it: every kind of entry is there.
+  std::vector<std::pair<std::string, int>> listed;
+  for (const Record& r : FullFind("C:\\*.*", [](const Record&) { return true; })) listed.emplace_back(r.name, r.attr);
+  const std::vector<std::pair<std::string, int>> fixture = {
+      {"CACHE~1", D | H}, {"DANGLING", S},   {"DIROUT", S},     {"FIFO", S},         {"FILEOUT", S},
+      {"LONGDI~1", D},    {"MYDOCU~1.TEX", 0}, {"NOTES.TXT", 0}, {"PROFIL~1", H},     {"README.LNK", 0},
+      {"README.TXT", 0},  {"SUB", D},        {"SUBIN", D}};
+  ASSERT_EQ(listed, fixture);
+  for (const char* mask : masks) {
+    for (const std::uint8_t attr : asked) {
+      const auto lets_through = [attr](const Record& r) { return (r.attr & (D | H | S) & ~attr) == 0; };
+      EXPECT_EQ(Records(mask, attr, false), FullFind(mask, lets_through)) << mask << " attr " << int(attr);
+      const auto directories = [&](const Record& r) { return (r.attr & D) != 0 && lets_through(r); };
+      EXPECT_EQ(Records(mask, attr, true), FullFind(mask, directories))
+          << mask << " attr " << int(attr) << ", directories only";
+    }
+  }
+}
+
+TEST_F(FindWalkTest, ADirectoriesOnlyFindInsideAnotherOverTheSameDirectoryGivesWhatItGivesAlone) {
+  // C:\SUB\UP is the root again; the tree walks such a link while the find
+  // of the root is still open.
+  const auto alone = Records("C:\\SUB\\UP\\*.*", dosattr::kDirectory, true);
+  ASSERT_FALSE(alone.empty());
+  SearchRec outer;
+  ASSERT_EQ(FindFirst("C:\\*.*", dosattr::kDirectory, outer, true), doserr::kOk);
+  EXPECT_EQ(Records("C:\\SUB\\UP\\*.*", dosattr::kDirectory, true), alone);
+  std::vector<std::string> names{outer.name};
+  for (DosError e = FindNext(outer); e == doserr::kOk; e = FindNext(outer)) names.push_back(outer.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"LONGDI~1", "SUB", "SUBIN"})) << "the outer find goes on unharmed";
+}
+
+TEST_F(FindWalkTest, AFindInsideAnOpenOneFollowsItsDirectoryOnlyWhileItIsTheSame) {
+  c_.Dir("sub/deep/old");
+  const auto names = [](const std::string& mask) {
+    std::vector<std::string> out;
+    for (const Record& r : Records(mask, dosattr::kDirectory, true)) out.push_back(r.name);
+    return out;
+  };
+  SearchRec outer;
+  ASSERT_EQ(FindFirst("C:\\SUB\\*.*", dosattr::kDirectory, outer, true), doserr::kOk);
+  EXPECT_EQ(names("C:\\SUB\\DEEP\\*.*"), (std::vector<std::string>{".", "..", "OLD"}));
+  // The host directory behind C:\SUB is replaced while the outer find is
+  // open by a link that leaves the drive: the inner find does not follow.
+  fs::rename(c_.Path("sub"), c_.Path("gone"));
+  outside_.Dir("deep/secret");
+  c_.Link("sub", outside_.Path());
+  EXPECT_EQ(names("C:\\SUB\\DEEP\\*.*"), std::vector<std::string>{});
+  // Replaced by a directory of its own: the inner find walks into that.
+  fs::remove(c_.Path("sub"));
+  c_.Dir("sub/deep/fresh");
+  EXPECT_EQ(names("C:\\SUB\\DEEP\\*.*"), (std::vector<std::string>{".", "..", "FRESH"}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <random>
 #include <set>
@@ -64,6 +65,31 @@ TEST(NameTable, TenthAliasCutsTheStemToFive) {
   EXPECT_EQ(view.at("longname7.txt"), "LONGNA~9.TXT");
   EXPECT_EQ(view.at("longname8.txt"), "LONGN~10.TXT");
   EXPECT_EQ(view.at("longname9.txt"), "LONGN~11.TXT");
+}
+
+TEST(NameTable, ThousandsOfAlikeNamesTakeTheNextFreeNumbers) {
+  std::vector<std::string> hosts;
+  for (int i = 0; i < 2000; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "photo_2023_%05d.jpeg", i);
+    hosts.push_back(name);
+  }
+  hosts.push_back("PHOTO_~3.JPE");   // a legal name holds ~3 first
+  hosts.push_back("photo~10.jpe");   // and ~10
+  const auto view = View(hosts);
+  const struct {
+    const char* host;
+    const char* dos;
+  } cases[] = {
+      {"photo_2023_00000.jpeg", "PHOTO_~1.JPE"},
+      {"photo_2023_00002.jpeg", "PHOTO_~4.JPE"},
+      {"photo_2023_00007.jpeg", "PHOTO_~9.JPE"},
+      {"photo_2023_00008.jpeg", "PHOTO~11.JPE"},
+      {"photo_2023_00095.jpeg", "PHOTO~98.JPE"},
+      {"photo_2023_00097.jpeg", "PHOT~100.JPE"},
+      {"photo_2023_01999.jpeg", "PHO~2002.JPE"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(view.at(c.host), c.dos) << c.host;
 }
 
 TEST(NameTable, SameNamesInAnyOrderGiveTheSameView) {

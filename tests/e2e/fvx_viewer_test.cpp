@@ -98,6 +98,8 @@ TEST_F(FvxViewerTest, NoFileEndsWithItsMessageUnderThePrompt) {
   ASSERT_NO_FATAL_FAILURE(Expect("Press any key to begin."));
   std::system("sleep 0.8");
   T().SendKeys({"Enter"});
+  ASSERT_NO_FATAL_FAILURE(Expect("LINES.TXT"));   // the file picker
+  T().SendKeys({"Escape"});
   ASSERT_NO_FATAL_FAILURE(ExpectEnd());
   EXPECT_NE(T().Text().find("No file selected for browsing."), std::string::npos)
       << T().Text();

@@ -3,6 +3,7 @@
 // and construction with little memory.
 #include "filesel/dir_tree.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -113,14 +114,22 @@ TEST_F(DirTreeTest, AFullTableEndsTheWalkWhereItFilledUp) {
 }
 
 TEST_F(DirTreeTest, ADirectoryWhosePathCannotBeHeldIsLeftOutWithItsSubtree) {
-  // Eight levels of 8-character names make a path of 74 characters; a
-  // ninth would make 83, more than a path name holds.
-  const std::string eight = "AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD/EEEEEEEE/FFFFFFFF/GGGGGGGG/HHHHHHHH";
-  MakeDirs({eight + "/IIIIIIII/JJ", eight + "/J"});
+  // Directories nested until the path is two characters short of what a
+  // path name holds: "\\J" still fits below the deepest, "\\IIIIIIII" does not.
+  std::string deep;
+  std::size_t length = 2;  // "C:", each level adds "\\" and its name
+  for (int level = 0; length < kPathNameMax - 2; ++level) {
+    const std::size_t name = std::min<std::size_t>(8, kPathNameMax - 2 - length - 1);
+    if (!deep.empty()) deep += "/";
+    deep += std::string(name, static_cast<char>('A' + level % 8));
+    length += 1 + name;
+  }
+  const int levels = static_cast<int>(std::count(deep.begin(), deep.end(), '/')) + 1;
+  MakeDirs({deep + "/IIIIIIII/JJ", deep + "/J"});
   DirTree& tree = Build();
-  ASSERT_EQ(tree.Count(), 10) << "the root, eight levels and J";
-  EXPECT_EQ(tree.TreePath(9).size(), 74u);
-  EXPECT_EQ(tree.TreePath(10), "C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGGG\\HHHHHHHH\\J");
+  ASSERT_EQ(tree.Count(), levels + 2) << "the root, every level and J";
+  EXPECT_EQ(tree.TreePath(levels + 1).size(), kPathNameMax - 2);
+  EXPECT_EQ(tree.TreePath(levels + 2), tree.TreePath(levels + 1) + "\\J");
 }
 
 TEST_F(DirTreeTest, ADirectoryThatCannotBeReadIsListedWithoutChildren) {

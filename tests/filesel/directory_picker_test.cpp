@@ -131,7 +131,7 @@ TEST_F(DirectoryPickerTest, ADriveWithNoTreeGivesNothingAfterThreeTones) {
 }
 
 TEST_F(DirectoryPickerTest, TheMouseIsConfinedToTheTreeWhileItRuns) {
-  services_.selection.MouseEnabled = true;
+  services_.state.MouseEnabled = true;
   Show('C', {});
   ASSERT_EQ(last_.how, Ended::kScriptEnd);
   MoveMouseTo(80, 1);

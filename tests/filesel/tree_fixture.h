@@ -13,6 +13,7 @@
 
 #include "dos/dos.h"
 #include "shell/shell_services.h"
+#include "tests/filesel/fake_shell_services.h"
 #include "tests/support/scripted_session.h"
 #include "tests/support/temp_dir.h"
 #include "tests/toolkit/test_colors.h"
@@ -24,37 +25,7 @@ namespace fs = std::filesystem;
 
 // The shell as the picker sees it: working notes and help are recorded,
 // everything else does nothing.
-class FakeServices final : public shell::ShellServices {
- public:
-  shell::SelectionState& Selection() override { return selection; }
-  bool SetupBrowser() override { return true; }
-  Browser* CurrentBrowser() override { return nullptr; }
-  void DisposeBrowser() override {}
-  zip::ZipMemberList& MemberList() override { throw std::logic_error("no member list here"); }
-  void ShowMessage(int, StatusCode&, const std::string&) override {}
-  bool PromptHook(std::uint16_t, const std::string&, bool, bool, int, std::string&) override {
-    return false;
-  }
-  bool AskOverwrite(const std::string&, char) override { return false; }
-  bool PlainFileNamePrompt(const FileNameRequest&, std::string&) override { return false; }
-  void OpenMessageWindow(const std::string& text) override {
-    notes.push_back(text);
-    note_open = true;
-  }
-  void CloseMessageWindow() override { note_open = false; }
-  void AutoScrollStep(bool) override {}
-  void RunAutoScroll(bool) override {}
-  void ShowHelp() override { ++help_shown; }
-  void ClearRow(ScreenRow) override {}
-  void WaitAnyKey() override {}
-  void LowBeep() override {}
-  void HighBeep() override {}
-
-  shell::SelectionState selection;
-  std::vector<std::string> notes;
-  bool note_open = false;
-  int help_shown = 0;
-};
+using FakeServices = fvx::test::FakeShellServices;
 
 // Code page 437 bytes as UTF-8, for comparing tree lines with literals.
 inline std::string Glyphs(const std::string& bytes) { return fvx::test::Utf8(Cp437ToUtf8(bytes)); }

@@ -37,7 +37,7 @@ TEST(Banner, StoredLinesUnscrambleToTheBanner) {
   const std::string line1 = UnscrambleBanner(StartupBanner[0], BannerKey);
   const std::string line2 = UnscrambleBanner(StartupBanner[1], BannerKey);
   EXPECT_EQ(line1, "FVX  -  a text-mode file viewer for the terminal");
-  EXPECT_EQ(line2, "Press any key to begin.  F1 shows the keys, F10 quits.");
+  EXPECT_EQ(line2, "Press any key to begin.  Then F1 lists the keys, F10 quits.");
   // Stored scrambled: the plain text does not stand in the program.
   EXPECT_EQ(std::string(StartupBanner[0]).find("FVX"), std::string::npos);
 }

@@ -21,7 +21,7 @@ constexpr KeyCode kCtrlY = 0x1519;
 class CharsetProgram : public ProgramTest {
  protected:
   void Run(const std::string& file, const Settings& settings = {}) {
-    const RunEnd end = RunFvx({file}, settings);
+    const RunEnd end = RunFvx({file}, StartOptions{.settings = settings});
     ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome) << Dump();
   }
   // The Browser's text on a row as it shows (columns 1 to 79), trailing

@@ -37,9 +37,9 @@ fvx::test::ScriptedSession& ProgramTest::DismissBanner() {
 }
 
 ProgramTest::RunEnd ProgramTest::RunFvx(const std::vector<std::string>& args,
-                                        const Settings& settings) {
+                                        const StartOptions& options) {
   RunEnd end;
-  end.outcome = S().Run([&] { end.halt_code = RunProgram(args, settings); });
+  end.outcome = S().Run([&] { end.halt_code = RunProgram(args, options); });
   return end;
 }
 

@@ -24,7 +24,7 @@
 #include "tests/support/scripted_session.h"
 #include "tests/support/temp_dir.h"
 #include "dos/dos.h"
-#include "shell/settings.h"
+#include "shell/command_line.h"
 
 namespace fvx::shell::test {
 
@@ -47,7 +47,7 @@ class ProgramTest : public ::testing::Test {
     fvx::test::ScriptedSession::Outcome outcome;
     int halt_code = -1;   // RunProgram's result, when it returned
   };
-  RunEnd RunFvx(const std::vector<std::string>& args, const Settings& settings = {});
+  RunEnd RunFvx(const std::vector<std::string>& args, const StartOptions& options = {});
 
   // The presented screen.
   std::string Row(ScreenRow row);

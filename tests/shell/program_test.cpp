@@ -31,14 +31,24 @@ TEST_F(StartUp, AFileShowsBetweenTheStatusLines) {
   EXPECT_TRUE(Row(4).starts_with("second line")) << Dump();
 }
 
-TEST_F(StartUp, FewerThan25RowsAreTreatedAs25) {
-  Start(20);
-  WriteFile("A.TXT", "a\r\n");
-  DismissBanner();
-  RunEnd end = RunFvx({"A.TXT"});
-  ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
-  EXPECT_EQ(ScreenRows(), 25);
-  EXPECT_TRUE(Row(25).starts_with(" C:\\A.TXT")) << Dump();
+TEST_F(StartUp, TheScreenIsAsTallAsTheTerminalFrom24RowsUp) {
+  struct Case {
+    int device_rows;
+    int screen_rows;
+  };
+  // Everything placed from the bottom follows the height: the file name on
+  // the last row, the Browser's last text row just above it.
+  for (const Case c : {Case{20, 24}, Case{24, 24}, Case{25, 25}, Case{50, 50}}) {
+    SCOPED_TRACE("a terminal of " + std::to_string(c.device_rows) + " rows");
+    Start(c.device_rows);
+    WriteNumberedLines("A.TXT", 100);
+    DismissBanner();
+    RunEnd end = RunFvx({"A.TXT"});
+    ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+    EXPECT_EQ(ScreenRows(), c.screen_rows);
+    EXPECT_TRUE(Row(c.screen_rows).starts_with(" C:\\A.TXT")) << Dump();
+    EXPECT_EQ(TextRow(c.screen_rows - 1), "line " + std::to_string(c.screen_rows - 3)) << Dump();
+  }
 }
 
 TEST_F(StartUp, AMissingFileIsReportedThenTheProgramEnds) {
@@ -50,10 +60,14 @@ TEST_F(StartUp, AMissingFileIsReportedThenTheProgramEnds) {
   ASSERT_FALSE(S().Console().Tones().empty());
   EXPECT_EQ(S().Console().Tones().back().hz, 1400);
 
-  // The key after the message ends the program quietly.
+  // The key after the message ends the program, which names the file and
+  // the reason on standard error once the terminal is back.
   Start();
   DismissBanner().Pause(Milliseconds(1000)).Keys({keys::kEnter});
+  ::testing::internal::CaptureStderr();
   end = RunFvx({"NOPE.TXT"});
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "fvx: cannot open C:\\NOPE.TXT: file not found\n");
   ASSERT_EQ(end.outcome.how, Ended::kReturned) << Describe(end.outcome);
   EXPECT_EQ(end.halt_code, 0);
   EXPECT_EQ(RowTrimmed(1), "");
@@ -67,13 +81,16 @@ struct FailureCase {
   int halt_code;
   const char* message;
   int beep_hz;   // the tone the end sounds, 0 for none
+  KeyCode key = 0;   // typed after the banner, 0 for none
 };
 
 TEST_F(StartUp, FailuresEndWithTheirMessageOnRow1) {
   const FailureCase cases[] = {
       {"an empty file", {"EMPTY.TXT"}, 0, 119, "No file selected for browsing.", 0},
-      {"no argument", {}, 0, 119, "No file selected for browsing.", 0},
-      {"a mask alone", {"*.TXT"}, 0, 119, "No file selected for browsing.", 0},
+      {"Esc in the picker with no argument", {}, 0, 119, "No file selected for browsing.", 0,
+       keys::kEsc},
+      {"Esc in the picker of a mask alone", {"*.TXT"}, 0, 119, "No file selected for browsing.",
+       0, keys::kEsc},
       {"a heap below the Browser's reserve", {"A.TXT"}, 20000, 153,
        "Error initializing FVX - insufficient memory.", 1200},
       {"a heap too small for two pages", {"A.TXT"}, 30000, 153,
@@ -85,6 +102,7 @@ TEST_F(StartUp, FailuresEndWithTheirMessageOnRow1) {
     WriteFile("EMPTY.TXT", "");
     WriteFile("A.TXT", "a\r\n");
     DismissBanner();
+    if (c.key != 0) S().Keys({c.key});
     RunEnd end = RunFvx(c.args);
     ASSERT_EQ(end.outcome.how, Ended::kReturned) << Describe(end.outcome) << Dump();
     EXPECT_EQ(end.halt_code, c.halt_code);
@@ -141,9 +159,18 @@ TEST_F(StartUp, BannerShowsCentredUntilAKey) {
   RunEnd end = RunFvx({"A.TXT"});
   ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
   EXPECT_EQ(RowTrimmed(11), "                FVX  -  a text-mode file viewer for the terminal");
-  EXPECT_EQ(RowTrimmed(13), "             Press any key to begin.  F1 shows the keys, F10 quits.");
+  EXPECT_EQ(RowTrimmed(13), "          Press any key to begin.  Then F1 lists the keys, F10 quits.");
   EXPECT_EQ(RowTrimmed(1), "");
   EXPECT_FALSE(S().Console().CursorVisible());
+}
+
+TEST_F(StartUp, WithoutTheBannerTheFileShowsAtOnce) {
+  Start();
+  WriteFile("A.TXT", "a\r\n");
+  RunEnd end = RunFvx({"A.TXT"}, StartOptions{.banner = false});
+  ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+  EXPECT_EQ(TextRow(3), "a") << Dump();
+  EXPECT_EQ(S().Console().Now(), Milliseconds(0)) << "no banner delay";
 }
 
 TEST_F(StartUp, KeysTypedInTheBannersFirst700MsAreDropped) {

@@ -99,7 +99,7 @@ TEST_F(LineEndSetting, ReachesTheFileViewed) {
                  (c.choice == LineEndChoice::kDos ? "dos" : "auto"));
     DismissBanner();
     if (c.switched) S().Keys({0x1011 /* Ctrl-Q */, 0x264C /* L */});
-    const RunEnd end = RunFvx({"UNIX.TXT"}, Settings{c.choice});
+    const RunEnd end = RunFvx({"UNIX.TXT"}, StartOptions{.settings = Settings{c.choice}});
     ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
     EXPECT_EQ(TextRow(3), c.row3) << Dump();
   }

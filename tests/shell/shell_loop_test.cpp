@@ -43,25 +43,26 @@ TEST_F(ShellLoop, EndingKeysEndTheProgram) {
   }
 }
 
-TEST_F(ShellLoop, AnErrorThatStaysEndsTheProgram) {
-  // A directory exists but cannot be opened as a file: the Browser's open
-  // fails, its status stays, and its run ends with cmdError.
+TEST_F(ShellLoop, ANewFileThatCannotBeOpenedLeavesTheViewOn) {
+  // A directory exists but cannot be opened as a file: the Browser reports
+  // it, and the file that was on view comes back.
   Start();
   WriteNumberedLines("LINES.TXT", 100);
   std::filesystem::create_directories(dir_ / "SUB");
-  DismissBanner().Keys({keys::F(2), kCtrlY}).Type("sub").Keys({keys::kEnter});
+  DismissBanner().Keys({keys::kPgDn, keys::F(2), kCtrlY}).Type("sub").Keys({keys::kEnter});
   RunEnd end = RunFvx({"LINES.TXT"});
   ASSERT_EQ(end.outcome.how, Ended::kScriptEnd);
-  EXPECT_TRUE(RowTrimmed(25).ends_with(".  Press any key to continue...")) << Dump();
+  EXPECT_EQ(RowTrimmed(25), " Unable to open file.  Press any key to continue...") << Dump();
 
   Start();
   WriteNumberedLines("LINES.TXT", 100);
   std::filesystem::create_directories(dir_ / "SUB");
-  DismissBanner().Keys({keys::F(2), kCtrlY}).Type("sub").Keys({keys::kEnter});
+  DismissBanner().Keys({keys::kPgDn, keys::F(2), kCtrlY}).Type("sub").Keys({keys::kEnter});
   S().Pause(Milliseconds(1000)).Keys({keys::kEnter});
   end = RunFvx({"LINES.TXT"});
-  ASSERT_EQ(end.outcome.how, Ended::kReturned) << Describe(end.outcome) << Dump();
-  EXPECT_EQ(end.halt_code, 0);
+  ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome) << Dump();
+  EXPECT_TRUE(RowTrimmed(25).starts_with(" C:\\LINES.TXT")) << Dump();
+  EXPECT_EQ(TopText(), "line 1") << "opened again from its start\n" << Dump();
 }
 
 TEST_F(ShellLoop, EscLeavesTheViewAsItIs) {
@@ -193,6 +194,7 @@ TEST_F(ShellLoop, SpacePausesAutoScrollUntilAKey) {
   RunEnd end = View({keys::CtrlF(9), keys::kSpace});
   ASSERT_EQ(end.outcome.how, Ended::kScriptEnd);
   EXPECT_EQ(TextRow(3), "line 2");
+  EXPECT_TRUE(Row(1).starts_with(" Line: 2 ")) << "the top line follows the view";
   EXPECT_EQ(Row(25).substr(54, 11), "Auto Scroll");
   EXPECT_EQ(AttrAt(25, 55), 0x9E);
 
@@ -253,7 +255,27 @@ TEST_F(ShellLoop, MouseAutoScrollEndsWhenThePointerLeavesTheZone) {
     RunEnd end = RunFvx({"LINES.TXT"});
     ASSERT_EQ(end.outcome.how, Ended::kScriptEnd);
     EXPECT_EQ(TextRow(3), "line 4") << "three lines, one per 200 ms";
+    EXPECT_TRUE(Row(1).starts_with(" Line: 4 ")) << "the top line followed the view";
   }
+}
+
+TEST_F(ShellLoop, TheWheelScrollsThreeLinesANotchAndDoesNothingAtAPrompt) {
+  Start();
+  WriteNumberedLines("LINES.TXT", 100);
+  DismissBanner().Click(keys::kWheelDown, 10, 10).Click(keys::kWheelDown, 10, 10);
+  S().Click(keys::kWheelUp, 10, 10);
+  RunEnd end = RunFvx({"LINES.TXT"});
+  ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+  EXPECT_EQ(TopText(), "line 4") << Dump();
+  EXPECT_TRUE(Row(1).starts_with(" Line: 4 ")) << Dump();
+
+  Start();
+  WriteNumberedLines("LINES.TXT", 100);
+  DismissBanner().Keys({keys::F(2)}).Click(keys::kWheelDown, 10, 10);
+  end = RunFvx({"LINES.TXT"});
+  ASSERT_EQ(end.outcome.how, Ended::kScriptEnd);
+  EXPECT_EQ(RowTrimmed(25), " New file: C:\\LINES.TXT") << Dump();
+  EXPECT_EQ(TopText(), "line 1");
 }
 
 TEST_F(ShellLoop, F2AsksForAnotherFileByName) {

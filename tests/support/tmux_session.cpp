@@ -117,6 +117,10 @@ void TmuxSession::SendBytes(std::string_view bytes) {
   Tmux(arguments);
 }
 
+void TmuxSession::Resize(int cols, int rows) {
+  Tmux("resize-window -t main -x " + std::to_string(cols) + " -y " + std::to_string(rows));
+}
+
 std::vector<std::string> TmuxSession::Rows(bool escapes) const {
   std::string text = Tmux(std::string("capture-pane -p -t main") + (escapes ? " -e" : ""));
   std::vector<std::string> rows;

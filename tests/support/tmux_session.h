@@ -58,6 +58,10 @@ class TmuxSession {
   // reports.
   void SendBytes(std::string_view bytes);
 
+  // Resize the window (and the pane in it), as a user dragging the
+  // terminal's corner would.
+  void Resize(int cols, int rows);
+
   // The pane as text, one string per row (trailing blanks removed); with
   // `escapes`, with the colour and attribute sequences (capture-pane -e).
   std::vector<std::string> Rows(bool escapes = false) const;

@@ -175,6 +175,30 @@ TEST(CommandProcessorTest, MouseButtonsCountOnlyWhileEnabled) {
   EXPECT_EQ(on[1].command, cmdNone) << "an unbound button is no character";
 }
 
+TEST(CommandProcessorTest, AWheelNotchIsThreeUpOrDownKeys) {
+  ScriptedSession s;
+  CommandProcessor p(SmallTable(), 100, 0);
+  s.Click(keys::kWheelUp, 5, 7).Keys({keys::kEsc});
+  std::vector<Read> off = ReadAll(s, p);
+  ASSERT_EQ(off.size(), 1u) << "dropped while mouse commands are off";
+
+  p.EnableMouseCommands();
+  s.Click(keys::kWheelUp, 5, 7).Click(keys::kWheelDown, 5, 7);
+  s.Keys({kCtrlK}).Click(keys::kWheelUp, 5, 7).Keys({kCtrlB});
+  std::vector<Read> on = ReadAll(s, p);
+  std::vector<int> commands;
+  std::vector<KeyCode> read;
+  for (const Read& r : on) {
+    commands.push_back(r.command);
+    read.push_back(r.key.key);
+  }
+  // Up is bound (12), Down is not; inside Ctrl-K Ctrl-B the notch is
+  // nothing.
+  EXPECT_EQ(commands, (std::vector<int>{12, 12, 12, 0, 0, 0, 81}));
+  EXPECT_EQ(read, (std::vector<KeyCode>{keys::kUp, keys::kUp, keys::kUp, keys::kDown,
+                                        keys::kDown, keys::kDown, kCtrlB}));
+}
+
 TEST(CommandProcessorTest, PendingStringIsTakenOnce) {
   CommandProcessor p(SmallTable(), 100, 0);
   EXPECT_FALSE(p.HasPendingString());

@@ -191,6 +191,13 @@ TermMouse Report(ScreenRow row, ScreenCol col, std::string_view pressed,
   return mouse;
 }
 
+TermMouse Wheel(ScreenRow row, ScreenCol col, int notch) {
+  TermMouse mouse = Report(row, col, "", "");
+  mouse.moved = false;
+  mouse.wheel = notch;
+  return mouse;
+}
+
 TEST(KeyTranslate, MouseReportsGiveButtonsWithTheirCellAndMoves) {
   const std::vector<MouseCase> cases = {
       {{Report(5, 10, "L", "")}, {"EF00@5,10"}, "left press"},
@@ -204,6 +211,10 @@ TEST(KeyTranslate, MouseReportsGiveButtonsWithTheirCellAndMoves) {
       {{Report(1, 1, "L", ""), Report(1, 1, "", "L"), Report(4, 4, "R", "")},
        {"EF00@1,1", "move@1,1", "EE00@4,4"}, "release, then the other button"},
       {{Report(7, 8, "", "")}, {"move@7,8"}, "motion"},
+      {{Wheel(9, 4, -1)}, {"EC00@9,4"}, "a wheel notch away from the user"},
+      {{Wheel(9, 4, 1)}, {"EB00@9,4"}, "a wheel notch towards the user"},
+      {{Report(1, 1, "L", ""), Wheel(1, 1, 1), Report(1, 1, "R", "")},
+       {"EF00@1,1", "EB00@1,1", "ED00@1,1"}, "the wheel leaves a held button held"},
   };
   for (const MouseCase& c : cases) {
     KeyDecoder decoder;

@@ -52,7 +52,12 @@ TEST_F(LineEditorTest, EditingKeysAndOptions) {
     CommandCode last;
   };
   const Case cases[] = {
-      {"typing adds after the default", "ab", 0, 20, {T("cd"), K(keys::kEnter)}, "abcd", 3},
+      {"a character first replaces the default", "ab", 0, 20, {T("cd"), K(keys::kEnter)}, "cd", 3},
+      {"Enter first takes the default", "ab", 0, 20, {K(keys::kEnter)}, "ab", 3},
+      {"End first keeps the default: typing adds to it", "ab", 0, 20,
+       {K(keys::kEnd), T("cd"), K(keys::kEnter)}, "abcd", 3},
+      {"an ignored key is no first key", "ab", 0, 20,
+       {K(keys::F(3)), K(keys::kWheelDown), T("cd"), K(keys::kEnter)}, "cd", 3},
       {"Home then typing inserts in front", "ab", 0, 20,
        {K(keys::kHome), T("x"), K(keys::kEnter)}, "xab", 3},
       {"Left and Backspace", "abc", 0, 20,
@@ -65,7 +70,7 @@ TEST_F(LineEditorTest, EditingKeysAndOptions) {
       {"Ctrl-Y clears", "abc", 0, 20, {K(kCtrlY), T("z"), K(keys::kEnter)}, "z", 3},
       {"the maximum length holds", "", 0, 3, {T("abcdef"), K(keys::kEnter)}, "abc", 3},
       {"upper case: typed letters and the default", "a:", LineEditor::kUpperCase, 20,
-       {T("x.txt"), K(keys::kEnter)}, "A:X.TXT", 3},
+       {K(keys::kEnd), T("x.txt"), K(keys::kEnter)}, "A:X.TXT", 3},
       {"trim removes blanks around, not inside", "", LineEditor::kTrim, 20,
        {T("  two words  "), K(keys::kEnter)}, "two words", 3},
       {"without trim the blanks stay", "", 0, 20, {T(" x "), K(keys::kEnter)}, " x ", 3},
@@ -97,8 +102,10 @@ TEST_F(LineEditorTest, Utf8TextIsEditedInWholeCharacters) {
     std::string result;
   };
   const Case cases[] = {
-      {"a typed e acute enters its UTF-8 bytes", "caf", kUtf8, 30, {U("é"), K(keys::kEnter)},
-       "caf\xC3\xA9"},
+      {"a typed e acute enters its UTF-8 bytes", "caf", kUtf8, 30,
+       {K(keys::kEnd), U("é"), K(keys::kEnter)}, "caf\xC3\xA9"},
+      {"a character typed first replaces the default", "日本", kUtf8, 30,
+       {U("é"), K(keys::kEnter)}, "é"},
       {"characters code page 437 lacks", "", kUtf8, 30, {U("αβ日"), K(keys::kEnter)}, "αβ日"},
       {"Backspace takes a whole character", "ab日", kUtf8, 30,
        {K(keys::kBackspace), K(keys::kEnter)}, "ab"},
@@ -109,7 +116,7 @@ TEST_F(LineEditorTest, Utf8TextIsEditedInWholeCharacters) {
       {"overtype replaces a whole character", "日本", kUtf8, 30,
        {K(keys::kHome), K(keys::kIns), T("x"), K(keys::kEnter)}, "x本"},
       {"a character that does not fit whole is not entered", "abc", kUtf8, 4,
-       {U("é"), T("d"), K(keys::kEnter)}, "abcd"},
+       {K(keys::kEnd), U("é"), T("d"), K(keys::kEnter)}, "abcd"},
       {"a byte that starts no sequence is one character", "a\xFF" "b", kUtf8, 30,
        {K(keys::kLeft), K(keys::kBackspace), K(keys::kEnter)}, "ab"},
       {"upper case leaves the bytes of other characters alone", "", kUtf8 | LineEditor::kUpperCase,

@@ -257,6 +257,20 @@ TEST_F(PickListTest, ClicksHighlightThenSelect) {
   EXPECT_EQ(list_.SelectedItemText(), "ZEBRA");
 }
 
+TEST_F(PickListTest, TheWheelMovesTheHighlightByThree) {
+  keys_.EnableMouseCommands();
+  struct Case { KeyCode notch; int current; };
+  const Case notches[] = {
+      {keys::kWheelDown, 4}, {keys::kWheelDown, 7}, {keys::kWheelDown, 7},  // stops at the last
+      {keys::kWheelUp, 4}, {keys::kWheelUp, 1},
+  };
+  for (const Case& c : notches) {
+    s_.Click(c.notch, 4, 8);
+    s_.Run([&] { list_.RunWindow(); });
+    EXPECT_EQ(list_.CurrentItem(), c.current) << "notch " << std::hex << c.notch;
+  }
+}
+
 TEST_F(PickListTest, CommandsThePickListDoesNotKnowEndTheRun) {
   keys_.AddKeyBinding(202, keys::F(2));
   struct Case { KeyCode key; CommandCode last; };

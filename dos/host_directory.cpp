@@ -1,0 +1,114 @@
+// Examining the entries of one host directory; see host_directory.h.
+#include "dos/host_directory.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+
+#include "dos/dos_state.h"
+
+namespace fvx {
+
+HostDirectory::HostDirectory(std::string root, std::string path, const WriteAccess* writes)
+    : root_(std::move(root)), path_(std::move(path)), writes_(writes) {}
+
+void HostDirectory::OpenOnce() const {
+  if (opened_) return;
+  opened_ = true;
+  fd_ = open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+HostDirectory::~HostDirectory() {
+  if (fd_ >= 0) close(fd_);
+}
+
+EntryStatus HostDirectory::Examine(const std::string& name) const { return *Take(name, false, DT_UNKNOWN); }
+
+std::optional<EntryStatus> HostDirectory::ExamineDirectory(const std::string& name, unsigned char type) const {
+  return Take(name, true, type);
+}
+
+bool HostDirectory::MayWrite(const std::string& name, const struct statx* status) const {
+  if (writes_ != nullptr && status != nullptr && fd_ >= 0) {
+    if (!facts_) facts_ = WriteAccess::Directory(fd_);
+    if (const auto settled = writes_->Writable(*facts_, *status)) return *settled;
+  }
+  const bool relative = fd_ >= 0;
+  return faccessat(relative ? fd_ : AT_FDCWD, (relative ? name : JoinHost(path_, name)).c_str(), W_OK,
+                   AT_EACCESS) == 0;
+}
+
+std::optional<EntryStatus> HostDirectory::Take(const std::string& name, bool directories_only,
+                                               unsigned char type) const {
+  OpenOnce();
+  const bool relative = fd_ >= 0;
+  const std::string path = relative ? name : JoinHost(path_, name);
+  const int at = relative ? fd_ : AT_FDCWD;
+  // Most links lead to files: one followed stat tells those apart.
+  const auto leads_to_directory = [&] {
+    struct stat target {};
+    return fstatat(at, path.c_str(), &target, 0) == 0 && S_ISDIR(target.st_mode);
+  };
+  if (directories_only && type == DT_LNK && !leads_to_directory()) return std::nullopt;
+  EntryStatus out;
+  out.attr = name.starts_with('.') ? dosattr::kHidden : 0;
+
+  struct statx sx {};
+  if (statx(at, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_MNT_ID, &sx) != 0) {
+    if (directories_only) return std::nullopt;
+    out.attr |= dosattr::kSystem;
+    return out;
+  }
+  out.mode = sx.stx_mode;
+  out.size = static_cast<std::int64_t>(sx.stx_size);
+  out.modified = static_cast<std::time_t>(sx.stx_mtime.tv_sec);
+  const struct statx* own_status = &sx;
+
+  if (S_ISLNK(sx.stx_mode)) {
+    // A link that leads to no directory cannot give one, wherever it leads.
+    if (directories_only && type != DT_LNK && !leads_to_directory()) return std::nullopt;
+    struct stat target {};
+    if (!real_path_) {  // once per directory: `path_` itself may have come through a symlink
+      char real_dir[PATH_MAX];
+      real_path_ = realpath(path_.c_str(), real_dir) != nullptr ? std::string(real_dir) : std::string{};
+    }
+    const auto real = real_path_->empty() ? std::nullopt : RealPathIn(*real_path_, name);
+    if (!real || !InsideRoot(root_, *real) || stat(real->c_str(), &target) != 0) {
+      if (directories_only) return std::nullopt;
+      out.attr |= dosattr::kSystem;  // not followed: seen, but never opened or entered
+      out.size = 0;
+      return out;
+    }
+    out.mode = target.st_mode;
+    out.size = target.st_size;
+    out.modified = target.st_mtime;
+    own_status = nullptr;  // the target may lie on another mount: access() tells
+  }
+
+  if (S_ISDIR(out.mode)) {
+    out.attr |= dosattr::kDirectory;
+  } else if (directories_only) {
+    return std::nullopt;
+  } else if (!S_ISREG(out.mode)) {
+    out.attr |= dosattr::kSystem;
+  }
+  if (!S_ISREG(out.mode)) out.size = 0;
+  if (!MayWrite(name, own_status)) out.attr |= dosattr::kReadOnly;
+  return out;
+}
+
+std::uint8_t HostAttributes(const std::string& root, const std::string& dir, const std::string& name,
+                            struct stat& st) {
+  const EntryStatus status = HostDirectory(root, dir, nullptr).Examine(name);
+  st = {};
+  st.st_mode = status.mode;
+  st.st_size = static_cast<off_t>(status.size);
+  st.st_mtime = status.modified;
+  return status.attr;
+}
+
+}  // namespace fvx

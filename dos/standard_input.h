@@ -1,0 +1,61 @@
+// Standard input as a file to view.
+//
+// The viewer reads its file by pages, backwards as well as forwards; a
+// pipe can be read once, forwards. So standard input is first copied into
+// a private temporary file (one file in a directory of the user's alone,
+// mode 0700, under TMPDIR or /tmp), to its end or until the caller stops,
+// and that file is viewed under the DOS name STDIN. While the copy exists,
+// "STDIN" (no drive, no directory, any case) opens and exists as that
+// file; the file and its directory are removed when the copy goes.
+//
+// The copy stops at 2147483647 bytes, the largest file the viewer can
+// show, so an endless input cannot fill the disk.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "dos/dos_types.h"
+
+namespace fvx {
+
+inline constexpr char kStandardInputName[] = "STDIN";
+
+// Standard input is a terminal (so there is nothing to copy: keys come
+// from it).
+bool StandardInputIsTerminal();
+
+class StandardInputCopy {
+ public:
+  // Makes the private directory and file; Error() says whether it could.
+  // Pre: a DosSession is active.
+  StandardInputCopy();
+  ~StandardInputCopy();
+  StandardInputCopy(const StandardInputCopy&) = delete;
+  StandardInputCopy& operator=(const StandardInputCopy&) = delete;
+
+  // 0, or the DOS error that stopped the copy (the file could not be made
+  // or written; what was written stays).
+  DosError Error() const { return error_; }
+  // Copy what standard input has, waiting up to `wait` for the first
+  // bytes; false once the copy is over (end of input, a read or write
+  // error, the size limit).
+  bool CopySome(std::chrono::milliseconds wait);
+  std::int64_t Copied() const { return copied_; }
+  const std::string& HostFile() const { return file_; }
+
+ private:
+  std::string dir_;
+  std::string file_;
+  int fd_ = -1;
+  std::int64_t copied_ = 0;
+  bool over_ = false;
+  DosError error_ = 0;
+};
+
+// The host file behind `dos_name` when it names the copy of standard input,
+// else empty.
+std::string StandardInputHostFile(const std::string& dos_name);
+
+}  // namespace fvx

@@ -1,0 +1,68 @@
+// The file chooser: see file_chooser.h.
+//
+// The prompt path is the shell's plain file-name prompt: a cancelled
+// question gives false and leaves CurrentFile as it was, the same as
+// wherever else a file name is asked for.
+//
+// The picker path gives the file picked. A picked ZIP archive goes to its
+// member list instead (zip::BrowseArchive: members listed, viewed or
+// extracted, and back to the picker until a plain file or Esc). That loop
+// ends with the plain file picked in its last picker run, or else the file
+// that was current on entry, and that file is the answer either way: a
+// member view has taken the Browser down and built it again, so the file
+// that was on view before has to be opened anew.
+//
+// At start-up there is no file before; leaving the loop without a pick
+// then gives false, as Esc in the first picker does.
+#include "filesel/file_chooser.h"
+
+#include "filesel/file_picker.h"
+#include "zip/archive_loop.h"
+#include "zip/member_table.h"
+
+namespace fvx {
+
+FileChooser::FileChooser(shell::ShellServices& shell, FilePicker& picker)
+    : shell_(shell), picker_(picker) {}
+
+FileNameHook FileChooser::Hook() {
+  return [this](const FileNameRequest& request, std::string& name) {
+    return Choose(request, name);
+  };
+}
+
+bool FileChooser::RunPicker() {
+  shell::SelectionState& s = shell_.Selection();
+  s.WorkName = Cut(picker_.RunFilePicker(DirPrefix(s.CurrentDir) + s.FileMask), kPathNameMax);
+  s.PickerItem = picker_.CurrentItem();
+  return picker_.LastCommand() == pkSelect;
+}
+
+bool FileChooser::Choose(const FileNameRequest& request, std::string& name) {
+  shell::SelectionState& s = shell_.Selection();
+  s.ArchiveName.clear();
+  if (request.id == prompt_id::kWriteTo || request.id == prompt_id::kNewFile) {
+    return shell_.PlainFileNamePrompt(request, name);
+  }
+
+  RunPicker();
+  if (s.WorkName.empty()) return false;   // Esc, F10, the right button
+  bool picked = true;
+  if (zip::IsZipName(s.WorkName)) {
+    std::string saved_file = s.CurrentFile;
+    picked = zip::BrowseArchive(shell_, s.WorkName, [this] { return RunPicker(); }, saved_file);
+    name = saved_file;
+  } else {
+    name = s.WorkName;
+    s.PickerItem = 0;   // the next picker starts on the list's own highlight
+  }
+
+  // A member view puts the plain prompt in the hook's place; this puts the
+  // chooser back.
+  if (Browser* browser = shell_.CurrentBrowser()) browser->SetFileNameHook(Hook());
+  if (!picked && name.empty()) return false;
+  s.CurrentFile = Cut(name, kPathNameMax);
+  return shell_.CheckFileName(request, name);
+}
+
+}  // namespace fvx

@@ -1,0 +1,47 @@
+// The file chooser: the one routine that asks the user for a file to view.
+//
+// The shell calls it at start-up and for F3 and F6, and it is the Browser's
+// file-name hook, so the Browser's own questions pass through it too. For
+// those ("File to write to: ", "New file: ") it asks on the bottom row; for
+// every other question it shows the file picker, and an archive picked
+// there shows its member list, from which members are viewed or extracted
+// until the user goes back to the picker. A name it gives back has passed
+// the checks the question asks for (it exists, or may be overwritten).
+#pragma once
+
+#include <string>
+
+#include "browser/browser.h"
+#include "shell/shell_services.h"
+
+namespace fvx {
+
+class FilePicker;
+
+class FileChooser {
+ public:
+  FileChooser(shell::ShellServices& shell, FilePicker& picker);
+
+  // `name` gets the answer; true when it may be used. The picker path sets
+  // CurrentFile to the file picked and PickerItem to where the picker ended
+  // (0 after a file was picked, so the next picker starts on the list's own
+  // highlight); Esc and F10 in the picker give false and change neither
+  // (F10 leaves FilesToBrowse set). After a member list the answer is the
+  // plain file picked in the picker that followed it, or else CurrentFile
+  // as it was on entry (false when there was none), and PickerItem stays
+  // where that picker ended. The prompt path changes neither.
+  bool Choose(const FileNameRequest& request, std::string& name);
+
+  // Choose as the Browser's file-name hook.
+  FileNameHook Hook();
+
+ private:
+  // One picker run on DirPrefix(CurrentDir) + FileMask into WorkName, its
+  // end in PickerItem; true when it ended with a pick.
+  bool RunPicker();
+
+  shell::ShellServices& shell_;
+  FilePicker& picker_;
+};
+
+}  // namespace fvx

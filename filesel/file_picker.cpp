@@ -1,0 +1,157 @@
+// The file picker: set-up and one showing.
+//
+// A showing reads the directory afresh (SetMask), then runs the list until
+// a command that ends it. Help, a new sort order, the mask reset and Ctrl-L
+// run it again in place; the highlight starts each run on PickerItem, so
+// after help the user is back where they were, while a new reading places
+// the highlight on the first file itself.
+//
+// A listing with no entries at all (a root with nothing matching and no
+// other drive) cannot run: the pick list reports it and hands back no
+// command. That ends the showing as Esc does, where running it again would
+// never end.
+#include "filesel/file_picker.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "toolkit/mouse.h"
+#include "toolkit/screen.h"
+
+namespace fvx {
+
+namespace {
+
+constexpr std::uint8_t kSearchAll = dosattr::kAny;   // every file, and directories
+constexpr Attr kPickerAttr = 0x07;
+constexpr int kSearchHeaderWidth = 12;
+
+struct PickerBinding {
+  KeyCode key;
+  CommandCode command;
+};
+
+// The picker's keys, added in this order to the shared processor. A key
+// with a character is stored by its character alone, so the keypad "*"
+// and the "*" key are one key and the second binding gives both 210.
+constexpr PickerBinding kBindingsBeforeMarks[] = {
+    {keys::kKeypadStar, fpMaskResetKeypad},  // keypad "*"
+};
+constexpr PickerBinding kBindingsAfterMarks[] = {
+    {0x092A, fpMaskReset},              // "*"
+    {keys::F(1), fpHelp},               // F1 (was the pick list's help)
+    {keys::F(2), fpSortName},           // F2
+    {keys::F(3), fpSortSize},           // F3
+    {keys::F(4), fpSortDate},           // F4
+    {0x260C, fpCtrlL},                  // Ctrl-L
+    {keys::F(10), fpBrowseMarked},      // F10
+    {keys::kMouseRight, fpCancel},      // right button (was Esc)
+    {keys::kMouseBoth, pkSelect},    // both buttons (were help)
+};
+
+SortOrder OrderOf(std::uint8_t current_sort) {
+  return current_sort <= static_cast<std::uint8_t>(SortOrder::kByDate)
+             ? static_cast<SortOrder>(current_sort)
+             : SortOrder::kByName;
+}
+
+}  // namespace
+
+FilePicker::FilePicker(shell::ShellServices& shell, Rect text_area, const ColorSet& colors)
+    : DirectoryList(text_area, colors, wopt::kDefault | wopt::kClearOnShow | wopt::kPickKeys),
+      shell_(shell) {}
+
+std::unique_ptr<FilePicker> FilePicker::SetupFilePicker(shell::ShellServices& shell,
+                                                        const ColorSet& colors) {
+  const Rect area{20, 4, 60, ScreenRows() - 3};
+  std::unique_ptr<FilePicker> picker(new FilePicker(shell, area, colors));
+  if (!picker->AllocateList(kMemorySize)) return nullptr;
+  picker->Configure();
+  return picker;
+}
+
+void FilePicker::Configure() {
+  CommandProcessor& keys = PickListCommands();
+  for (const PickerBinding& b : kBindingsBeforeMarks) keys.AddKeyBinding(b.command, b.key);
+  SetMarkTexts(kMarkPrefix, kMarkSuffix);
+  for (const PickerBinding& b : kBindingsAfterMarks) keys.AddKeyBinding(b.command, b.key);
+  SetFrameChars(kSingleLineFrame);
+  AddFrameScrollBar(BarSide::kRight, 0, std::numeric_limits<std::int32_t>::max());
+  SetItemFill(0, 0);
+  AddSearchHeader(kSearchHeaderWidth, HeaderPos::kBottomLeft);
+  SetListOptions(dlopt::kUpperDirs | dlopt::kUpperFiles | dlopt::kDrives);
+  SetDriveMarkers("", ":");
+  SetMaskHeader(true, 1, 30, HeaderPos::kTopCentre);
+  SetSortRoutine(OrderOf(shell_.Selection().CurrentSort));
+  SetFullFormat("<dir>", "mm/dd/yy", "hh:mmt");
+}
+
+std::string FilePicker::RunFilePicker(const std::string& mask) {
+  shell::SelectionState& s = shell_.Selection();
+  const Attr saved_attr = CurrentAttr();
+  SetCurrentAttr(kPickerAttr);
+  SetMask(mask, kSearchAll);
+  std::string result;
+  if (s.MouseEnabled) {
+    HideMouseSaving();
+    PickListCommands().EnableMouseCommands();
+  }
+  SetTypeAhead(true);
+  shell_.OpenMessageWindow(kGettingFiles);
+  LoadList();
+  shell_.CloseMessageWindow();
+  if (s.MouseEnabled) RestoreMouse();
+
+  bool browse_marked = false;
+  for (bool done = false; !done;) {
+    SetCurrentItem(s.PickerItem);
+    RunWindow();
+    CommandCode command = LastCommand();
+    if (command == cmdError && (Count() == 0 || Status() != 0)) command = pkQuit;
+    switch (command) {
+      case fpHelp:
+        shell_.ShowHelp();
+        break;
+      case fpMaskResetKeypad:
+      case fpMaskReset:
+        SetMask(s.FileMask, kSearchAll);
+        break;
+      case fpSortName:
+      case fpSortSize:
+      case fpSortDate: {
+        const auto order = static_cast<SortOrder>(command - fpSortName);
+        s.CurrentSort = static_cast<std::uint8_t>(order);
+        SetSortRoutine(order);
+        MarkForReread();
+        break;
+      }
+      case pkSelect:
+        result = ChosenPath();
+        s.CurrentFileSize = static_cast<std::int32_t>(std::min<std::int64_t>(
+            ChosenEntry().Size(), std::numeric_limits<std::int32_t>::max()));
+        done = true;
+        break;
+      case fpBrowseMarked:
+        browse_marked = true;
+        done = true;
+        break;
+      case fpCancel:
+      case pkQuit:
+        done = true;
+        break;
+      default:   // Ctrl-L and anything else: the picker shows again
+        break;
+    }
+  }
+  if (!Directory().empty()) {   // empty only when nothing could be read
+    s.CurrentDrive = Directory()[0];
+    s.CurrentDir = Cut(ListDirectory(), kPathNameMax);
+  }
+  s.FilesToBrowse = static_cast<std::uint16_t>(browse_marked ? MarkedCount() : 0);
+  HideWindow();
+  if (s.MouseEnabled) RestoreMouse();
+  SetCurrentAttr(saved_attr);
+  return result;
+}
+
+}  // namespace fvx

@@ -1,0 +1,86 @@
+// The command line; see command_line.h.
+#include "shell/command_line.h"
+
+namespace fvx::shell {
+
+namespace {
+
+constexpr char kVersion[] = FVX_VERSION;
+
+CommandLine Refused(std::string line) {
+  CommandLine refused;
+  refused.action = CommandLine::Action::kRefuse;
+  refused.refusal = std::move(line);
+  return refused;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& words, bool stdin_is_terminal) {
+  CommandLine line;
+  bool options_end = false;
+  bool dash = false;  // "-" was given
+  for (const std::string& word : words) {
+    if (!options_end && word == "--") {
+      options_end = true;
+    } else if (!options_end && (word == "--help" || word == "-h")) {
+      line.action = CommandLine::Action::kHelp;
+      return line;
+    } else if (!options_end && word == "--version") {
+      line.action = CommandLine::Action::kVersion;
+      return line;
+    } else if (!options_end && word == "--no-banner") {
+      line.start.banner = false;
+    } else if (!options_end && word == "-") {
+      dash = true;
+    } else if (!options_end && word.size() > 1 && word[0] == '-') {
+      return Refused("fvx: unknown option " + word + " (fvx --help lists the options)");
+    } else {
+      line.names.push_back(word);
+    }
+  }
+  if (dash && !line.names.empty()) {
+    return Refused("fvx: - (standard input) cannot be viewed together with other files");
+  }
+  if (dash && stdin_is_terminal) {
+    return Refused("fvx: - means standard input, and standard input is the terminal");
+  }
+  line.start.standard_input = dash || (line.names.empty() && !stdin_is_terminal);
+  return line;
+}
+
+std::string UsageText() {
+  return "Usage: fvx [--no-banner] [FILE...]\n"
+         "       fvx [--no-banner] MASK\n"
+         "       COMMAND | fvx [--no-banner] [-]\n"
+         "\n"
+         "View a file, as text or as a hex dump, in a full-screen viewer.\n"
+         "With several FILEs the first is viewed and the others after it, in\n"
+         "turn. A MASK (a name with * or ?, quoted) or no FILE opens the file\n"
+         "picker. Without a FILE, a standard input that is not a terminal (or\n"
+         "\"-\") is read and viewed under the name STDIN.\n"
+         "\n"
+         "Options:\n"
+         "  -h, --help     show this help and end\n"
+         "  --version      show the version and end\n"
+         "  --no-banner    start without the banner (as FVX_BANNER=off)\n"
+         "  --             end of the options: the words after it are names\n"
+         "\n"
+         "Environment:\n"
+         "  FVX_DRIVES     the drives, as letter=directory pairs apart by \";\"\n"
+         "                 (C=/;D=/mnt/data); unset: C=/ only\n"
+         "  FVX_HEAP       the memory budget in bytes, or with K or M (640K);\n"
+         "                 unset: 655360\n"
+         "  FVX_PRINTER    the file or device printing writes to; unset: a pipe\n"
+         "                 to lpr\n"
+         "  FVX_BANNER     off: start without the banner\n"
+         "  COMSPEC        the command interpreter for child programs; unset:\n"
+         "                 fvx-command beside fvx\n"
+         "  NO_COLOR       any value: monochrome display\n"
+         "\n"
+         "The keys: press F1 while viewing a file; the README lists them too.\n";
+}
+
+std::string VersionText() { return std::string("fvx ") + kVersion + "\n"; }
+
+}  // namespace fvx::shell
