@@ -15,25 +15,25 @@
 #include <string>
 #include <thread>
 
-#include "tests/support/temp_dir.h"
-#include "tests/support/tmux_session.h"
+#include "tests/support/fvx_tmux_test.h"
 
 namespace fvx::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Fvx() { return TmuxSession::Quote(TmuxSession::BuildPath("fvx")); }
-
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class FvxTerminalTest : public ::testing::Test {
+class FvxTerminalTest : public FvxTmuxTest {
  protected:
+  FvxTerminalTest() : FvxTmuxTest("fvx-term") {}
+
   void SetUp() override {
-    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+    FvxTmuxTest::SetUp();
+    if (IsSkipped()) return;
     std::ofstream out(dir_ / "LINES.TXT", std::ios::binary);
     for (int i = 1; i <= 100; ++i) out << "line " << i << "\r\n";
   }
@@ -51,9 +51,9 @@ class FvxTerminalTest : public ::testing::Test {
         "export LC_ALL=C.UTF-8 FVX_DRIVES=" + Q("C=" + dir_.string()) + " TMPDIR=" + Q(tmp_);
     for (const auto& [name, value] : env) exports += " " + name + "=" + TmuxSession::Quote(value);
     fs::create_directories(tmp_);
-    tmux_ = std::make_unique<TmuxSession>(exports + "; stty -g > " + Q(before_) + "; " + arguments +
-                                              "; s=$?; stty -g > " + Q(after_) + "; (exit $s)",
-                                          options);
+    Start(exports + "; stty -g > " + Q(before_) + "; " + arguments + "; s=$?; stty -g > " +
+              Q(after_) + "; (exit $s)",
+          options);
   }
   void LaunchFvx(const std::string& arguments, int cols = 80, int rows = 25,
                  const std::vector<std::pair<std::string, std::string>>& env = {}) {
@@ -61,14 +61,6 @@ class FvxTerminalTest : public ::testing::Test {
   }
   static std::string Q(const fs::path& path) { return TmuxSession::Quote(path.string()); }
 
-  TmuxSession& T() { return *tmux_; }
-  std::string Row(int row) {
-    const auto rows = T().Rows();
-    return row <= static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(row - 1)] : "";
-  }
-  void Expect(const std::string& text) {
-    ASSERT_TRUE(T().WaitForText(text)) << "waiting for \"" << text << "\"\n" << T().Text();
-  }
   // Wait until row `row` begins with `text`.
   void ExpectRow(int row, const std::string& text) {
     for (int i = 0; i < 200 && !Row(row).starts_with(text); ++i) {
@@ -94,12 +86,9 @@ class FvxTerminalTest : public ::testing::Test {
   // The number after "Line:" on the top row.
   int TopLineNumber() { return std::atoi(Row(1).substr(7).c_str()); }
 
-  TempDir temp_{"fvx-term"};
-  const fs::path dir_ = temp_.Path();
   const fs::path tmp_ = dir_ / "tmp";
   const fs::path before_ = dir_ / "stty.before";
   const fs::path after_ = dir_ / "stty.after";
-  std::unique_ptr<TmuxSession> tmux_;
 };
 
 TEST_F(FvxTerminalTest, At80x24TheBottomRowHoldsTheNamePromptsAndMessages) {
@@ -347,7 +336,7 @@ class FvxWithoutTerminalTest : public ::testing::Test {
     const fs::path status = dir_ / "status";
     // setsid: no controlling terminal; standard input, output and error
     // are files.
-    const std::string line = "env " + env + " setsid -w " + Fvx() + " " + arguments +
+    const std::string line = "env " + env + " setsid -w " + FvxTmuxTest::Fvx() + " " + arguments +
                              " < /dev/null > " + Q(out) + " 2> " + Q(err) + "; echo $? > " +
                              Q(status);
     EXPECT_EQ(std::system(line.c_str()), 0) << line;
