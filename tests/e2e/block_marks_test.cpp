@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 
+#include "tests/support/file_bytes.h"
 #include "tests/support/fvx_tmux_test.h"
 
 namespace fvx::test {
@@ -32,10 +33,7 @@ class BlockMarksTest : public FvxTmuxTest {
     std::ofstream out(dir_ / name, std::ios::binary);
     out << bytes;
   }
-  std::string Read(const std::string& name) {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string Read(const std::string& name) { return FileBytes(dir_ / name); }
   // fvx on `file`, past the banner; `limits` are shell commands run first
   // in the shell that becomes fvx.
   void Launch(const std::string& file, const std::string& limits = "") {

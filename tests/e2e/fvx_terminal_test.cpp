@@ -15,17 +15,13 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/file_bytes.h"
 #include "tests/support/fvx_tmux_test.h"
 
 namespace fvx::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 class FvxTerminalTest : public FvxTmuxTest {
  protected:
@@ -74,7 +70,7 @@ class FvxTerminalTest : public FvxTmuxTest {
   void ExpectEnd() {
     ASSERT_TRUE(T().WaitForExit()) << T().Text();
     EXPECT_EQ(T().ExitStatus(), 0) << T().Text();
-    EXPECT_EQ(ReadAll(after_), ReadAll(before_)) << "stty -g before and after differ";
+    EXPECT_EQ(FileBytes(after_), FileBytes(before_)) << "stty -g before and after differ";
     EXPECT_EQ(T().Format("#{alternate_on}"), "0") << "the alternate screen is left";
   }
   // Send a signal to fvx (the pane's shell's child).
@@ -261,7 +257,7 @@ TEST_F(FvxTerminalTest, ACrashGivesTheTerminalBackAsItWasAndIsNotHidden) {
     ASSERT_NO_FATAL_FAILURE(Signal(c.signal));
     ASSERT_TRUE(T().WaitForExit()) << T().Text();
     EXPECT_EQ(T().ExitStatus(), c.status);
-    EXPECT_EQ(ReadAll(after_), ReadAll(before_)) << "stty -g before and after differ";
+    EXPECT_EQ(FileBytes(after_), FileBytes(before_)) << "stty -g before and after differ";
     EXPECT_EQ(T().Format("#{alternate_on}"), "0") << "the alternate screen is left";
     EXPECT_EQ(T().Format("#{mouse_any_flag}"), "0") << "mouse reporting is off";
     EXPECT_EQ(T().Format("#{keypad_flag}"), "0") << "keypad mode is off";
@@ -282,13 +278,13 @@ TEST_F(FvxTerminalTest, AStopGivesTheTerminalBackAndTheContinuationRepaints) {
   ASSERT_NO_FATAL_FAILURE(Expect("Stopped"));
   T().SendText("stty -g > " + Q(after_) + "; fg\n");
   ASSERT_NO_FATAL_FAILURE(ExpectRow(3, "line 1 "));
-  EXPECT_EQ(ReadAll(after_), ReadAll(before_)) << "while stopped the terminal is the shell's";
+  EXPECT_EQ(FileBytes(after_), FileBytes(before_)) << "while stopped the terminal is the shell's";
   EXPECT_TRUE(Row(25).starts_with(" C:\\LINES.TXT")) << T().Text();
   T().SendKeys({"F10"});
   ASSERT_NO_FATAL_FAILURE(Expect("ready>"));
   T().SendText("stty -g > " + Q(after_) + "; exit\n");
   ASSERT_TRUE(T().WaitForExit()) << T().Text();
-  EXPECT_EQ(ReadAll(after_), ReadAll(before_));
+  EXPECT_EQ(FileBytes(after_), FileBytes(before_));
 }
 
 TEST_F(FvxTerminalTest, AHungUpTerminalEndsTheProgram) {
@@ -298,7 +294,7 @@ TEST_F(FvxTerminalTest, AHungUpTerminalEndsTheProgram) {
   Launch("setsid sh -c 'echo $$ > " + Q(pid_file) + "; exec " + Fvx() +
          " --no-banner LINES.TXT'; sleep 60");
   ASSERT_NO_FATAL_FAILURE(ExpectRow(3, "line 1 "));
-  const std::string pid = std::to_string(std::atoi(ReadAll(pid_file).c_str()));
+  const std::string pid = std::to_string(std::atoi(FileBytes(pid_file).c_str()));
   ASSERT_NE(pid, "0");
   tmux_.reset();  // the terminal goes
   const std::string alive = "kill -0 " + pid + " 2>/dev/null";
@@ -311,7 +307,7 @@ TEST_F(FvxTerminalTest, AHungUpTerminalEndsTheProgram) {
 TEST_F(FvxTerminalTest, TermDumbIsRefusedAndTheTerminalLeftAlone) {
   Launch(Fvx() + " LINES.TXT 2> " + Q(dir_ / "err"), 80, 25, {{"TERM", "dumb"}});
   ASSERT_NO_FATAL_FAILURE(ExpectEnd());
-  EXPECT_EQ(ReadAll(dir_ / "err"),
+  EXPECT_EQ(FileBytes(dir_ / "err"),
             "fvx: terminal type \"dumb\" cannot be used: it cannot move the cursor (see TERM)\n");
 }
 
@@ -341,9 +337,9 @@ class FvxWithoutTerminalTest : public ::testing::Test {
                              Q(status);
     EXPECT_EQ(std::system(line.c_str()), 0) << line;
     Run run;
-    run.status = std::atoi(ReadAll(status).c_str());
-    run.out = ReadAll(out);
-    run.err = ReadAll(err);
+    run.status = std::atoi(FileBytes(status).c_str());
+    run.out = FileBytes(out);
+    run.err = FileBytes(err);
     return run;
   }
   static std::string Q(const fs::path& path) { return TmuxSession::Quote(path.string()); }
