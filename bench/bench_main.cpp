@@ -13,7 +13,6 @@
 // rather than the disk. Then search (search_bench.cpp) and the 8.3 view of
 // a directory of 10,000 names (names_bench.cpp).
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,8 +27,8 @@
 
 #include "bench/charset_bench.h"
 #include "bench/names_bench.h"
-#include "bench/proc_status.h"
 #include "bench/dir_list_bench.h"
+#include "bench/measure.h"
 #include "bench/search_bench.h"
 #include "bench/tree_bench.h"
 #include "bench/zip_bench.h"
@@ -42,22 +41,7 @@
 namespace fvx {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 5;
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-double Best(int runs, const std::function<double()>& once) {
-  double best = 1e30;
-  for (int i = 0; i < runs; ++i) best = std::min(best, once());
-  return best;
-}
-
-double TimeOf(const std::function<void()>& work) {
-  const auto start = Clock::now();
-  work();
-  return Seconds(Clock::now() - start);
-}
 
 void WriteFile(const std::filesystem::path& path, std::int64_t size,
                const std::function<void(std::string&, std::int64_t)>& fill) {
@@ -102,11 +86,7 @@ void MakeFiles(const std::filesystem::path& dir) {
 }
 
 double Command(const std::string& line, int runs = kRuns) {
-  return Best(runs, [&] {
-    return TimeOf([&] {
-      if (std::system(line.c_str()) != 0) std::cerr << "failed: " << line << "\n";
-    });
-  });
+  return Best(runs, [&] { return TimeCommand(line); });
 }
 
 // Each key on a file of one line, after its first End, as the user would
@@ -258,17 +238,6 @@ class Bench {
   std::unique_ptr<Browser> browser_;
 };
 
-std::string Ms(double seconds) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%10.3f", seconds * 1000);
-  return text;
-}
-
-std::string Ratio(double seconds, double wc) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%8.2fx", seconds / wc);
-  return text;
-}
 
 void Print(const KeyFigures& k) {
   std::cout << "\n" << k.file << ", keys after the first End (" << Ms(k.first_end)

@@ -10,7 +10,6 @@
 #include "bench/dir_list_bench.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -18,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/measure.h"
 #include "dos/dos.h"
 #include "filesel/dir_list.h"
 #include "toolkit/scripted_console.h"
@@ -27,29 +27,7 @@ namespace fvx {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 5;
-
-double TimeOf(const auto& work) {
-  const auto start = Clock::now();
-  work();
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-long StatusKib(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field, 0) == 0) return std::strtol(line.c_str() + field.size(), nullptr, 10);
-  }
-  return -1;
-}
-
-bool ResetPeakResident() {
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
-  return static_cast<bool>(clear.flush());
-}
 
 // Files with names as a Linux directory has them: lower case, each a legal
 // 8.3 name once upper-cased.
@@ -76,14 +54,12 @@ ListFigures Measure(DirectoryList& list, const std::filesystem::path& host,
   f.files = files;
   const std::string ls = "ls -U '" + host.string() + "' > /dev/null";
   for (int run = 0; run < kRuns; ++run) {
-    f.ls = std::min(f.ls, TimeOf([&] {
-      if (std::system(ls.c_str()) != 0) std::cerr << "failed: " << ls << "\n";
-    }));
+    f.ls = std::min(f.ls, TimeCommand(ls));
     list.SetMask(dos_dir + "*.*", dosattr::kAny);
-    const long before = StatusKib("VmRSS:");
+    const long before = ProcStatusKib("VmRSS:");
     const bool reset = ResetPeakResident();
     f.load = std::min(f.load, TimeOf([&] { list.LoadList(); }));
-    if (reset && before >= 0) f.added_kib = std::max(f.added_kib, StatusKib("VmHWM:") - before);
+    if (reset && before >= 0) f.added_kib = std::max(f.added_kib, ProcStatusKib("VmHWM:") - before);
   }
   f.kept = list.Count();
   return f;

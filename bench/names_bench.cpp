@@ -25,7 +25,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -34,7 +33,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "bench/proc_status.h"
+#include "bench/measure.h"
 #include "browser/browser.h"
 #include "dos/dos_state.h"
 
@@ -42,15 +41,8 @@ namespace fvx {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 7;
 constexpr int kNames = 10000;
-
-double TimeOf(const auto& work) {
-  const auto start = Clock::now();
-  work();
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 std::vector<std::string> MakeNames(const std::filesystem::path& dir) {
   std::filesystem::create_directories(dir);
@@ -87,11 +79,6 @@ void RunNamesBench(Browser& browser, const std::filesystem::path& root) {
 
   const std::string ls = "ls -U '" + dir.string() + "' > /dev/null";
   const std::string ls_long = "ls -U -l '" + dir.string() + "' > /dev/null";
-  const auto shell = [](const std::string& line) {
-    return TimeOf([&] {
-      if (std::system(line.c_str()) != 0) std::cerr << "failed: " << line << "\n";
-    });
-  };
   const auto open = [&] {
     browser.OpenFile(last);
     if (browser.TakeStatus() != 0) throw std::runtime_error("cannot open " + last);
@@ -115,8 +102,8 @@ void RunNamesBench(Browser& browser, const std::filesystem::path& root) {
   };
   for (int run = 0; run < kRuns; ++run) {
     const double times[] = {
-        shell(ls),
-        shell(ls_long),
+        TimeCommand(ls),
+        TimeCommand(ls_long),
         (drop(), TimeOf(open)),
         TimeOf(open),
         (drop(), TimeOf(find)),

@@ -16,7 +16,6 @@
 #include "bench/search_bench.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -26,29 +25,17 @@
 #include <string>
 #include <vector>
 
+#include "bench/measure.h"
 #include "browser/browser.h"
 
 namespace fvx {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 5;
 
-double TimeOf(const auto& work) {
-  const auto start = Clock::now();
-  work();
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 // grep exits with 1 when it counts nothing; that is the expected outcome.
-double Shell(const std::string& line) {
-  return TimeOf([&] {
-    if (std::system((line + " > /dev/null || true").c_str()) != 0) {
-      std::cerr << "failed: " << line << "\n";
-    }
-  });
-}
+double Shell(const std::string& line) { return TimeCommand(line + " > /dev/null || true"); }
 
 void Write(const std::filesystem::path& path, std::int64_t size,
            const std::function<void(std::string&)>& fill) {

@@ -9,13 +9,13 @@
 #include "bench/tree_bench.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
 
+#include "bench/measure.h"
 #include "dos/dos.h"
 #include "filesel/dir_tree.h"
 #include "toolkit/scripted_console.h"
@@ -25,20 +25,7 @@ namespace fvx {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 5;
-
-double TimeOf(const auto& work) {
-  const auto start = Clock::now();
-  work();
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-std::string Ms(double seconds) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%10.3f", seconds * 1000);
-  return text;
-}
 
 }  // namespace
 
@@ -54,9 +41,7 @@ void RunTreeBench(const std::filesystem::path& host_dir) {
   double build = 1e30;
   double found = 1e30;
   for (int run = 0; run < kRuns; ++run) {
-    found = std::min(found, TimeOf([&] {
-      if (std::system(find.c_str()) != 0) std::cerr << "failed: " << find << "\n";
-    }));
+    found = std::min(found, TimeCommand(find));
     build = std::min(build, TimeOf([&] { tree->BuildTree(); }));
   }
 
@@ -66,9 +51,7 @@ void RunTreeBench(const std::filesystem::path& host_dir) {
   auto row = [&](const char* what, double seconds) {
     std::string label = what;
     label.resize(28, ' ');
-    char ratio[32];
-    std::snprintf(ratio, sizeof ratio, "%8.2fx", seconds / found);
-    std::cout << "  " << label << Ms(seconds) << ratio << "\n";
+    std::cout << "  " << label << Ms(seconds) << Ratio(seconds, found) << "\n";
   };
   row("find | head -210", found);
   row("BuildTree", build);

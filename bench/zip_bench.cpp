@@ -10,7 +10,6 @@
 #include "bench/zip_bench.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -19,6 +18,7 @@
 #include <random>
 #include <string>
 
+#include "bench/measure.h"
 #include "dos/dos.h"
 #include "shell/program.h"
 #include "shell/shell.h"
@@ -30,24 +30,11 @@
 namespace fvx {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 5;
 constexpr int kMembers = 300;
 constexpr std::int64_t kArchiveBytes = std::int64_t{1} << 30;
 constexpr std::int64_t kMemberBytes = std::int64_t{100} << 20;
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-template <typename Work>
-double BestOf(int runs, Work&& work) {
-  double best = 1e30;
-  for (int i = 0; i < runs; ++i) {
-    const auto start = Clock::now();
-    work();
-    best = std::min(best, Seconds(Clock::now() - start));
-  }
-  return best;
-}
 
 void Put(std::string& out, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
@@ -101,7 +88,7 @@ bool Run(const std::string& line) {
 void Row(const std::string& what, double seconds, double reference) {
   std::string label = what;
   label.resize(40, ' ');
-  std::printf("  %s%10.3f%8.2fx\n", label.c_str(), seconds * 1000, seconds / reference);
+  std::cout << "  " << label << Ms(seconds) << Ratio(seconds, reference) << "\n";
 }
 
 }  // namespace
@@ -123,7 +110,7 @@ void RunZipBench(const std::filesystem::path& dir) {
   zip::MemberTable table;
   if (!table.Allocate()) return;
   int count = 0;
-  const double read_members = BestOf(kRuns, [&] { count = table.ReadMembers("C:\\BIG.ZIP"); });
+  const double read_members = BestTime(kRuns, [&] { count = table.ReadMembers("C:\\BIG.ZIP"); });
 
   shell::Shell shell;
   if (!shell::SetupAll(shell)) return;
@@ -138,10 +125,10 @@ void RunZipBench(const std::filesystem::path& dir) {
   double unzip = 1e30;
   double view = 1e30;
   for (int run = 0; run < kRuns; ++run) {
-    unzip = std::min(unzip, BestOf(1, [&] { Run(unzip_p); }));
+    unzip = std::min(unzip, TimeOf([&] { Run(unzip_p); }));
     fs::remove(copy);
     console.PushKeys({0x4400});  // F10 ends the view once its page is drawn
-    view = std::min(view, BestOf(1, [&] { zip::ViewMember(shell); }));
+    view = std::min(view, TimeOf([&] { zip::ViewMember(shell); }));
   }
   const bool left = fs::exists(dir / "!$!");
 

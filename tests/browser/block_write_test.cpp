@@ -15,6 +15,7 @@
 #include "browser/block_writer.h"
 #include "browser_fixture.h"
 #include "dos/dos_state.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/file_size_limit.h"
 
 namespace fvx::browser_test {
@@ -68,8 +69,7 @@ class BlockWriteTest : public BrowserTest {
   std::string Block() const { return bytes_.substr(kBegin, kEnd - kBegin); }
   std::optional<std::string> Read(const std::filesystem::path& path) const {
     if (!std::filesystem::exists(path)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return fvx::test::FileBytes(path);
   }
   std::vector<std::string> Reported() const {
     std::vector<std::string> lines;

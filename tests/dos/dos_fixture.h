@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/file_bytes.h"
 #include "tests/support/scoped_env.h"
 #include "dos/dos.h"
 #include "dos/dos_spawn.h"
@@ -53,10 +54,7 @@ class TempTree {
   }
   void Dir(const std::string& rel) const { fs::create_directories(Path(rel)); }
   void Link(const std::string& rel, const std::string& target) const { fs::create_symlink(target, Path(rel)); }
-  std::string Read(const std::string& rel) const {
-    std::ifstream in(Path(rel), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string Read(const std::string& rel) const { return FileBytes(Path(rel)); }
   bool Exists(const std::string& rel) const { return fs::exists(fs::symlink_status(Path(rel))); }
   // The names in a directory, sorted.
   std::vector<std::string> Names(const std::string& rel = "") const {

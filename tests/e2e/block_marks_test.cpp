@@ -13,8 +13,8 @@
 #include <random>
 #include <string>
 
-#include "tests/support/temp_dir.h"
-#include "tests/support/tmux_session.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/fvx_tmux_test.h"
 
 namespace fvx::test {
 namespace {
@@ -25,43 +25,21 @@ std::string Lines(int first, int last, const std::string& tail = "") {
   return text;
 }
 
-class BlockMarksTest : public ::testing::Test {
+class BlockMarksTest : public FvxTmuxTest {
  protected:
-  void SetUp() override {
-    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-  }
+  BlockMarksTest() : FvxTmuxTest("fvx-e2e-block") {}
 
   void Write(const std::string& name, const std::string& bytes) {
     std::ofstream out(dir_ / name, std::ios::binary);
     out << bytes;
   }
-  std::string Read(const std::string& name) {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string Read(const std::string& name) { return FileBytes(dir_ / name); }
   // fvx on `file`, past the banner; `limits` are shell commands run first
   // in the shell that becomes fvx.
   void Launch(const std::string& file, const std::string& limits = "") {
-    TmuxSession::Options options;
-    options.env = {{"LANG", "C.UTF-8"},
-                   {"LC_ALL", "C.UTF-8"},
-                   {"FVX_DRIVES", "C=" + dir_.string()}};
-    options.cwd = dir_.string();
-    tmux_ = std::make_unique<TmuxSession>(
-        "sh -c " +
-            TmuxSession::Quote(limits + " exec " +
-                               TmuxSession::Quote(TmuxSession::BuildPath("fvx")) + " " + file) +
-            "; echo \"fvx ended: $?\"; exec sleep 60",
-        options);
-    ASSERT_NO_FATAL_FAILURE(Expect("Press any key to begin."));
-    std::system("sleep 0.8");  // the banner's deaf time
-    T().SendKeys({"Enter"});
-    ASSERT_NO_FATAL_FAILURE(Expect("Line: 1 "));
-  }
-  TmuxSession& T() { return *tmux_; }
-  std::string Row(int row) { return T().Rows().at(static_cast<std::size_t>(row - 1)); }
-  void Expect(const std::string& text) {
-    ASSERT_TRUE(T().WaitForText(text)) << "waiting for \"" << text << "\"\n" << T().Text();
+    LaunchOptions launch;
+    launch.before = limits;
+    ASSERT_NO_FATAL_FAILURE(OpenPastBanner(file, launch));
   }
   // "File to write to: " answered with `name`.
   void WriteBlockTo(const std::string& name) {
@@ -70,14 +48,6 @@ class BlockMarksTest : public ::testing::Test {
     T().SendText(name);
     T().SendKeys({"Enter"});
   }
-  void End() {
-    T().SendKeys({"F10"});
-    ASSERT_NO_FATAL_FAILURE(Expect("fvx ended: 0"));
-  }
-
-  TempDir temp_{"fvx-e2e-block"};
-  const std::filesystem::path dir_ = temp_.Path();
-  std::unique_ptr<TmuxSession> tmux_;
 };
 
 TEST_F(BlockMarksTest, AMarkerIsJumpedBackToAndABlockWrittenToAFile) {

@@ -16,18 +16,20 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/temp_dir.h"
-#include "tests/support/tmux_session.h"
+#include "tests/support/fvx_tmux_test.h"
 
 namespace fvx::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-class ChooserE2e : public ::testing::Test {
+class ChooserE2e : public FvxTmuxTest {
  protected:
+  ChooserE2e() : FvxTmuxTest("fvx-e2e-chooser") {}
+
   void SetUp() override {
-    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+    FvxTmuxTest::SetUp();
+    if (IsSkipped()) return;
     std::ofstream out(dir_ / "NOTES.TXT", std::ios::binary);
     for (int i = 1; i <= 60; ++i) out << "note " << i << "\r\n";
     fs::create_directories(dir_ / "SUB");
@@ -48,19 +50,8 @@ class ChooserE2e : public ::testing::Test {
 
   // fvx NOTES.TXT, past its banner.
   void Launch() {
-    TmuxSession::Options options;
-    options.env = {{"LANG", "C.UTF-8"},
-                   {"LC_ALL", "C.UTF-8"},
-                   {"FVX_DRIVES", "C=" + dir_.string()}};
-    options.cwd = dir_.string();
-    tmux_ = std::make_unique<TmuxSession>(
-        TmuxSession::Quote(TmuxSession::BuildPath("fvx")) +
-            " --no-banner NOTES.TXT; echo \"fvx ended: $?\"; exec sleep 60",
-        options);
+    LaunchFvx("--no-banner NOTES.TXT");
     ASSERT_NO_FATAL_FAILURE(Expect("note 1"));
-  }
-  void Expect(const std::string& text) {
-    ASSERT_TRUE(tmux_->WaitForText(text)) << "waiting for \"" << text << "\"\n" << tmux_->Text();
   }
   // Wait until `text` is off the screen.
   void ExpectGone(const std::string& text) {
@@ -70,7 +61,6 @@ class ChooserE2e : public ::testing::Test {
     ASSERT_EQ(tmux_->Text().find(text), std::string::npos) << "\"" << text << "\" stays\n"
                                                            << tmux_->Text();
   }
-  std::string Row(int row) { return tmux_->Rows().at(static_cast<std::size_t>(row - 1)); }
   // Keys one after another, so that Esc and the next key are not read as
   // one Alt key.
   void Send(std::initializer_list<std::string> keys) {
@@ -85,16 +75,9 @@ class ChooserE2e : public ::testing::Test {
     }
     return false;
   }
-  void End() {
-    Send({"F10"});
-    ASSERT_NO_FATAL_FAILURE(Expect("fvx ended: 0"));
-  }
 
-  TempDir temp_{"fvx-e2e-chooser"};
   TempDir stage_dir_{"fvx-e2e-stage"};
-  const fs::path dir_ = temp_.Path();
   const fs::path stage_ = stage_dir_.Path();
-  std::unique_ptr<TmuxSession> tmux_;
 };
 
 TEST_F(ChooserE2e, AnArchivesMembersAreListedViewedAndExtracted) {

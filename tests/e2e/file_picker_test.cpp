@@ -10,16 +10,18 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/temp_dir.h"
-#include "tests/support/tmux_session.h"
+#include "tests/support/fvx_tmux_test.h"
 
 namespace fvx::test {
 namespace {
 
-class FilePickerE2e : public ::testing::Test {
+class FilePickerE2e : public FvxTmuxTest {
  protected:
+  FilePickerE2e() : FvxTmuxTest("fvx-e2e-picker") {}
+
   void SetUp() override {
-    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+    FvxTmuxTest::SetUp();
+    if (IsSkipped()) return;
     for (const char* name : {"ALPHA.TXT", "BRAVO.TXT", "CHARLIE.TXT", "NOTES.TXT"}) {
       std::ofstream(dir_ / name, std::ios::binary) << "this is " << name << "\r\n";
     }
@@ -29,33 +31,10 @@ class FilePickerE2e : public ::testing::Test {
 
   // fvx with `arguments`, past its banner.
   void Launch(const std::string& arguments) {
-    TmuxSession::Options options;
-    options.env = {{"LANG", "C.UTF-8"},
-                   {"LC_ALL", "C.UTF-8"},
-                   {"FVX_DRIVES", "C=" + dir_.string()}};
-    options.cwd = dir_.string();
-    tmux_ = std::make_unique<TmuxSession>(
-        TmuxSession::Quote(TmuxSession::BuildPath("fvx")) + " " + arguments +
-            "; echo \"fvx ended: $?\"; exec sleep 60",
-        options);
-    ASSERT_NO_FATAL_FAILURE(Expect("Press any key to begin."));
-    std::system("sleep 0.8");   // the banner does not take keys at once
-    tmux_->SendKeys({"Enter"});
+    LaunchFvx(arguments);
+    ASSERT_NO_FATAL_FAILURE(PassBanner());
   }
-  void Expect(const std::string& text) {
-    ASSERT_TRUE(tmux_->WaitForText(text)) << "waiting for \"" << text << "\"\n" << tmux_->Text();
-  }
-  std::string Row(int row) { return tmux_->Rows().at(static_cast<std::size_t>(row - 1)); }
   void Send(std::initializer_list<std::string> keys) { tmux_->SendKeys(keys); }
-  // F10, and the shell has the terminal back with status 0.
-  void End() {
-    Send({"F10"});
-    ASSERT_NO_FATAL_FAILURE(Expect("fvx ended: 0"));
-  }
-
-  TempDir temp_{"fvx-e2e-picker"};
-  const std::filesystem::path dir_ = temp_.Path();
-  std::unique_ptr<TmuxSession> tmux_;
 };
 
 TEST_F(FilePickerE2e, WithoutAFileWalkIntoADirectoryAndBackThenTypeAName) {

@@ -15,25 +15,21 @@
 #include <string>
 #include <thread>
 
-#include "tests/support/temp_dir.h"
-#include "tests/support/tmux_session.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/fvx_tmux_test.h"
 
 namespace fvx::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Fvx() { return TmuxSession::Quote(TmuxSession::BuildPath("fvx")); }
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-class FvxTerminalTest : public ::testing::Test {
+class FvxTerminalTest : public FvxTmuxTest {
  protected:
+  FvxTerminalTest() : FvxTmuxTest("fvx-term") {}
+
   void SetUp() override {
-    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+    FvxTmuxTest::SetUp();
+    if (IsSkipped()) return;
     std::ofstream out(dir_ / "LINES.TXT", std::ios::binary);
     for (int i = 1; i <= 100; ++i) out << "line " << i << "\r\n";
   }
@@ -51,9 +47,9 @@ class FvxTerminalTest : public ::testing::Test {
         "export LC_ALL=C.UTF-8 FVX_DRIVES=" + Q("C=" + dir_.string()) + " TMPDIR=" + Q(tmp_);
     for (const auto& [name, value] : env) exports += " " + name + "=" + TmuxSession::Quote(value);
     fs::create_directories(tmp_);
-    tmux_ = std::make_unique<TmuxSession>(exports + "; stty -g > " + Q(before_) + "; " + arguments +
-                                              "; s=$?; stty -g > " + Q(after_) + "; (exit $s)",
-                                          options);
+    Start(exports + "; stty -g > " + Q(before_) + "; " + arguments + "; s=$?; stty -g > " +
+              Q(after_) + "; (exit $s)",
+          options);
   }
   void LaunchFvx(const std::string& arguments, int cols = 80, int rows = 25,
                  const std::vector<std::pair<std::string, std::string>>& env = {}) {
@@ -61,14 +57,6 @@ class FvxTerminalTest : public ::testing::Test {
   }
   static std::string Q(const fs::path& path) { return TmuxSession::Quote(path.string()); }
 
-  TmuxSession& T() { return *tmux_; }
-  std::string Row(int row) {
-    const auto rows = T().Rows();
-    return row <= static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(row - 1)] : "";
-  }
-  void Expect(const std::string& text) {
-    ASSERT_TRUE(T().WaitForText(text)) << "waiting for \"" << text << "\"\n" << T().Text();
-  }
   // Wait until row `row` begins with `text`.
   void ExpectRow(int row, const std::string& text) {
     for (int i = 0; i < 200 && !Row(row).starts_with(text); ++i) {
@@ -82,7 +70,7 @@ class FvxTerminalTest : public ::testing::Test {
   void ExpectEnd() {
     ASSERT_TRUE(T().WaitForExit()) << T().Text();
     EXPECT_EQ(T().ExitStatus(), 0) << T().Text();
-    EXPECT_EQ(ReadAll(after_), ReadAll(before_)) << "stty -g before and after differ";
+    EXPECT_EQ(FileBytes(after_), FileBytes(before_)) << "stty -g before and after differ";
     EXPECT_EQ(T().Format("#{alternate_on}"), "0") << "the alternate screen is left";
   }
   // Send a signal to fvx (the pane's shell's child).
@@ -94,12 +82,9 @@ class FvxTerminalTest : public ::testing::Test {
   // The number after "Line:" on the top row.
   int TopLineNumber() { return std::atoi(Row(1).substr(7).c_str()); }
 
-  TempDir temp_{"fvx-term"};
-  const fs::path dir_ = temp_.Path();
   const fs::path tmp_ = dir_ / "tmp";
   const fs::path before_ = dir_ / "stty.before";
   const fs::path after_ = dir_ / "stty.after";
-  std::unique_ptr<TmuxSession> tmux_;
 };
 
 TEST_F(FvxTerminalTest, At80x24TheBottomRowHoldsTheNamePromptsAndMessages) {
@@ -272,7 +257,7 @@ TEST_F(FvxTerminalTest, ACrashGivesTheTerminalBackAsItWasAndIsNotHidden) {
     ASSERT_NO_FATAL_FAILURE(Signal(c.signal));
     ASSERT_TRUE(T().WaitForExit()) << T().Text();
     EXPECT_EQ(T().ExitStatus(), c.status);
-    EXPECT_EQ(ReadAll(after_), ReadAll(before_)) << "stty -g before and after differ";
+    EXPECT_EQ(FileBytes(after_), FileBytes(before_)) << "stty -g before and after differ";
     EXPECT_EQ(T().Format("#{alternate_on}"), "0") << "the alternate screen is left";
     EXPECT_EQ(T().Format("#{mouse_any_flag}"), "0") << "mouse reporting is off";
     EXPECT_EQ(T().Format("#{keypad_flag}"), "0") << "keypad mode is off";
@@ -293,13 +278,13 @@ TEST_F(FvxTerminalTest, AStopGivesTheTerminalBackAndTheContinuationRepaints) {
   ASSERT_NO_FATAL_FAILURE(Expect("Stopped"));
   T().SendText("stty -g > " + Q(after_) + "; fg\n");
   ASSERT_NO_FATAL_FAILURE(ExpectRow(3, "line 1 "));
-  EXPECT_EQ(ReadAll(after_), ReadAll(before_)) << "while stopped the terminal is the shell's";
+  EXPECT_EQ(FileBytes(after_), FileBytes(before_)) << "while stopped the terminal is the shell's";
   EXPECT_TRUE(Row(25).starts_with(" C:\\LINES.TXT")) << T().Text();
   T().SendKeys({"F10"});
   ASSERT_NO_FATAL_FAILURE(Expect("ready>"));
   T().SendText("stty -g > " + Q(after_) + "; exit\n");
   ASSERT_TRUE(T().WaitForExit()) << T().Text();
-  EXPECT_EQ(ReadAll(after_), ReadAll(before_));
+  EXPECT_EQ(FileBytes(after_), FileBytes(before_));
 }
 
 TEST_F(FvxTerminalTest, AHungUpTerminalEndsTheProgram) {
@@ -309,7 +294,7 @@ TEST_F(FvxTerminalTest, AHungUpTerminalEndsTheProgram) {
   Launch("setsid sh -c 'echo $$ > " + Q(pid_file) + "; exec " + Fvx() +
          " --no-banner LINES.TXT'; sleep 60");
   ASSERT_NO_FATAL_FAILURE(ExpectRow(3, "line 1 "));
-  const std::string pid = std::to_string(std::atoi(ReadAll(pid_file).c_str()));
+  const std::string pid = std::to_string(std::atoi(FileBytes(pid_file).c_str()));
   ASSERT_NE(pid, "0");
   tmux_.reset();  // the terminal goes
   const std::string alive = "kill -0 " + pid + " 2>/dev/null";
@@ -322,7 +307,7 @@ TEST_F(FvxTerminalTest, AHungUpTerminalEndsTheProgram) {
 TEST_F(FvxTerminalTest, TermDumbIsRefusedAndTheTerminalLeftAlone) {
   Launch(Fvx() + " LINES.TXT 2> " + Q(dir_ / "err"), 80, 25, {{"TERM", "dumb"}});
   ASSERT_NO_FATAL_FAILURE(ExpectEnd());
-  EXPECT_EQ(ReadAll(dir_ / "err"),
+  EXPECT_EQ(FileBytes(dir_ / "err"),
             "fvx: terminal type \"dumb\" cannot be used: it cannot move the cursor (see TERM)\n");
 }
 
@@ -347,14 +332,14 @@ class FvxWithoutTerminalTest : public ::testing::Test {
     const fs::path status = dir_ / "status";
     // setsid: no controlling terminal; standard input, output and error
     // are files.
-    const std::string line = "env " + env + " setsid -w " + Fvx() + " " + arguments +
+    const std::string line = "env " + env + " setsid -w " + FvxTmuxTest::Fvx() + " " + arguments +
                              " < /dev/null > " + Q(out) + " 2> " + Q(err) + "; echo $? > " +
                              Q(status);
     EXPECT_EQ(std::system(line.c_str()), 0) << line;
     Run run;
-    run.status = std::atoi(ReadAll(status).c_str());
-    run.out = ReadAll(out);
-    run.err = ReadAll(err);
+    run.status = std::atoi(FileBytes(status).c_str());
+    run.out = FileBytes(out);
+    run.err = FileBytes(err);
     return run;
   }
   static std::string Q(const fs::path& path) { return TmuxSession::Quote(path.string()); }

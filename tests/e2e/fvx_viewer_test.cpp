@@ -11,38 +11,23 @@
 #include <random>
 #include <string>
 
-#include "tests/support/temp_dir.h"
-#include "tests/support/tmux_session.h"
+#include "tests/support/fvx_tmux_test.h"
 
 namespace fvx::test {
 namespace {
 
-class FvxViewerTest : public ::testing::Test {
+class FvxViewerTest : public FvxTmuxTest {
  protected:
+  FvxViewerTest() : FvxTmuxTest("fvx-e2e") {}
+
   void SetUp() override {
-    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+    FvxTmuxTest::SetUp();
+    if (IsSkipped()) return;
     std::ofstream out(dir_ / "LINES.TXT", std::ios::binary);
     for (int i = 1; i <= 100; ++i) out << "line " << i << "\r\n";
   }
 
-  void Launch(const std::string& arguments) {
-    TmuxSession::Options options;
-    options.env = {{"LANG", "C.UTF-8"},
-                   {"LC_ALL", "C.UTF-8"},
-                   {"FVX_DRIVES", "C=" + dir_.string()}};
-    options.cwd = dir_.string();
-    // After fvx, the shell says how it ended and stays, as a user's shell
-    // would: the pane then shows the terminal as fvx left it.
-    tmux_ = std::make_unique<TmuxSession>(
-        TmuxSession::Quote(TmuxSession::BuildPath("fvx")) + " " + arguments +
-            "; echo \"fvx ended: $?\"; exec sleep 60",
-        options);
-  }
-  TmuxSession& T() { return *tmux_; }
-  std::string Row(int row) { return T().Rows().at(static_cast<std::size_t>(row - 1)); }
-  void Expect(const std::string& text) {
-    ASSERT_TRUE(T().WaitForText(text)) << "waiting for \"" << text << "\"\n" << T().Text();
-  }
+  void Launch(const std::string& arguments) { LaunchFvx(arguments); }
   // The program has ended with status 0 and the shell has the terminal.
   void ExpectEnd() { ASSERT_NO_FATAL_FAILURE(Expect("fvx ended: 0")); }
   // Past the banner, on the first screen of the file.
@@ -51,15 +36,9 @@ class FvxViewerTest : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(Expect("Press any key to begin."));
     EXPECT_NE(Row(11).find("FVX  -  a text-mode file viewer for the terminal"),
               std::string::npos);
-    // The banner does not take keys typed in its first 700 ms.
-    std::system("sleep 0.8");
-    T().SendKeys({"Enter"});
+    ASSERT_NO_FATAL_FAILURE(PassBanner());
     ASSERT_NO_FATAL_FAILURE(Expect("Line: 1 "));
   }
-
-  TempDir temp_{"fvx-e2e"};
-  const std::filesystem::path dir_ = temp_.Path();
-  std::unique_ptr<TmuxSession> tmux_;
 };
 
 TEST_F(FvxViewerTest, FirstScreenPagingHelpAndEnd) {

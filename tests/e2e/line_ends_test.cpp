@@ -11,54 +11,38 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/temp_dir.h"
-#include "tests/support/tmux_session.h"
+#include "tests/support/fvx_tmux_test.h"
 
 namespace fvx::test {
 namespace {
 
-class LineEndsE2E : public ::testing::Test {
+class LineEndsE2E : public FvxTmuxTest {
  protected:
-  void SetUp() override {
-    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
-  }
+  LineEndsE2E() : FvxTmuxTest("fvx-e2e-lines") {}
+
+  // fvx in `cwd`; drive C only where `env` names it.
   void Launch(const std::string& arguments, const std::string& cwd,
               std::vector<std::pair<std::string, std::string>> env = {}) {
-    TmuxSession::Options options;
-    options.env = {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}};
-    options.env.insert(options.env.end(), env.begin(), env.end());
-    options.cwd = cwd;
-    tmux_ = std::make_unique<TmuxSession>(
-        TmuxSession::Quote(TmuxSession::BuildPath("fvx")) + " " + arguments +
-            "; echo \"fvx ended: $?\"; exec sleep 60",
-        options);
+    LaunchOptions launch;
+    launch.cwd = cwd;
+    launch.drive_c = false;
+    launch.env = std::move(env);
+    LaunchFvx(arguments, launch);
   }
   // Past the banner, on the first screen.
-  void PassBanner() {
-    ASSERT_NO_FATAL_FAILURE(Expect("Press any key to begin."));
-    std::system("sleep 0.8");  // the banner's deaf time
-    T().SendKeys({"Enter"});
+  void PassBannerToLine1() {
+    ASSERT_NO_FATAL_FAILURE(PassBanner());
     ASSERT_NO_FATAL_FAILURE(Expect("Line: 1 "));
   }
-  TmuxSession& T() { return *tmux_; }
-  std::string Row(int row) { return T().Rows().at(static_cast<std::size_t>(row - 1)); }
-  void Expect(const std::string& text) {
-    ASSERT_TRUE(T().WaitForText(text)) << "waiting for \"" << text << "\"\n" << T().Text();
-  }
-
-  TempDir temp_{"fvx-e2e-lines"};
-  const std::filesystem::path dir_ = temp_.Path();
-  std::unique_ptr<TmuxSession> tmux_;
 };
 
 TEST_F(LineEndsE2E, TheReadmeShowsLineByLine) {
   Launch("README.md", FVX_SOURCE_TREE);
-  ASSERT_NO_FATAL_FAILURE(PassBanner());
+  ASSERT_NO_FATAL_FAILURE(PassBannerToLine1());
   EXPECT_EQ(Row(3).substr(0, 6), "# FVX ") << T().Text();
   EXPECT_TRUE(Row(4).starts_with("   ")) << T().Text();
   EXPECT_TRUE(Row(5).starts_with("FVX is a full-screen text-mode file viewer")) << T().Text();
-  T().SendKeys({"F10"});
-  ASSERT_NO_FATAL_FAILURE(Expect("fvx ended: 0"));
+  ASSERT_NO_FATAL_FAILURE(End());
 }
 
 TEST_F(LineEndsE2E, PagingEndAndSearchOnAnLfFile) {
@@ -69,7 +53,7 @@ TEST_F(LineEndsE2E, PagingEndAndSearchOnAnLfFile) {
     }
   }
   Launch("UNIX.TXT", dir_.string(), {{"FVX_DRIVES", "C=" + dir_.string()}});
-  ASSERT_NO_FATAL_FAILURE(PassBanner());
+  ASSERT_NO_FATAL_FAILURE(PassBannerToLine1());
   EXPECT_TRUE(Row(3).starts_with("line 1 ")) << T().Text();
   EXPECT_TRUE(Row(4).starts_with("line 2 ")) << T().Text();
 
@@ -99,8 +83,7 @@ TEST_F(LineEndsE2E, PagingEndAndSearchOnAnLfFile) {
   ASSERT_NO_FATAL_FAILURE(Expect("Line: 75 "));
   EXPECT_TRUE(Row(3).starts_with("line 75 needle")) << T().Text();
 
-  T().SendKeys({"F10"});
-  ASSERT_NO_FATAL_FAILURE(Expect("fvx ended: 0"));
+  ASSERT_NO_FATAL_FAILURE(End());
 }
 
 TEST_F(LineEndsE2E, ABadSettingIsToldBeforeTheTerminalIsTaken) {

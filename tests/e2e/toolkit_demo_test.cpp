@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tests/support/tmux_session.h"
+#include "tests/support/fvx_tmux_test.h"
 
 namespace fvx::test {
 namespace {
@@ -23,22 +23,17 @@ std::string Repeat(const std::string& text, int n) {
   return out;
 }
 
-class ToolkitDemoTest : public ::testing::Test {
+class ToolkitDemoTest : public FvxTmuxTest {
  protected:
+  ToolkitDemoTest() : FvxTmuxTest("fvx-e2e-demo") {}
+
   void SetUp() override {
-    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+    FvxTmuxTest::SetUp();
+    if (IsSkipped()) return;
     TmuxSession::Options options;
     options.env = {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}};
-    tmux_ = std::make_unique<TmuxSession>(TmuxSession::BuildPath("toolkit_demo"), options);
+    Start(TmuxSession::BuildPath("toolkit_demo"), options);
   }
-  TmuxSession& T() { return *tmux_; }
-  std::string Row(int row) { return T().Rows().at(static_cast<std::size_t>(row - 1)); }
-  // Waits for `text`, failing with the screen when it does not come.
-  void Expect(const std::string& text) {
-    ASSERT_TRUE(T().WaitForText(text)) << "waiting for \"" << text << "\"\n" << T().Text();
-  }
-
-  std::unique_ptr<TmuxSession> tmux_;
 };
 
 TEST_F(ToolkitDemoTest, WindowsPickListEditorQuestionAndHelp) {

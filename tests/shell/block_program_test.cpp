@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "tests/shell/program_fixture.h"
+#include "tests/support/file_bytes.h"
 
 namespace fvx::shell::test {
 namespace {
@@ -37,8 +38,7 @@ class BlockProgram : public ProgramTest {
   }
   std::optional<std::string> Read(const std::string& name) const {
     if (!std::filesystem::exists(dir_ / name)) return std::nullopt;
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return fvx::test::FileBytes(dir_ / name);
   }
   // Lines 5 to 7: F7 on line 5, F8 on line 7.
   fvx::test::ScriptedSession& MarkLines5To7() {

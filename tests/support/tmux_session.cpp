@@ -1,6 +1,8 @@
 // The tmux harness: see tmux_session.h.
 #include "tests/support/tmux_session.h"
 
+#include "tests/support/file_bytes.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -15,11 +17,6 @@ namespace fvx::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // This process's id, without POSIX: /proc/self names it.
 std::string ProcessId() {
@@ -92,7 +89,7 @@ std::string TmuxSession::Tmux(const std::string& arguments) const {
                      Quote(out.string()) + " 2>/dev/null";
   int status = std::system(line.c_str());
   (void)status;   // a dead server is checked by the caller's expectations
-  return ReadFile(out);
+  return FileBytes(out);
 }
 
 void TmuxSession::SendKeys(std::initializer_list<std::string> keys) {
@@ -164,7 +161,7 @@ bool TmuxSession::WaitForExit(std::chrono::milliseconds timeout) const {
 }
 
 std::optional<int> TmuxSession::ExitStatus() const {
-  std::string text = ReadFile(exit_file_);
+  std::string text = FileBytes(exit_file_);
   if (text.rfind("EXIT:", 0) != 0) return std::nullopt;
   try {
     return std::stoi(text.substr(5));

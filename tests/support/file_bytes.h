@@ -1,0 +1,18 @@
+// A file's bytes, read back whole, for tests that check what was written.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace fvx::test {
+
+// Every byte of the file at `path`; empty when it cannot be read (tests
+// that must tell a missing file from an empty one check for it first).
+inline std::string FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace fvx::test
