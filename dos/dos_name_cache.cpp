@@ -119,11 +119,23 @@ std::shared_ptr<const NameView> NameCache::KeptView(const struct stat& st) {
   return nullptr;
 }
 
+std::shared_ptr<const NameView> NameCache::ViewInUse(const struct stat& st) {
+  std::erase_if(in_use_, [&](const InUse& u) {
+    return u.view.expired() ||
+           (u.device == st.st_dev && u.inode == st.st_ino && !SameTime(u.modified, st.st_mtim));
+  });
+  for (const InUse& u : in_use_) {
+    if (u.device == st.st_dev && u.inode == st.st_ino) return u.view.lock();
+  }
+  return nullptr;
+}
+
 // `st` is the directory's status, or null when it could not be taken.
 std::shared_ptr<const NameView> NameCache::Build(const std::string& dir, const struct stat* known, int* error) {
   if (error != nullptr) *error = 0;
   if (known != nullptr) {
     if (auto view = KeptView(*known)) return view;
+    if (auto view = ViewInUse(*known)) return view;
   }
 
   // The time of the directory is taken before it is read: an entry made
@@ -145,6 +157,8 @@ std::shared_ptr<const NameView> NameCache::Build(const std::string& dir, const s
   }
   if (known != nullptr && Settled(known->st_mtim, now)) {
     Keep(Kept{dir, known->st_dev, known->st_ino, known->st_mtim, ++uses_, view});
+  } else if (known != nullptr) {
+    in_use_.push_back(InUse{dir, known->st_dev, known->st_ino, known->st_mtim, view});
   }
   return view;
 }
@@ -167,9 +181,11 @@ void NameCache::Forget(const std::string& dir) {
   const int saved = errno;  // callers report the errno of the change they made
   struct stat st {};
   const bool known = stat(dir.c_str(), &st) == 0;
-  std::erase_if(kept_, [&](const Kept& k) {
+  const auto same = [&](const auto& k) {
     return k.dir == dir || (known && k.device == st.st_dev && k.inode == st.st_ino);
-  });
+  };
+  std::erase_if(kept_, same);
+  std::erase_if(in_use_, same);
   errno = saved;
 }
 
