@@ -33,7 +33,9 @@ namespace fvx {
 // tree entering a symlink that leads back up, BIN\X11 -> BIN, a dozen
 // levels deep) takes the statuses the outer one took instead of examining
 // every entry again. It lives as long as its finds. A find for files has a
-// walk of its own, so a listing shown to the user is always taken afresh.
+// walk of its own, so the statuses a listing shows are always taken afresh;
+// its names may come from the view a find still open over the same
+// unchanged directory holds (see dos_name_cache.h).
 struct DirectoryWalk {
   DirectoryWalk(std::shared_ptr<const NameView> v, const std::string& root, const std::string& path,
                 const WriteAccess* writes, bool only_directories)
@@ -61,6 +63,9 @@ struct SearchCursor {
   std::vector<SearchRec> dots;  // "." and "..", when they match
   std::size_t next_dot = 0;
   std::shared_ptr<DirectoryWalk> walk;  // null once the walk is over
+  // The directory's view, held while the search record lives: a find
+  // started meanwhile over the same unchanged directory shares it.
+  std::shared_ptr<const NameView> view;
   // Where a directories-only find is, for the finds started inside it.
   std::shared_ptr<const ResolvedDirectory> where;
   std::array<char, 11> mask{};  // in FcbForm
@@ -208,6 +213,7 @@ DosError FindFirst(const std::string& mask, std::uint8_t attr, SearchRec& rec, b
     cursor->where = std::make_shared<const ResolvedDirectory>(ResolvedDirectory{dir.dos, dir.real, dir.st});
     state.open_directories.push_back(cursor->where);
   }
+  cursor->view = view;
   cursor->walk = WalkFor(state, std::move(view), state.drives.at(dir.dos.drive).root, dir.host, directories_only);
   cursor->mask = dosnames::FcbForm(name_part);
   cursor->attr = attr;

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "dos/dos_state.h"
+#include "dos/name_order.h"
 
 namespace fvx {
 
@@ -26,10 +27,12 @@ std::vector<HostDirEntry> ListHostDirectory(const std::string& dir, int* error) 
     if (name != "." && name != "..") entries.push_back({std::string(name), e->d_type});
   }
   closedir(d);
-  std::sort(entries.begin(), entries.end(),
-            [](const HostDirEntry& a, const HostDirEntry& b) { return a.name < b.name; });
   if (error != nullptr) *error = 0;
-  return entries;
+  const auto order = ByteOrder(entries.size(), [&entries](std::size_t i) -> const std::string& { return entries[i].name; });
+  std::vector<HostDirEntry> sorted;
+  sorted.reserve(entries.size());
+  for (std::uint32_t i : order) sorted.push_back(std::move(entries[i]));
+  return sorted;
 }
 
 std::string JoinHost(const std::string& dir, const std::string& name) {

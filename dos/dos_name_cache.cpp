@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "dos/dos_state.h"
+#include "dos/name_order.h"
 
 namespace fvx {
 
@@ -34,13 +35,6 @@ std::uint64_t UpperHash(std::string_view text) {
   return hash;
 }
 
-// The first 16 bytes of an 8.3 name, zero-padded: in the same order as the
-// names themselves, and whole for every alias up to ten digits long.
-struct DosKey {
-  std::array<char, 16> text{};
-  std::uint32_t index = 0;
-};
-
 bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
 // The directory was last changed at least the margin before `now`.
@@ -52,27 +46,20 @@ bool Settled(const timespec& modified, const timespec& now) {
 
 }  // namespace
 
-// Both orders are sorted on small fixed-size keys rather than through the
-// entries' strings: a directory of thousands of names is indexed in about a
-// millisecond, less than listing it takes.
+// The 8.3 order is found on small fixed-size keys rather than through the
+// entries' strings (see name_order.h). Only the entries whose 8.3 name is
+// not their host name upper-cased are indexed by that upper-cased name: a
+// lookup that reaches the index found no such 8.3 name, so no entry whose
+// 8.3 name is its upper-cased host name can answer it. In a directory of
+// plain names the index is empty.
 NameView::NameView(std::vector<NameEntry> entries, std::vector<unsigned char> types)
     : entries_(std::move(entries)), types_(std::move(types)) {
   const auto count = static_cast<std::uint32_t>(entries_.size());
   if (types_.size() != entries_.size()) types_.assign(entries_.size(), DT_UNKNOWN);
-  std::vector<DosKey> keys(count);
-  by_upper_host_.resize(count);
+  by_dos_ = ByteOrder(count, [this](std::size_t i) -> const std::string& { return entries_[i].dos; });
   for (std::uint32_t i = 0; i < count; ++i) {
-    const std::string& dos = entries_[i].dos;
-    std::copy_n(dos.begin(), std::min(dos.size(), keys[i].text.size()), keys[i].text.begin());
-    keys[i].index = i;
-    by_upper_host_[i] = {UpperHash(entries_[i].host), i};
+    if (!EqualUpper(entries_[i].host, entries_[i].dos)) by_upper_host_.emplace_back(UpperHash(entries_[i].host), i);
   }
-  std::sort(keys.begin(), keys.end(), [this](const DosKey& a, const DosKey& b) {
-    const int order = std::memcmp(a.text.data(), b.text.data(), a.text.size());
-    return order != 0 ? order < 0 : entries_[a.index].dos < entries_[b.index].dos;
-  });
-  by_dos_.resize(count);
-  for (std::uint32_t i = 0; i < count; ++i) by_dos_[i] = keys[i].index;
   std::sort(by_upper_host_.begin(), by_upper_host_.end());
 }
 
@@ -119,11 +106,23 @@ std::shared_ptr<const NameView> NameCache::KeptView(const struct stat& st) {
   return nullptr;
 }
 
+std::shared_ptr<const NameView> NameCache::ViewInUse(const struct stat& st) {
+  std::erase_if(in_use_, [&](const InUse& u) {
+    return u.view.expired() ||
+           (u.device == st.st_dev && u.inode == st.st_ino && !SameTime(u.modified, st.st_mtim));
+  });
+  for (const InUse& u : in_use_) {
+    if (u.device == st.st_dev && u.inode == st.st_ino) return u.view.lock();
+  }
+  return nullptr;
+}
+
 // `st` is the directory's status, or null when it could not be taken.
 std::shared_ptr<const NameView> NameCache::Build(const std::string& dir, const struct stat* known, int* error) {
   if (error != nullptr) *error = 0;
   if (known != nullptr) {
     if (auto view = KeptView(*known)) return view;
+    if (auto view = ViewInUse(*known)) return view;
   }
 
   // The time of the directory is taken before it is read: an entry made
@@ -145,6 +144,8 @@ std::shared_ptr<const NameView> NameCache::Build(const std::string& dir, const s
   }
   if (known != nullptr && Settled(known->st_mtim, now)) {
     Keep(Kept{dir, known->st_dev, known->st_ino, known->st_mtim, ++uses_, view});
+  } else if (known != nullptr) {
+    in_use_.push_back(InUse{dir, known->st_dev, known->st_ino, known->st_mtim, view});
   }
   return view;
 }
@@ -167,9 +168,11 @@ void NameCache::Forget(const std::string& dir) {
   const int saved = errno;  // callers report the errno of the change they made
   struct stat st {};
   const bool known = stat(dir.c_str(), &st) == 0;
-  std::erase_if(kept_, [&](const Kept& k) {
+  const auto same = [&](const auto& k) {
     return k.dir == dir || (known && k.device == st.st_dev && k.inode == st.st_ino);
-  });
+  };
+  std::erase_if(kept_, same);
+  std::erase_if(in_use_, same);
   errno = saved;
 }
 

@@ -16,6 +16,13 @@
 // kSettledMargin before the listing; a directory changed just now is listed
 // afresh on every lookup until it settles.
 //
+// Such a fresh view is still shared while it is in use: a lookup of a
+// directory whose identity and time are those of a view some find still
+// holds takes that view. One listing's finds (its subdirectories, then its
+// files) so read the directory once; an entry made in the tick of that
+// reading is missed as it would be by a single find, and the next listing,
+// started after the finds are let go, reads the directory afresh.
+//
 // Bounded: at most kMaxViews directories and, beyond the one in use, about
 // kMaxNames names in all, least recently used out, so memory stays flat
 // however many directories are walked.
@@ -98,10 +105,20 @@ class NameCache {
     std::uint64_t last_use = 0;
     std::shared_ptr<const NameView> view;
   };
+  // A view not kept, for as long as someone else holds it.
+  struct InUse {
+    std::string dir;
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+    std::weak_ptr<const NameView> view;
+  };
   void Keep(Kept kept);
+  std::shared_ptr<const NameView> ViewInUse(const struct stat& st);
   std::shared_ptr<const NameView> Build(const std::string& dir, const struct stat* st, int* error);
 
   std::vector<Kept> kept_;
+  std::vector<InUse> in_use_;
   std::uint64_t uses_ = 0;
   std::size_t built_ = 0;
 };

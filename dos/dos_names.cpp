@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <tuple>
-#include <unordered_set>
+#include <cstdint>
 
 namespace fvx::dosnames {
 
@@ -113,6 +113,41 @@ std::string ComposeAlias(std::string_view stem, long long n, std::string_view ex
 
 std::size_t DigitsOf(long long n) { return std::to_string(n).size(); }
 
+// The 8.3 names given so far, as positions in the table that holds them:
+// open addressing on a power-of-two array, so a directory of 100,000 names
+// costs two arrays and no allocation per name. A name is set in the table
+// right after its position is taken here.
+class TakenNames {
+ public:
+  TakenNames(const std::vector<NameEntry>& table, std::size_t most) : table_(table) {
+    std::size_t size = 16;
+    while (size < 2 * most) size *= 2;
+    slots_.assign(size, kEmpty);
+  }
+
+  // Takes `name` for entry `index`; false when an entry holds it already.
+  bool Take(std::string_view name, std::uint32_t index) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = Hash(name) & mask;; at = (at + 1) & mask) {
+      if (slots_[at] == kEmpty) {
+        slots_[at] = index;
+        return true;
+      }
+      if (table_[slots_[at]].dos == name) return false;
+    }
+  }
+
+ private:
+  static constexpr std::uint32_t kEmpty = UINT32_MAX;
+  static std::size_t Hash(std::string_view text) {  // FNV-1a
+    std::uint64_t hash = 14695981039346656037ull;
+    for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return static_cast<std::size_t>(hash ^ (hash >> 29));
+  }
+  const std::vector<NameEntry>& table_;
+  std::vector<std::uint32_t> slots_;
+};
+
 }  // namespace
 
 std::string AliasFor(std::string_view host_name, int n) {
@@ -125,14 +160,14 @@ std::vector<NameEntry> BuildNameTable(std::vector<std::string> host_names, NameT
   host_names.erase(std::unique(host_names.begin(), host_names.end()), host_names.end());
 
   std::vector<NameEntry> table(host_names.size());
-  std::unordered_set<std::string> taken;
-  taken.reserve(2 * host_names.size());
+  TakenNames taken(table, table.size());
   std::vector<std::size_t> need_alias;
   for (std::size_t i = 0; i < host_names.size(); ++i) {
     table[i].host = std::move(host_names[i]);
     if (table[i].host.size() <= 12) {  // no longer name is a legal 8.3 name
       std::string upper = AsciiUpper(table[i].host);
-      if (IsLegalShortName(upper) && DeviceOf(upper) == DeviceName::kNone && taken.insert(upper).second) {
+      if (IsLegalShortName(upper) && DeviceOf(upper) == DeviceName::kNone &&
+          taken.Take(upper, static_cast<std::uint32_t>(i))) {
         table[i].dos = std::move(upper);
         continue;
       }
@@ -157,7 +192,7 @@ std::vector<NameEntry> BuildNameTable(std::vector<std::string> host_names, NameT
       for (; n < first * 10; ++n) {
         if (work != nullptr) ++work->candidates;
         std::string alias = ComposeAlias(stem, n, parts.ext);
-        if (taken.insert(alias).second) {
+        if (taken.Take(alias, static_cast<std::uint32_t>(i))) {
           table[i].dos = std::move(alias);
           ++n;
           break;

@@ -5,6 +5,7 @@
 
 #include <ctime>
 #include <functional>
+#include <memory>
 
 #include "dos/dos_state.h"
 #include "tests/dos/dos_fixture.h"
@@ -145,6 +146,48 @@ TEST(NameCache, ADirectoryChangedJustNowIsNotKept) {
   c.File("long name two.txt");
   SetModified(c.Path(), listed);
   EXPECT_TRUE(FileExists("C:\\LONGNA~2.TXT"));
+}
+
+// One listing is a directories-only find held open while the files are
+// found: the two read the directory once, and only while the first is held.
+TEST(NameCache, AFreshViewIsSharedOnlyWhileAFindHoldsIt) {
+  TempTree c;
+  c.File("long name one.txt");
+  c.Dir("sub");
+  DosSession session(c.Drive());
+  const NameCache& names = CurrentDosState().names;
+  timespec listed = Modified(c.Path());
+  const std::vector<std::string> one = {"LONGNA~1.TXT", "SUB"};
+
+  auto directories = std::make_unique<SearchRec>();
+  ASSERT_EQ(FindFirst("C:\\*.*", dosattr::kDirectory, *directories, true), doserr::kOk);
+  EXPECT_EQ(names.ViewsKept(), 0u) << "a directory changed just now was kept";
+  const std::size_t built = names.ViewsBuilt();
+  c.File("long name two.txt");
+  SetModified(c.Path(), listed);  // made in the tick of the reading: missed, as by one find
+  EXPECT_EQ(Listing("C:\\*.*"), one);
+  EXPECT_EQ(names.ViewsBuilt(), built) << "the held view was not shared";
+
+  // A time that moved, or the program's own change, is a new reading even
+  // while the earlier view is held.
+  listed.tv_nsec = listed.tv_nsec == 0 ? 1 : 0;
+  SetModified(c.Path(), listed);
+  EXPECT_EQ(Listing("C:\\*.*"), (std::vector<std::string>{"LONGNA~1.TXT", "LONGNA~2.TXT", "SUB"}));
+  ASSERT_EQ(FindFirst("C:\\*.*", dosattr::kDirectory, *directories, true), doserr::kOk);
+  {
+    DosFile f;
+    ASSERT_EQ(f.Create("C:\\NEW.TXT"), doserr::kOk);
+  }
+  SetModified(c.Path(), listed);
+  EXPECT_EQ(Listing("C:\\*.*"), (std::vector<std::string>{"LONGNA~1.TXT", "LONGNA~2.TXT", "NEW.TXT", "SUB"}));
+
+  // Once no find holds it, the next listing reads the directory afresh.
+  ASSERT_EQ(FindFirst("C:\\*.*", dosattr::kDirectory, *directories, true), doserr::kOk);
+  directories.reset();
+  c.File("long name three.txt");
+  SetModified(c.Path(), listed);
+  EXPECT_EQ(Listing("C:\\*.*"),
+            (std::vector<std::string>{"LONGNA~1.TXT", "LONGNA~2.TXT", "LONGNA~3.TXT", "NEW.TXT", "SUB"}));
 }
 
 TEST(NameCache, KeepsAFewDozenDirectoriesLeastRecentlyUsedOut) {
