@@ -109,6 +109,11 @@ std::string HostPath(const std::string& dos_path);
 // the drive whose root holds it; empty when no drive reaches it.
 std::string DosPathOfHost(const std::string& host_path);
 
+// The directory leads back to the directory that holds it, or to one above
+// that on the host (a link such as "X11 -> ."), so a walk into it would
+// only repeat what it has shown.
+bool DirectoryLoops(const std::string& dos_path);
+
 // DirPrefix(d): d followed by a backslash unless d is empty or already ends
 // in a backslash or a colon.
 std::string DirPrefix(const std::string& dir);

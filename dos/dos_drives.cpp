@@ -258,6 +258,15 @@ std::string HostPath(const std::string& dos_path) {
   return t.host;  // for a missing directory on the way: the rest as given
 }
 
+bool DirectoryLoops(const std::string& dos_path) {
+  const HostTarget t = CurrentDosState().Resolve(dos_path);
+  if (!t.IsDirectory() || t.IsRoot() || t.real.empty()) return false;
+  const std::string& above = t.dir;
+  return above == t.real ||
+         (above.size() > t.real.size() && above.starts_with(t.real) &&
+          (t.real == "/" || above[t.real.size()] == '/'));
+}
+
 std::string DirPrefix(const std::string& dir) {
   if (dir.empty() || dir.back() == '\\' || dir.back() == ':') return dir;
   return dir + "\\";

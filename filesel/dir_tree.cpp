@@ -123,6 +123,9 @@ bool DirTree::ScanDirectory(int depth, const std::string& path) {
     if (count_ >= capacity_) return false;
     const std::string child = prefix + found.name;
     if (child.size() > kPathNameMax) continue;
+    // A link back to where the walk came from would list the same
+    // directories again and again, as deep as a path can go.
+    if (DirectoryLoops(child)) continue;
     entries_[count_].Set(static_cast<std::uint8_t>(depth), CasedName(found.name));
     ++count_;
     line_width_ = std::max(line_width_, static_cast<int>(found.name.size()) + 2 * (depth + 1));

@@ -132,6 +132,16 @@ TEST_F(DirTreeTest, ADirectoryWhosePathCannotBeHeldIsLeftOutWithItsSubtree) {
   EXPECT_EQ(tree.TreePath(levels + 2), tree.TreePath(levels + 1) + "\\J");
 }
 
+TEST_F(DirTreeTest, LinksBackUpTheTreeAreLeftOutAndOthersFollowed) {
+  MakeDirs({"BIN/SUB", "DATA"});
+  fs::create_directory_symlink(".", c_.Path() / "BIN" / "X11");       // itself
+  fs::create_directory_symlink("..", c_.Path() / "BIN" / "UP");       // the root
+  fs::create_directory_symlink("../BIN", c_.Path() / "DATA" / "TOOLS");  // across, no loop
+  Build();
+  EXPECT_EQ(Paths(), (std::vector<std::string>{"C:\\", "C:\\BIN", "C:\\BIN\\SUB", "C:\\DATA",
+                                               "C:\\DATA\\TOOLS", "C:\\DATA\\TOOLS\\SUB"}));
+}
+
 TEST_F(DirTreeTest, ADirectoryThatCannotBeReadIsListedWithoutChildren) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads every directory";
   MakeDirs({"A/LOCKED/INNER", "B"});
