@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -109,10 +110,15 @@ std::string HostPath(const std::string& dos_path);
 // the drive whose root holds it; empty when no drive reaches it.
 std::string DosPathOfHost(const std::string& host_path);
 
-// The directory leads back to the directory that holds it, or to one above
-// that on the host (a link such as "X11 -> ."), so a walk into it would
-// only repeat what it has shown.
-bool DirectoryLoops(const std::string& dos_path);
+// Which host directory a DOS path leads to (after links), so that a walk
+// can tell a directory it has already entered (a link such as "X11 -> .");
+// nullopt when the path is not a directory.
+struct HostIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  friend bool operator==(const HostIdentity&, const HostIdentity&) = default;
+};
+std::optional<HostIdentity> DirectoryIdentity(const std::string& dos_path);
 
 // DirPrefix(d): d followed by a backslash unless d is empty or already ends
 // in a backslash or a colon.

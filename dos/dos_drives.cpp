@@ -258,13 +258,10 @@ std::string HostPath(const std::string& dos_path) {
   return t.host;  // for a missing directory on the way: the rest as given
 }
 
-bool DirectoryLoops(const std::string& dos_path) {
+std::optional<HostIdentity> DirectoryIdentity(const std::string& dos_path) {
   const HostTarget t = CurrentDosState().Resolve(dos_path);
-  if (!t.IsDirectory() || t.IsRoot() || t.real.empty()) return false;
-  const std::string& above = t.dir;
-  return above == t.real ||
-         (above.size() > t.real.size() && above.starts_with(t.real) &&
-          (t.real == "/" || above[t.real.size()] == '/'));
+  if (!t.IsDirectory()) return std::nullopt;
+  return HostIdentity{static_cast<std::uint64_t>(t.st.st_dev), static_cast<std::uint64_t>(t.st.st_ino)};
 }
 
 std::string DirPrefix(const std::string& dir) {

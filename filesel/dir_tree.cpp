@@ -19,6 +19,7 @@
 #include "filesel/dir_tree.h"
 
 #include <algorithm>
+#include <optional>
 #include <cstring>
 
 #include "dos/dos.h"
@@ -109,7 +110,10 @@ void DirTree::BuildTree() {
   entries_[0].Set(0, CasedName(root));
   count_ = 1;
   line_width_ = kMinLineWidth;
+  walk_.clear();
+  if (const std::optional<HostIdentity> identity = DirectoryIdentity(root)) walk_.push_back(*identity);
   ScanDirectory(1, root);
+  walk_.clear();
   options_ &= static_cast<TreeOptions>(~treeopt::kRebuild);
   SetItemWidth(LeftFill() + line_width_ + RightFill());
 }
@@ -123,13 +127,17 @@ bool DirTree::ScanDirectory(int depth, const std::string& path) {
     if (count_ >= capacity_) return false;
     const std::string child = prefix + found.name;
     if (child.size() > kPathNameMax) continue;
-    // A link back to where the walk came from would list the same
-    // directories again and again, as deep as a path can go.
-    if (DirectoryLoops(child)) continue;
+    // A link back to a directory the walk is inside of (such as "X11 -> .")
+    // would list the same directories again, as deep as a path can go.
+    const std::optional<HostIdentity> identity = DirectoryIdentity(child);
+    if (!identity || std::find(walk_.begin(), walk_.end(), *identity) != walk_.end()) continue;
     entries_[count_].Set(static_cast<std::uint8_t>(depth), CasedName(found.name));
     ++count_;
     line_width_ = std::max(line_width_, static_cast<int>(found.name.size()) + 2 * (depth + 1));
-    if (!ScanDirectory(depth + 1, child)) return false;
+    walk_.push_back(*identity);
+    const bool room = ScanDirectory(depth + 1, child);
+    walk_.pop_back();
+    if (!room) return false;
   }
   return true;
 }

@@ -13,7 +13,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "dos/dos.h"
 #include "toolkit/pick_list.h"
 
 namespace fvx::filesel {
@@ -106,6 +108,8 @@ class DirTree : public PickList {
   DirTree(Rect text_area, const ColorSet& colors, std::uint32_t window_options);
   // False when the table filled up: the whole walk then ends.
   bool ScanDirectory(int depth, const std::string& path);
+  // The host directories from the root down to the one being scanned.
+  std::vector<HostIdentity> walk_;
   std::string CasedName(const std::string& name) const;
 
   TreeEntry* entries_ = nullptr;
