@@ -76,6 +76,8 @@ std::string UsageText() {
          "  FVX_BANNER     off: start without the banner\n"
          "  COMSPEC        the command interpreter for child programs; unset:\n"
          "                 fvx-command beside fvx\n"
+         "  FVX_LINE_ENDS  dos, unix or auto (each file as its start shows it)\n"
+         "  FVX_CHARSET    cp437, utf-8 or auto (each file as its start shows it)\n"
          "  NO_COLOR       any value: monochrome display\n"
          "\n"
          "The keys: press F1 while viewing a file; the README lists them too.\n";
