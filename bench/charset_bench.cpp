@@ -64,13 +64,19 @@ void Measure(Browser& b, CharsetChoice choice, Reading& r) {
   auto open = [&] {
     b.OpenFile("C:\\MIXED.TXT");
     if (b.TakeStatus() != 0) throw std::runtime_error("cannot open MIXED.TXT");
+    // Text display, whatever the benches before left the viewer in.
+    if (b.OptionIsOn(bopt::kHex)) b.ToggleHex();
     b.UpdateContents();
   };
   open();
   r.end = std::min(r.end, TimeOf([&] { b.EndOfFile(false); }));
   open();
   r.page_down = std::min(r.page_down, TimeOf([&] {
-    while (b.TopPos() < b.LastPos()) b.PageDown();
+    // Until the view stops moving: the last page need not start at LastPos.
+    for (FilePos before = -1; b.TopPos() != before && b.TopPos() < b.LastPos();) {
+      before = b.TopPos();
+      b.PageDown();
+    }
   }));
 }
 
