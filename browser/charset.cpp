@@ -1,9 +1,10 @@
 // Choosing a file's character set: see charset.h.
 #include "browser/charset.h"
 
-#include <cctype>
+
 #include <string>
 
+#include "dos/dos.h"
 #include "toolkit/utf8.h"
 
 namespace fvx {
@@ -20,11 +21,11 @@ Charset ChooseCharset(CharsetChoice choice, const std::uint8_t* bytes, std::size
 }
 
 std::optional<CharsetChoice> ReadCharsetChoice(std::string_view text) {
-  std::string lower;
-  for (char c : text) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-  if (lower == "auto") return CharsetChoice::kAuto;
-  if (lower == "cp437") return CharsetChoice::kCp437;
-  if (lower == "utf-8" || lower == "utf8") return CharsetChoice::kUtf8;
+  if (SameWordIgnoringCase(text, "auto")) return CharsetChoice::kAuto;
+  if (SameWordIgnoringCase(text, "cp437")) return CharsetChoice::kCp437;
+  if (SameWordIgnoringCase(text, "utf-8") || SameWordIgnoringCase(text, "utf8")) {
+    return CharsetChoice::kUtf8;
+  }
   return std::nullopt;
 }
 

@@ -6,6 +6,8 @@
 
 #include <string.h>  // memrchr
 
+#include "dos/dos.h"
+
 namespace fvx {
 
 LineEndStyle ChooseLineEnds(LineEndChoice choice, const std::uint8_t* bytes, std::size_t count) {
@@ -20,17 +22,9 @@ LineEndStyle ChooseLineEnds(LineEndChoice choice, const std::uint8_t* bytes, std
 }
 
 std::optional<LineEndChoice> ReadLineEndChoice(std::string_view text) {
-  auto is = [&](std::string_view word) {
-    if (text.size() != word.size()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-      const char ch = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] + 32) : text[i];
-      if (ch != word[i]) return false;
-    }
-    return true;
-  };
-  if (is("auto")) return LineEndChoice::kAuto;
-  if (is("dos")) return LineEndChoice::kDos;
-  if (is("unix")) return LineEndChoice::kUnix;
+  if (SameWordIgnoringCase(text, "auto")) return LineEndChoice::kAuto;
+  if (SameWordIgnoringCase(text, "dos")) return LineEndChoice::kDos;
+  if (SameWordIgnoringCase(text, "unix")) return LineEndChoice::kUnix;
   return std::nullopt;
 }
 

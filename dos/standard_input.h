@@ -35,8 +35,9 @@ class StandardInputCopy {
   StandardInputCopy(const StandardInputCopy&) = delete;
   StandardInputCopy& operator=(const StandardInputCopy&) = delete;
 
-  // 0, or the DOS error that stopped the copy (the file could not be made
-  // or written; what was written stays).
+  // 0, or the DOS error that stopped the copy: the temporary file could not
+  // be made, or a write to it failed. The bytes copied before the failure
+  // stay in the file and are viewed.
   DosError Error() const { return error_; }
   // Copy what standard input has, waiting up to `wait` for the first
   // bytes; false once the copy is over (end of input, a read or write

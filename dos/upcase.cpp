@@ -46,6 +46,17 @@ std::string UpcaseString(std::string text) {
   return text;
 }
 
+bool SameWordIgnoringCase(std::string_view text, std::string_view word) {
+  if (text.size() != word.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (UpcaseAsciiChar(static_cast<std::uint8_t>(text[i])) !=
+        UpcaseAsciiChar(static_cast<std::uint8_t>(word[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
 std::uint8_t UpcaseAsciiChar(std::uint8_t ch) {
   return ch >= 'a' && ch <= 'z' ? static_cast<std::uint8_t>(ch - 'a' + 'A') : ch;
 }

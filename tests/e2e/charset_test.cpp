@@ -1,5 +1,5 @@
 // UTF-8 text on the real fvx in tmux (80 x 25): French, Greek and Japanese
-// lines show as written, scroll sideways by screen columns, are found by
+// lines show their own characters, scroll sideways by screen columns, are found by
 // what the terminal types, and Ctrl-Q U shows the same bytes as code page
 // 437 glyphs; a bad FVX_CHARSET is told before the terminal is taken.
 #include <gtest/gtest.h>

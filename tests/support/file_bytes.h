@@ -1,4 +1,5 @@
-// A file's bytes, read back whole, for tests that check what was written.
+// The whole content of a file as a string of bytes, for tests that compare
+// what the program put on disk with what they expect.
 #pragma once
 
 #include <filesystem>
