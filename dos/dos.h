@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -110,14 +111,18 @@ std::string HostPath(const std::string& dos_path);
 // the drive whose root holds it; empty when no drive reaches it.
 std::string DosPathOfHost(const std::string& host_path);
 
-// Which host directory a DOS path leads to (after links), so that a walk
-// can tell a directory it has already entered (a link such as "X11 -> .");
-// nullopt when the path is not a directory.
+// Which host file or directory an entry is (after links): its device and
+// inode.
 struct HostIdentity {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   friend bool operator==(const HostIdentity&, const HostIdentity&) = default;
 };
+
+// Which host directory a DOS path leads to (after links), so that a walk
+// can tell a directory it has already entered (a link such as "X11 -> .");
+// nullopt when the path is not a directory. A find's records carry the same
+// identity for each match.
 std::optional<HostIdentity> DirectoryIdentity(const std::string& dos_path);
 
 // DirPrefix(d): d followed by a backslash unless d is empty or already ends
@@ -131,6 +136,7 @@ struct SearchRec {
   std::int32_t size = 0;         // clamped to 2147483647
   std::int64_t full_size = 0;    // the size as the host gives it, not clamped
   std::string name;              // the 8.3 name
+  HostIdentity identity;         // the host entry it is (after a link)
   // The search in progress; it holds the directory open until the last
   // match has been handed out or the record is dropped.
   std::shared_ptr<void> cursor;
@@ -227,6 +233,9 @@ std::int32_t LargestFreeBlock();
 // ---- Text: a-z to A-Z and bytes 128-255 through the code page 437 case map.
 std::uint8_t UpcaseChar(std::uint8_t ch);
 std::string UpcaseString(std::string text);
+// The two texts are the same word when ASCII case is ignored (setting
+// values such as "UTF-8", "Unix", "auto").
+bool SameWordIgnoringCase(std::string_view text, std::string_view word);
 // a-z to A-Z only: for UTF-8 text, whose other bytes are no code page 437
 // letters.
 std::uint8_t UpcaseAsciiChar(std::uint8_t ch);

@@ -95,11 +95,13 @@ SearchRec MakeRec(const EntryStatus& status, std::string name) {
   rec.full_size = status.size;
   rec.size = static_cast<std::int32_t>(std::min<std::int64_t>(status.size, std::numeric_limits<std::int32_t>::max()));
   rec.name = std::move(name);
+  rec.identity = status.identity;
   return rec;
 }
 
 EntryStatus DotStatus(const struct stat& st) {
-  return {dosattr::kDirectory, st.st_mode, 0, st.st_mtime};
+  return {dosattr::kDirectory, st.st_mode, 0, st.st_mtime,
+          {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)}};
 }
 
 // Hidden, system and directory entries only when their bits are asked for.

@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <climits>
@@ -64,6 +65,8 @@ std::optional<EntryStatus> HostDirectory::Take(const std::string& name, bool dir
     return out;
   }
   out.mode = sx.stx_mode;
+  out.identity = {static_cast<std::uint64_t>(makedev(sx.stx_dev_major, sx.stx_dev_minor)),
+                  static_cast<std::uint64_t>(sx.stx_ino)};
   out.size = static_cast<std::int64_t>(sx.stx_size);
   out.modified = static_cast<std::time_t>(sx.stx_mtime.tv_sec);
   const struct statx* own_status = &sx;
@@ -84,6 +87,7 @@ std::optional<EntryStatus> HostDirectory::Take(const std::string& name, bool dir
       return out;
     }
     out.mode = target.st_mode;
+    out.identity = {static_cast<std::uint64_t>(target.st_dev), static_cast<std::uint64_t>(target.st_ino)};
     out.size = target.st_size;
     out.modified = target.st_mtime;
     own_status = nullptr;  // the target may lie on another mount: access() tells

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "dos/dos.h"
 #include "dos/write_access.h"
 
 namespace fvx {
@@ -27,6 +28,7 @@ struct EntryStatus {
   mode_t mode = 0;         // of the entry, of its target for a symlink followed
   std::int64_t size = 0;
   std::time_t modified = 0;
+  HostIdentity identity;   // of the entry, of its target for a symlink followed
 };
 
 class HostDirectory {

@@ -129,12 +129,11 @@ bool DirTree::ScanDirectory(int depth, const std::string& path) {
     if (child.size() > kPathNameMax) continue;
     // A link back to a directory the walk is inside of (such as "X11 -> .")
     // would list the same directories again, as deep as a path can go.
-    const std::optional<HostIdentity> identity = DirectoryIdentity(child);
-    if (!identity || std::find(walk_.begin(), walk_.end(), *identity) != walk_.end()) continue;
+    if (std::find(walk_.begin(), walk_.end(), found.identity) != walk_.end()) continue;
     entries_[count_].Set(static_cast<std::uint8_t>(depth), CasedName(found.name));
     ++count_;
     line_width_ = std::max(line_width_, static_cast<int>(found.name.size()) + 2 * (depth + 1));
-    walk_.push_back(*identity);
+    walk_.push_back(found.identity);
     const bool room = ScanDirectory(depth + 1, child);
     walk_.pop_back();
     if (!room) return false;
