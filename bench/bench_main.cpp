@@ -194,7 +194,7 @@ class Bench {
       f.end_of_file = std::min(f.end_of_file, TimeOf([&] { b.EndOfFile(false); }));
     }
     f.line_ends = b.FileLineEnds() == LineEndStyle::kDos ? "DOS" : "Unix";
-    const LineNumber middle = std::max(b.LineCount() / 2, 1);
+    const LineNumber middle = std::max<LineNumber>(b.LineCount() / 2, 1);
     f.goto_middle = Best(kRuns, [&] {
       b.TopOfFile();
       return TimeOf([&] { b.GoToLine(middle); });

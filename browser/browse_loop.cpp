@@ -132,7 +132,7 @@ bool Browser::MouseClick() {
       break;
   }
   if (!vertical) {
-    st_->f.col_offset = static_cast<std::int16_t>(std::clamp<std::int32_t>(hit.value, 0, kMaxColumn));
+    st_->f.col_offset = static_cast<std::int16_t>(std::clamp<std::int64_t>(hit.value, 0, kMaxColumn));
     UpdateContents();
     return false;
   }

@@ -42,17 +42,19 @@ void Browser::GoToLine(LineNumber line) {
   Guard([&] {
     BrowserFileState& f = st_->f;
     Scanner& scan = st_->scan;
-    int n = std::max<int>(line, 1);
+    LineNumber n = std::max<LineNumber>(line, 1);
     if (f.line_count != 0 && n > f.line_count) n = f.line_count;
     if (OptionIsOn(bopt::kHex)) {
-      const std::int64_t pos = std::min<std::int64_t>(std::int64_t{n - 1} * RowSize(), f.last_pos);
-      const FilePos start = RowStart(static_cast<FilePos>(pos));
+      // Rows past the last are the last (and the product cannot overflow).
+      n = std::min(n, RowNumber(f.last_pos));
+      const FilePos pos = std::min<FilePos>((n - 1) * RowSize(), f.last_pos);
+      const FilePos start = RowStart(pos);
       SetTop(start, RowNumber(start));
       return;
     }
     NoteDiskRead(true);
-    const int t = f.top_line;
-    const int count = f.line_count;
+    const LineNumber t = f.top_line;
+    const LineNumber count = f.line_count;
     if (n < t && t - n > n && t / 2 > n) {
       f.top_pos = 0;
       f.top_line = 1;
@@ -95,7 +97,7 @@ void Browser::GoToPosition(FilePos pos) {
     RecoveryScope scope(s);
     try {
       ResetScan();
-      pos = std::clamp(pos, 0, std::max(s.f.last_pos, 0));
+      pos = std::clamp<FilePos>(pos, 0, std::max<FilePos>(s.f.last_pos, 0));
       if (OptionIsOn(bopt::kHex)) {
         s.f.top_pos = RowStart(pos);
         s.f.top_line = RowNumber(s.f.top_pos);

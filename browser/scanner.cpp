@@ -11,7 +11,7 @@ namespace fvx {
 int Scanner::Layout::HexOffsetDigits() const {
   if (row_size == 8) return 5;
   int digits = 6;
-  while (digits < 8 && (std::uint32_t(last_pos) >> (4 * digits)) != 0) ++digits;
+  while (digits < 16 && (std::uint64_t(last_pos) >> (4 * digits)) != 0) ++digits;
   return digits;
 }
 
@@ -64,7 +64,7 @@ void Scanner::LoadPage() {
 
 void Scanner::ReadPage(int entry, PageNumber page) {
   host_.DiskRead();
-  const std::int64_t start = std::int64_t{page} * kPageSize;
+  const std::int64_t start = static_cast<std::int64_t>(page) * kPageSize;
   const auto want = static_cast<std::uint32_t>(
       std::min<std::int64_t>(kPageSize, std::int64_t{layout_.last_pos} + 1 - start));
   std::uint32_t got = 0;
@@ -88,7 +88,7 @@ void Scanner::ReadPage(int entry, PageNumber page) {
 void Scanner::UsePage(int entry, PageNumber page) {
   cache_.Use(entry);
   buffer_ = cache_.Entry(entry).buffer;
-  base_ = std::int64_t{page} * kPageSize;
+  base_ = static_cast<std::int64_t>(page) * kPageSize;
   length_ = cache_.Entry(entry).byte_count;
 }
 
@@ -170,7 +170,7 @@ bool Scanner::FollowsEnding(FilePos pos) {
 }
 
 FilePos Scanner::StartNear(FilePos pos) {
-  const FilePos floor = std::max(pos - kLookBack, 0);
+  const FilePos floor = std::max<FilePos>(pos - kLookBack, 0);
   pos_ = pos;
   // A byte that follows its line's ending byte is on the line that ends.
   if (pos > 0 && ends_.Follows(Fetch())) {
@@ -199,7 +199,7 @@ void Scanner::PrevLine() {
     PrevTextLine();
     return;
   }
-  pos_ = std::max(pos_ - layout_.row_size, 0);
+  pos_ = std::max<FilePos>(pos_ - layout_.row_size, 0);
   Fetch();
 }
 
@@ -399,7 +399,7 @@ int Scanner::ReadRun(const std::vector<int>& entries, PageNumber first, PageNumb
          cache_.Find(static_cast<PageNumber>(first + pages)) < 0) {
     ++pages;
   }
-  const std::int64_t start = std::int64_t{first} * kPageSize;
+  const std::int64_t start = static_cast<std::int64_t>(first) * kPageSize;
   run_buffers_.clear();
   std::uint32_t want = 0;
   for (std::size_t i = 0; i < pages; ++i) {

@@ -74,8 +74,8 @@ class Scanner {
     LineEndStyle line_ends = LineEndStyle::kDos;
 
     // Hex digits of a row's offset: 5 in narrow rows; in wide rows 6, or as
-    // many as the last offset needs (up to 8) in files of more than 16 MiB,
-    // so that no two rows show the same offset.
+    // many as the last offset needs in files of more than 16 MiB (8 up to
+    // 4 GiB, more only past it), so that no two rows show the same offset.
     int HexOffsetDigits() const;
     // The width of a hex row's text: 40 (narrow) or 75, and one more for
     // each offset digit past 6.

@@ -18,7 +18,6 @@ namespace fvx {
 namespace status {
 inline constexpr StatusCode kNoMemory = 8;                 // insufficient memory
 inline constexpr StatusCode kFileEmpty = 1000;             // OpenFile
-inline constexpr StatusCode kFileTooLarge = 1001;          // OpenFile: 2 GiB or more
 inline constexpr StatusCode kListTooSmall = 8501;          // a directory list below 10 entries
 inline constexpr StatusCode kFileNotFound = 10002;         // OpenOtherFile
 inline constexpr StatusCode kInvalidDrive = 20015;         // RefreshTree: the drive is not valid
@@ -49,7 +48,6 @@ struct StatusInfo {
 inline constexpr std::array<StatusInfo, 13> kStatusTable = {{
     {status::kNoMemory, "NoMemory", "Insufficient memory"},
     {status::kFileEmpty, "FileEmpty", "File is empty"},
-    {status::kFileTooLarge, "FileTooLarge", "File too large to browse"},
     {status::kListTooSmall, "ListTooSmall", ""},
     {status::kFileNotFound, "FileNotFound", "File not found"},
     {status::kInvalidDrive, "InvalidDrive", "Invalid drive"},

@@ -64,23 +64,20 @@ TEST_F(Opening, StatusesOfAFailedOrEmptyOpenStay) {
   EXPECT_EQ(B().TopLine(), 1);
 }
 
-TEST_F(Opening, AFileOfTwoGibibytesIsRefusedAndClosed) {
+TEST_F(Opening, AFileOfAnySizeOpens) {
   Start();
   Write("HUGE.BIN", "");
-  std::filesystem::resize_file(dir_ / "HUGE.BIN", std::uintmax_t{1} << 31);  // sparse
-  B().OpenFile("C:\\HUGE.BIN");
-  EXPECT_EQ(B().Status(), status::kFileTooLarge);
-  ASSERT_EQ(reports_.size(), 1u);
-  EXPECT_EQ(reports_[0].message, "File too large to browse");
-  EXPECT_FALSE(B().State().file.IsOpen());
-  B().RunWindow();
-  EXPECT_EQ(B().LastCommand(), cmdError);
-  EXPECT_EQ(B().TakeStatus(), status::kFileTooLarge);
-
-  std::filesystem::resize_file(dir_ / "HUGE.BIN", (std::uintmax_t{1} << 31) - 1);
-  B().OpenFile("C:\\HUGE.BIN");
-  EXPECT_EQ(B().TakeStatus(), 0);
-  EXPECT_EQ(B().LastPos(), 0x7FFFFFFE);
+  for (const std::int64_t size : {(std::int64_t{1} << 31) - 1, std::int64_t{1} << 31,
+                                  std::int64_t{1} << 32, (std::int64_t{1} << 33) + 5}) {
+    SCOPED_TRACE(size);
+    std::filesystem::resize_file(dir_ / "HUGE.BIN", static_cast<std::uintmax_t>(size));  // sparse
+    reports_.clear();
+    B().OpenFile("C:\\HUGE.BIN");
+    EXPECT_EQ(B().TakeStatus(), 0);
+    EXPECT_TRUE(reports_.empty());
+    EXPECT_TRUE(B().State().file.IsOpen());
+    EXPECT_EQ(B().LastPos(), size - 1);
+  }
 }
 
 TEST_F(Opening, SearchTextSurvivesTheRestIsReset) {

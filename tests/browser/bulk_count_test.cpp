@@ -114,7 +114,7 @@ using GoToPositionBulk = browser_test::BrowserTest;
 // position, then PrevLine while after it.
 std::pair<FilePos, LineNumber> WalkTo(Scanner& scan, FilePos from, LineNumber line, FilePos pos) {
   scan.Reset(from);
-  int counter = line;
+  LineNumber counter = line;
   while (scan.Pos() < pos) {
     scan.NextLine();
     ++counter;
