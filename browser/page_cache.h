@@ -103,6 +103,9 @@ class PageCache {
   void Use(int index);
   // The entry's read failed: it holds nothing.
   void MarkEmpty(int index);
+  // Every entry holding `first` or a later page holds nothing (the file
+  // changed from there on).
+  void DropFrom(PageNumber first);
   std::uint8_t* Buffer(int index) { return table_[index].buffer; }
 
   std::uint16_t Clock() const { return clock_; }

@@ -32,14 +32,17 @@ void Browser::CountLines() {
       f.line_count = RowNumber(f.last_pos);
       return;
     }
-    NoteDiskRead(true);
-    SyncScan();
-    f.line_count = st_->scan.CountLines();
+    Stoppable([&] {
+      NoteDiskRead(true);
+      SyncScan();
+      // Assigned only once the walk is whole: an Esc keeps no part count.
+      f.line_count = st_->scan.CountLines();
+    });
   });
 }
 
 void Browser::GoToLine(LineNumber line) {
-  Guard([&] {
+  Guard([&] { Stoppable([&] {
     BrowserFileState& f = st_->f;
     Scanner& scan = st_->scan;
     LineNumber n = std::max<LineNumber>(line, 1);
@@ -72,7 +75,7 @@ void Browser::GoToLine(LineNumber line) {
       --scan.line_counter;
     }
     SetTop(scan.Pos(), scan.line_counter);
-  });
+  }); });
 }
 
 // The walk from the top numbers its last position LineCount: LastPos + 1,
@@ -93,39 +96,50 @@ void Browser::TopAtCountedEnd() {
 
 void Browser::GoToPosition(FilePos pos) {
   BrowserState& s = *st_;
+  const bool outermost = s.recovery_depth == 0;
+  bool shrank = false;
   {
     RecoveryScope scope(s);
     try {
-      ResetScan();
-      pos = std::clamp<FilePos>(pos, 0, std::max<FilePos>(s.f.last_pos, 0));
-      if (OptionIsOn(bopt::kHex)) {
-        s.f.top_pos = RowStart(pos);
-        s.f.top_line = RowNumber(s.f.top_pos);
-      } else {
-        NoteDiskRead(true);
-        Scanner& scan = s.scan;
-        scan.line_counter = s.f.top_line;
-        if (pos - 2 > scan.Pos()) {
-          scan.line_counter = static_cast<LineNumber>(scan.line_counter + scan.SkipTo(pos - 2));
-        }
-        while (scan.Pos() < pos) {
-          scan.NextLine();
-          ++scan.line_counter;
-        }
-        while (scan.Pos() > pos) {
-          scan.PrevLine();
-          --scan.line_counter;
-        }
-        s.f.top_pos = scan.Pos();
-        s.f.top_line = scan.line_counter;
-      }
-      ResetScan();
+      Stoppable([&] { WalkToPosition(pos); });
     } catch (const PageReadFailure&) {
       // The walk is lost; TopPos and TopLine are as they were.
+    } catch (const FileShrank&) {
+      if (!outermost) throw;  // the scope outside reads the size again
+      shrank = true;
     }
   }
   s.f.busy = 0;
   UpdateStatus();
+  if (shrank) Guard([&] { AfterShortRead(); });
+}
+
+void Browser::WalkToPosition(FilePos pos) {
+  BrowserState& s = *st_;
+  ResetScan();
+  pos = std::clamp<FilePos>(pos, 0, std::max<FilePos>(s.f.last_pos, 0));
+  if (OptionIsOn(bopt::kHex)) {
+    s.f.top_pos = RowStart(pos);
+    s.f.top_line = RowNumber(s.f.top_pos);
+  } else {
+    NoteDiskRead(true);
+    Scanner& scan = s.scan;
+    scan.line_counter = s.f.top_line;
+    if (pos - 2 > scan.Pos()) {
+      scan.line_counter = static_cast<LineNumber>(scan.line_counter + scan.SkipTo(pos - 2));
+    }
+    while (scan.Pos() < pos) {
+      scan.NextLine();
+      ++scan.line_counter;
+    }
+    while (scan.Pos() > pos) {
+      scan.PrevLine();
+      --scan.line_counter;
+    }
+    s.f.top_pos = scan.Pos();
+    s.f.top_line = scan.line_counter;
+  }
+  ResetScan();
 }
 
 }  // namespace fvx

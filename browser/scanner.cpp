@@ -53,6 +53,7 @@ std::uint8_t Scanner::RawByte() {
 }
 
 void Scanner::LoadPage() {
+  host_.PageEdge();
   const auto page = static_cast<PageNumber>(pos_ / kPageSize);
   int entry = cache_.Find(page);
   if (entry < 0) {
@@ -69,14 +70,14 @@ void Scanner::ReadPage(int entry, PageNumber page) {
       std::min<std::int64_t>(kPageSize, std::int64_t{layout_.last_pos} + 1 - start));
   std::uint32_t got = 0;
   std::uint8_t* buffer = cache_.Buffer(entry);
-  DosError error = source_.ReadAt(start, buffer, want, got);
+  const DosError error = source_.ReadAt(start, buffer, want, got);
   // Fewer bytes than the file's length promised: the file shrank, and the
   // buffer's tail would be some other page's bytes.
-  if (error == 0 && got < want) error = 30;
-  if (error != 0) {
+  if (error != 0 || got < want) {
     cache_.MarkEmpty(entry);
     buffer_ = nullptr;
     length_ = 0;
+    if (error == 0) throw FileShrank{};
     host_.ReadFailed(error);
     throw PageReadFailure{error};
   }
@@ -347,6 +348,7 @@ std::uint64_t Scanner::SkipTo(FilePos to) {
   const std::vector<int> run = cache_.Oldest(RunPages());
   while (pos_ < to) {
     if (!InPage()) {
+      host_.PageEdge();
       const auto page = static_cast<PageNumber>(pos_ / kPageSize);
       int entry = cache_.Find(page);
       if (entry < 0) entry = ReadRun(run, page, last_page);
@@ -410,14 +412,14 @@ int Scanner::ReadRun(const std::vector<int>& entries, PageNumber first, PageNumb
     want += bytes;
   }
   std::uint32_t got = 0;
-  DosError error = source_.ReadPages(start, run_buffers_, got);
+  const DosError error = source_.ReadPages(start, run_buffers_, got);
   // As with one page: fewer bytes than the file's length promised means it
   // shrank, and the buffers past the short read hold other pages' bytes.
-  if (error == 0 && got < want) error = 30;
-  if (error != 0) {
+  if (error != 0 || got < want) {
     for (std::size_t i = 0; i < pages; ++i) cache_.MarkEmpty(entries[i]);
     buffer_ = nullptr;
     length_ = 0;
+    if (error == 0) throw FileShrank{};
     host_.ReadFailed(error);
     throw PageReadFailure{error};
   }

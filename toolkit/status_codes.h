@@ -27,6 +27,7 @@ inline constexpr StatusCode kCannotWriteToScreen = 17101;  // WriteBlock to CON
 inline constexpr StatusCode kTooManyFiles = 22200;         // a directory list is full
 inline constexpr StatusCode kSearchNotFound = 27100;       // Search
 inline constexpr StatusCode kInvalidNumber = 27102;        // AskLineNumber
+inline constexpr StatusCode kFileChanged = 27104;          // the viewed file's size changed
 inline constexpr StatusCode kNoItems = 28200;              // a pick list run empty
 
 // A DOS error of a file operation, reported and cleared (WriteBlock).
@@ -57,6 +58,7 @@ inline constexpr std::array<StatusInfo, 13> kStatusTable = {{
     {status::kTooManyFiles, "TooManyFiles", "Too many files"},
     {status::kSearchNotFound, "SearchNotFound", "Search string not found"},
     {status::kInvalidNumber, "InvalidNumber", "Invalid number"},
+    {status::kFileChanged, "FileChanged", ""},  // the message tells the new size
     {status::kNoItems, "NoItems", "No items to pick"},
 }};
 
