@@ -152,9 +152,9 @@ bool Browser::Stoppable(Body&& body) {
     s.f.top_pos = top;
     s.f.top_line = line;
     s.f.found_pos = found;
-    s.f.busy = 0;
     ResetScan();
     UpdateContents();
+    s.f.busy = 0;
     UpdateStatus();
     return false;
   }

@@ -64,11 +64,10 @@ void Browser::AfterShortRead() {
     try {
       const FilePos top = f.top_pos;
       if (!RefreshSize()) break;
-      if (f.top_pos != top) {
-        EndOfFile(false);
-      } else {
-        UpdateContents();
-      }
+      // (End moves only when the file has more than its top row left, so
+      // the rows are drawn again in any case.)
+      if (f.top_pos != top) EndOfFile(false);
+      UpdateContents();
       // The command that ran into the shrink is over, and so is its note.
       f.busy = 0;
       UpdateStatus();

@@ -80,9 +80,12 @@ void DrawTopStatusLine(ShellState& state, Browser& browser) {
   top.col_offset = browser.ColOffset();
   top.drive = state.CurrentDrive;
   // The Browser opens another file by itself on F2; the size shown follows
-  // the file it has open rather than staying that of the file before.
-  if (!browser.FileName().empty() && browser.FileName() != state.SizedFile) {
+  // the file it has open rather than staying that of the file before, and
+  // follows that file when it shrinks or grows while viewed.
+  if (!browser.FileName().empty() &&
+      (browser.FileName() != state.SizedFile || browser.LastPos() != state.SizedLastPos)) {
     state.SizedFile = browser.FileName();
+    state.SizedLastPos = browser.LastPos();
     state.CurrentFileSize = browser.LastPos() + 1;
   }
   top.size = state.CurrentFileSize;
