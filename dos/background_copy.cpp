@@ -111,7 +111,7 @@ void BackgroundCopy::Run() {
         copied_.store(std::max<std::int64_t>(copied, 0), std::memory_order_release);
         const bool full = failure == ENOSPC || failure == EFBIG || failure == EDQUOT;
         return Finish(full ? CopyEnd::kDiskFull : CopyEnd::kWriteError,
-                      DosErrorFromErrno(failure, DosOperation::kWrite));
+                      full ? doserr::kDiskFull : DosErrorFromErrno(failure, DosOperation::kWrite));
       }
       copied += static_cast<std::int64_t>(read.got);
       copied_.store(copied, std::memory_order_release);
