@@ -178,6 +178,7 @@ bool OpenAndChoose(ShellState& state, Browser& browser, const std::string& name,
   if (browser.IsShown()) browser.UpdateContents();
   if (!note.empty()) {
     browser.ShowWindow();
+    browser.EndBusy();
     browser.UpdateStatus();
     StatusCode code = 0;
     ShowMessage(state, 0, code, note);
@@ -341,6 +342,7 @@ bool ShellLoop(Shell& shell) {
         // The compressed file on view opens again the other way.
         if (ToggleUnpacked(state, browser.FileName())) {
           browser.CloseFile();
+          state.SizedFile.clear();  // the same name, another size
           step = Step::kOpen;
         }
         break;

@@ -71,6 +71,7 @@ void BrowseMemberCopy(shell::ShellServices& shell, Browser& browser, const std::
   if (!note.empty()) {
     // The note comes over the first screen of what it is about.
     browser.ShowWindow();
+    browser.EndBusy();
     browser.UpdateStatus();
     Message(shell, kUnitNote, note.c_str());
   }
