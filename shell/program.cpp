@@ -203,7 +203,7 @@ void ReadCommandLine(Shell& shell, const std::vector<std::string>& args) {
   if (!args.empty() && !mask_only) {
     std::string name = UpcaseString(args[0]);
     if (name.find('\\') == std::string::npos) name = DirPrefix(state.CurrentDir) + name;
-    if (zip::IsArchiveFile(name) && state.chooser) {
+    if (zip::OpensMemberList(name) && state.chooser) {
       // An archive opens its member list, as picking it would.
       if (state.chooser->ChooseFromArchive(name, PickFileRequest(), state.CurrentFile)) return;
       if (state.FilesToBrowse == 0) Halt(kHaltNoFile);

@@ -74,6 +74,15 @@ bool IsArchiveFile(const std::string& dos_path) {
   return !host.empty() && archive::IsArchive(host);
 }
 
+bool OpensMemberList(const std::string& dos_path) {
+  if (!IsZipName(dos_path)) return IsArchiveFile(dos_path);
+  DosFile file;
+  char head[4] = {};
+  std::uint32_t got = 0;
+  return file.OpenRead(dos_path) == doserr::kOk && file.Read(head, 4, got) == doserr::kOk &&
+         got == 4 && std::string(head, 4) == std::string("PK\x03\x04", 4);
+}
+
 int OtherArchive::ReadInto(shell::ShellServices& shell, const std::string& dos_path,
                            MemberTable& table) {
   host_path_ = HostPath(dos_path);

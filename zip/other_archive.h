@@ -34,6 +34,11 @@ inline constexpr char kOverwriteQuestion[] = "File exists. Overwrite it?";
 // The path is a ZIP by name, or a file the archive library lists.
 bool IsArchiveFile(const std::string& dos_path);
 
+// For a name on the command line: the path is an archive whose member
+// list can show, a ZIP by name that begins with a local header or another
+// archive by its bytes. A file named .ZIP that is none is viewed as bytes.
+bool OpensMemberList(const std::string& dos_path);
+
 // One archive of another kind, as listed last.
 class OtherArchive {
  public:

@@ -90,6 +90,21 @@ TEST_F(OtherArchiveProgram, EachKindListsItsMembersAndReturnViewsOne) {
   }
 }
 
+TEST_F(OtherArchiveProgram, AZipOnTheCommandLineOpensItsListAndAFalseOneItsBytes) {
+  Prepare("DOCS.ZIP", "zip -q -r DOCS.ZIP src");
+  DismissBanner();
+  RunEnd end = Run();
+  ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+  EXPECT_TRUE(ListShown(4)) << Dump();
+  EXPECT_NE(Dump().find("> - ST   "), std::string::npos) << "ZIP's own labels\n" << Dump();
+
+  Start();
+  WriteFile("FALSE.ZIP", "MZ\r\n");
+  DismissBanner();
+  end = RunFvx({"FALSE.ZIP"});
+  EXPECT_TRUE(TextRow(3).starts_with("000000   4D 5A 0D 0A")) << Dump();
+}
+
 TEST_F(OtherArchiveProgram, EscInTheListShowsThePickerOnTheArchivesDirectory) {
   Start();
   std::filesystem::create_directories(dir_ / "SUB" / "src");
