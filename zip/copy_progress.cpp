@@ -1,10 +1,11 @@
 // Waiting for a copy; see copy_progress.h.
 //
-// The first wait comes before any key is looked at: a small copy is done
-// by then, and keys typed ahead for the view that follows stay queued.
+// Keys typed while the copy runs stay queued for the view that follows,
+// except an Esc, which stops the copy.
 #include "zip/copy_progress.h"
 
 #include <chrono>
+#include <vector>
 
 #include "toolkit/keyboard.h"
 #include "toolkit/types.h"
@@ -18,11 +19,21 @@ constexpr std::chrono::milliseconds kRound{50};
 bool WaitForCopy(BackgroundCopy& copy, const std::function<void(std::int64_t)>& progress) {
   while (!copy.WaitDone(kRound)) {
     if (progress) progress(copy.Copied());
+    std::vector<KeyPress> typed;
+    bool stop = false;
     while (KeyWaiting()) {
-      if (ReadKeyCode() == keys::kEsc) {
-        copy.Stop();
-        return true;
+      const KeyPress press = ReadKeyPress();
+      if (press.key == keys::kEsc) {
+        stop = true;
+        break;
       }
+      typed.push_back(press);
+    }
+    // Keys typed ahead are for the view that follows: back in their order.
+    for (auto it = typed.rbegin(); it != typed.rend(); ++it) UnreadKey(*it);
+    if (stop) {
+      copy.Stop();
+      return true;
     }
   }
   return false;

@@ -17,7 +17,8 @@ inline constexpr char kUnpackingNote[] = "Unpacking";
 
 // Waits until the copy is done; `progress` is called with the bytes copied
 // so far every round (about 50 ms) while it runs. Esc stops the copy;
-// other keys typed meanwhile are dropped. Gives true when Esc stopped it.
+// other keys typed meanwhile stay for what follows. Gives true when Esc
+// stopped it.
 bool WaitForCopy(BackgroundCopy& copy, const std::function<void(std::int64_t)>& progress);
 
 // The message a finished copy leaves, or "" when it came whole (or was

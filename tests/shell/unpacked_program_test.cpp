@@ -98,6 +98,26 @@ TEST_F(UnpackedProgram, ABombStopsAtTheRoomToWrite) {
   EXPECT_FALSE(CopiesLeft());
 }
 
+TEST_F(UnpackedProgram, EscStopsTheUnpackingAndWhatCameIsViewed) {
+  Start();
+  // 16 gzip members of 64 MiB of blanks each: one stream of 1 GiB, which
+  // takes far longer to unpack than the first look for keys.
+  const std::string member = Packed("gzip -1 -c", std::string(64 << 20, ' '));
+  std::string stream;
+  for (int i = 0; i < 16; ++i) stream += member;
+  WriteFile("BLANKS.GZ", stream);
+  DismissBanner().Keys({keys::kEsc});
+  const RunEnd end = RunFvx({"BLANKS.GZ"});
+  ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+  const std::size_t at = Row(1).find("Size: ");
+  ASSERT_NE(at, std::string::npos) << Row(1);
+  const long long size = std::stoll(Row(1).substr(at + 6));
+  EXPECT_GT(size, 0);
+  EXPECT_LT(size, 1LL << 30) << "stopped before its end";
+  EXPECT_TRUE(Row(25).starts_with(" C:\\BLANKS.GZ ")) << "no note: the user stopped it\n" << Row(25);
+  EXPECT_FALSE(CopiesLeft());
+}
+
 TEST_F(UnpackedProgram, AFileBrokenFromItsFirstByteShowsItsOwnBytes) {
   Start();
   WriteFile("NOTGZ.TXT", std::string("\x1F\x8B") + "not really gzip at all\r\n");
