@@ -70,6 +70,17 @@ TEST_F(UnpackedProgram, CtrlQZSwitchesBetweenTheUnpackedAndTheRawBytes) {
   EXPECT_EQ(TextRow(3), "line 1") << Dump();
 }
 
+TEST_F(UnpackedProgram, ACompressedFileNamedAtNewFileIsUnpackedToo) {
+  Start();
+  WriteFile("A.TXT", "plain\r\n");
+  WriteFile("LOG.XZ", Packed("xz -c", Lines(20)));
+  DismissBanner().Keys({keys::F(2)}).Type("LOG.XZ").Keys({keys::kEnter});
+  const RunEnd end = RunFvx({"A.TXT"});
+  ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+  EXPECT_EQ(TextRow(3), "line 1") << Dump();
+  EXPECT_TRUE(Row(25).starts_with(" LOG.XZ ")) << "the name as typed\n" << Row(25);
+}
+
 TEST_F(UnpackedProgram, ADamagedStreamShowsWhatCameAndSaysWhere) {
   Start();
   const std::string text = Lines(200000);
