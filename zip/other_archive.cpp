@@ -15,7 +15,7 @@
 #include "dos/dos_names.h"
 #include "dos/free_space.h"
 #include "dos/viewed_copy.h"
-#include "shell/shell_services.h"
+#include "services/shell_services.h"
 #include "toolkit/types.h"
 #include "zip/copy_progress.h"
 #include "zip/member_extract.h"
