@@ -155,6 +155,7 @@ TEST_F(Archives, EachKindListsItsEntriesAndGivesAMembersData) {
       {"SRC.TZS", "tar --zstd -cf SRC.TZS src", "ZSTD"},
       {"SRC.7Z", "7z a -bd SRC.7Z src", "7Z"},
       {"SRC.CPI", "find src | cpio -o -H newc > SRC.CPI", "CPIO"},
+      {"SRC.ISO", "genisoimage -quiet -R -o SRC.ISO -graft-points src=src", "ISO"},
   };
   for (const Case& c : cases) {
     const std::string path = Make(c.name, c.command);
