@@ -87,6 +87,7 @@ int OtherArchive::ReadInto(shell::ShellServices& shell, const std::string& dos_p
                            MemberTable& table) {
   host_path_ = HostPath(dos_path);
   entries_.clear();
+  table.SetFilled(0, "");  // no stale records count when this is no archive
   if (host_path_.empty() || !table.Allocated()) return 0;
   archive::ArchiveListing listing = archive::ListArchive(host_path_, kMemberCapacity);
   if (!listing.is_archive) return 0;
