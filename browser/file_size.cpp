@@ -88,4 +88,13 @@ void Browser::PageEdge() {
   UnreadKey(press);  // for the command after this one
 }
 
+void Browser::Waiting() {
+  // A scan on the workers passes a megabyte or more between two calls:
+  // every call looks.
+  if (!st_->interruptible || !KeyWaiting()) return;
+  const KeyPress press = ReadKeyPress();
+  if (press.key == keys::kEsc) throw Interrupted{};
+  UnreadKey(press);
+}
+
 }  // namespace fvx

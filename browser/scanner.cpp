@@ -124,6 +124,19 @@ void Scanner::NextTextLine() {
   FilePos ending = layout_.last_pos;  // with no line end, the walk ends at the last byte
   for (;;) {
     if (pos_ > layout_.last_pos) break;
+    if (pos_ - from >= kFarWalk && Parallel(layout_.last_pos + 1 - pos_)) {
+      // A long line: the rest of it is searched on the workers.
+      const FilePos end = FarEnd();
+      if (end > layout_.last_pos) {
+        pos_ = layout_.last_pos + 1;
+        break;
+      }
+      ending = end;
+      pos_ = ending + 1;
+      Fetch();
+      if (ends_.Follows(ch_)) Advance();
+      break;
+    }
     if (!InPage()) Fetch();
     const std::uint8_t* here = Here();
     const std::uint8_t* end = PageEnd();
@@ -343,6 +356,7 @@ std::uint64_t Scanner::SkipTo(FilePos to) {
   // the walk keeps a small set of buffers hot, and the rest of the cache,
   // the pages around the view among them, stays.
   if (pos_ >= to) return 0;
+  if (Parallel(to - pos_)) return CountInChunks(to);
   std::uint64_t ends = 0;
   const auto last_page = static_cast<PageNumber>((to - 1) / kPageSize);
   const std::vector<int> run = cache_.Oldest(RunPages());
@@ -361,6 +375,96 @@ std::uint64_t Scanner::SkipTo(FilePos to) {
     pos_ += static_cast<FilePos>(count);
   }
   return ends;
+}
+
+std::uint64_t Scanner::CountInChunks(FilePos to) {
+  ChunkScan chunks(source_, host_, chunks_, pos_, to);
+  std::vector<std::uint64_t> counts(chunks.Chunks(), 0);
+  std::uint64_t ends = 0;
+  chunks.Run(
+      [&](const Chunk& chunk, const std::uint8_t* bytes, std::size_t, std::size_t) {
+        counts[chunk.index] = ends_.CountEnds(bytes, static_cast<std::size_t>(chunk.length));
+        return false;
+      },
+      [&](const Chunk& chunk) {
+        ends += counts[chunk.index];
+        return false;
+      });
+  Reset(to);
+  return ends;
+}
+
+FilePos Scanner::FindNthEnd(std::uint64_t k) {
+  const FilePos from = std::max<FilePos>(pos_, 0);
+  const FilePos to = layout_.last_pos + 1;
+  if (k == 0 || from >= to) return -1;
+  // The chunk that holds the k-th end, and which of its ends that is.
+  FilePos first = from;
+  FilePos length = to - from;
+  std::uint64_t need = k;
+  if (Parallel(to - from)) {
+    ChunkScan chunks(source_, host_, chunks_, from, to);
+    std::vector<std::uint64_t> counts(chunks.Chunks(), 0);
+    bool found = false;
+    chunks.Run(
+        [&](const Chunk& chunk, const std::uint8_t* bytes, std::size_t, std::size_t) {
+          counts[chunk.index] = ends_.CountEnds(bytes, static_cast<std::size_t>(chunk.length));
+          return false;
+        },
+        [&](const Chunk& chunk) {
+          if (counts[chunk.index] < need) {
+            need -= counts[chunk.index];
+            return false;
+          }
+          first = chunk.first;
+          length = chunk.length;
+          found = true;
+          return true;
+        });
+    if (!found) return -1;
+    // Its bytes once more, straight from the file.
+    ScanBuffer buffer(static_cast<std::size_t>(length));
+    ReadChunkBytes(source_, host_, first, buffer.Bytes(), static_cast<std::size_t>(length));
+    const std::uint8_t* end = buffer.Bytes() + length;
+    for (const std::uint8_t* p = buffer.Bytes(); (p = ends_.FindEnd(p, end)) != nullptr; ++p) {
+      if (--need == 0) return first + static_cast<FilePos>(p - buffer.Bytes());
+    }
+    return -1;
+  }
+  // Walk the ends of that stretch page by page.
+  for (pos_ = first; pos_ < first + length;) {
+    if (!InPage()) Fetch();
+    const std::uint8_t* here = Here();
+    const std::uint8_t* end =
+        here + std::min<std::int64_t>(PageEnd() - here, first + length - pos_);
+    for (const std::uint8_t* p = here; (p = ends_.FindEnd(p, end)) != nullptr; ++p) {
+      if (--need == 0) return pos_ + static_cast<FilePos>(p - here);
+    }
+    pos_ += static_cast<FilePos>(end - here);
+  }
+  return -1;
+}
+
+FilePos Scanner::FarEnd() {
+  const FilePos from = pos_;
+  const FilePos to = layout_.last_pos + 1;
+  ChunkScan chunks(source_, host_, chunks_, from, to);
+  std::vector<FilePos> hits(chunks.Chunks(), -1);
+  FilePos end = to;
+  chunks.Run(
+      [&](const Chunk& chunk, const std::uint8_t* bytes, std::size_t, std::size_t) {
+        const std::uint8_t* hit = ends_.FindEnd(bytes, bytes + chunk.length);
+        if (hit == nullptr) return false;
+        hits[chunk.index] = chunk.first + static_cast<FilePos>(hit - bytes);
+        return true;
+      },
+      [&](const Chunk& chunk) {
+        if (hits[chunk.index] < 0) return false;
+        end = hits[chunk.index];
+        return true;
+      });
+  Reset(from);
+  return end;
 }
 
 int Scanner::RunPages() const { return std::clamp(cache_.Pages() / 4, 1, kRunPages); }

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "browser/line_ends.h"
+#include "browser/search_chunks.h"
 
 namespace fvx {
 
@@ -171,8 +172,8 @@ bool FollowsEnd(Scanner& scan, FilePos pos) {
   return pos > 0 && ends.Follows(MaskedAt(scan, pos)) && ends.EndsLine(MaskedAt(scan, pos - 1));
 }
 
-// The start of the line holding `pos`: after the last line end before it,
-// 0 when there is none.
+}  // namespace
+
 FilePos TextLineStart(Scanner& scan, const PageCache& cache, FilePos pos) {
   const LineEnds& ends = scan.Ends();
   FilePos below = FollowsEnd(scan, pos) ? pos - 1 : pos;  // look before this
@@ -190,10 +191,11 @@ FilePos TextLineStart(Scanner& scan, const PageCache& cache, FilePos pos) {
   return 0;
 }
 
-}  // namespace
-
 SearchHit ScanForward(Scanner& scan, const PageCache& cache, const SearchPattern& pattern,
                       SearchStart start, bool skip) {
+  if (skip && scan.Parallel(scan.GetLayout().last_pos + 1 - start.pos)) {
+    return ChunkedForward(scan, cache, pattern, start);
+  }
   const Scanner::Layout layout = scan.GetLayout();
   const FilePos row = layout.row_size;
   const LineEnds& ends = scan.Ends();
@@ -245,6 +247,7 @@ SearchHit ScanForward(Scanner& scan, const PageCache& cache, const SearchPattern
 
 SearchHit ScanBackward(Scanner& scan, const PageCache& cache, const SearchPattern& pattern,
                        SearchStart start, bool skip) {
+  if (skip && scan.Parallel(start.pos + 1)) return ChunkedBackward(scan, cache, pattern, start);
   const Scanner::Layout layout = scan.GetLayout();
   const FilePos row = layout.row_size;
   const LineEnds& ends = scan.Ends();
