@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <limits>
 #include <mutex>
 #include <new>
@@ -28,11 +29,17 @@ ChunkPlan ChunkPlan::ForThisMachine() {
   plan.workers = std::clamp(static_cast<int>(cores), 1, kMaxWorkers);
   // One core: the calling thread scans as fast as a worker would.
   if (cores <= 1) plan.workers = 0;
+  // FVX_SCAN_WORKERS=n sets fewer (0: every scan on the calling thread).
+  if (const char* text = std::getenv("FVX_SCAN_WORKERS"); text != nullptr && *text != 0) {
+    char* end = nullptr;
+    const long n = std::strtol(text, &end, 10);
+    if (*end == 0 && n >= 0) plan.workers = std::min(plan.workers, static_cast<int>(n));
+  }
   return plan;
 }
 
 ScanBuffer::ScanBuffer(std::size_t bytes) : size_(bytes) {
-  void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
   if (block == MAP_FAILED) throw std::bad_alloc();
   bytes_ = static_cast<std::uint8_t*>(block);
 }
@@ -144,24 +151,32 @@ void ChunkScan::Run(const Work& work, const Take& take) {
   if (chunks_ == 0) return;
   const std::size_t buffer_bytes = static_cast<std::size_t>(
       std::min<FilePos>(std::max<FilePos>(plan_.chunk_bytes, 1), to_ - from_) + extra_);
-  const int workers = static_cast<int>(
-      std::min<std::size_t>(static_cast<std::size_t>(std::clamp(plan_.workers, 0, ChunkPlan::kMaxWorkers)),
-                            chunks_));
-  if (workers == 0) {
-    // On the calling thread, chunk by chunk.
+  const int workers = static_cast<int>(std::min<std::size_t>(
+      static_cast<std::size_t>(std::clamp(plan_.workers, 0, ChunkPlan::kMaxWorkers)),
+      chunks_));
+  // The first chunks (every chunk, with no workers) on the calling thread:
+  // an answer close by (the end of a line a little longer than the walk
+  // went, a hit just past the view) then costs a few reads and no threads.
+  const std::size_t alone =
+      workers == 0 ? chunks_
+                   : static_cast<std::size_t>(std::max<FilePos>(
+                         plan_.alone_bytes / std::max<FilePos>(plan_.chunk_bytes, 1), 1));
+  std::size_t first = 0;
+  {
     ScanBuffer buffer(buffer_bytes);
-    for (std::size_t i = 0; i < chunks_; ++i) {
+    for (; first < std::min(alone, chunks_); ++first) {
       host_.Waiting();
-      const Chunk chunk = ChunkAt(i);
+      const Chunk chunk = ChunkAt(first);
       const Span span = SpanOf(chunk, from_, to_, backward_, extra_);
       ReadChunkBytes(source_, host_, span.read_first, buffer.Bytes(), span.read_count);
       work(chunk, buffer.Bytes() + span.before, span.before, span.after);
       if (take(chunk)) return;
     }
-    return;
   }
+  if (first == chunks_) return;
 
   Shared shared;
+  shared.next = first;
   shared.states.assign(chunks_, ChunkState::kPending);
   shared.errors.assign(chunks_, 0);
   Workers pool(shared);
@@ -204,7 +219,7 @@ void ChunkScan::Run(const Work& work, const Take& take) {
     }
   });
 
-  for (std::size_t i = 0; i < chunks_; ++i) {
+  for (std::size_t i = first; i < chunks_; ++i) {
     ChunkState state = ChunkState::kPending;
     for (;;) {
       {

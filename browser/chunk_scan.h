@@ -8,6 +8,9 @@
 // cache, which stays the display's: a scan of gigabytes would otherwise
 // evict the pages around the view for bytes that are looked at once.
 //
+// The calling thread works the first chunks itself (2 MiB) before it
+// starts any worker, so a scan whose answer lies close by starts no thread.
+//
 // What each chunk gives is up to the caller: a Work function runs on a
 // worker over the chunk's bytes and fills the chunk's result; a Take
 // function runs on the calling thread for each chunk in order and says
@@ -16,9 +19,10 @@
 // gives, whatever order the workers finish in.
 //
 // The workers exist only while one scan runs; there are at most
-// min(cores, 8) of them, each with one buffer of at most 1 MiB, so the
-// chunks take at most 8 MiB, mapped for the scan and returned to the host
-// when it ends. While the calling thread waits it asks the host to look for
+// min(cores, 8) of them (fewer with FVX_SCAN_WORKERS), each with one
+// buffer of 256 KiB (at most 1 MiB), so the chunks take at most 8 MiB,
+// mapped for the scan and returned to the host when it ends. Small
+// buffers cost less to map than they save in reads. While the calling thread waits it asks the host to look for
 // Esc (ScanHost::Waiting); whatever that throws ends the scan at once: the
 // workers stop before their next chunk and are joined before it leaves.
 //
@@ -49,7 +53,14 @@ struct ChunkPlan {
   FilePos min_bytes = 4 << 20;
   // Bytes per chunk (the buffer also holds the bytes a chunk looks past
   // its end, up to kMaxTail).
-  FilePos chunk_bytes = (1 << 20) - kMaxTail;
+  FilePos chunk_bytes = (256 << 10) - kMaxTail;
+  // The calling thread works the chunks of the first this many bytes
+  // itself before it starts the workers (at least one chunk).
+  FilePos alone_bytes = 2 << 20;
+  // A walk to the next or the last line end goes this far through the page
+  // cache before it searches the rest in chunks (most lines end well
+  // before).
+  FilePos far_walk = 64 << 10;
 
   static constexpr int kMaxWorkers = 8;
   static constexpr FilePos kMaxTail = 4096;

@@ -217,8 +217,19 @@ class Scanner {
   // workers through the rest of the file (or last_pos + 1 when none), for
   // a NextLine walk that has gone far without finding one. Pos stays.
   FilePos FarEnd();
-  // SkipTo's count on the workers. Pos moves to `to`.
+  // The last byte below `to` that ends a line, or -1, searched on the
+  // workers, for a walk back that has gone far without finding one.
+  // Moves Pos.
+  FilePos FarEndBelow(FilePos to);
+  // SkipTo's count on the workers. Pos moves to `to`. The long lines among
+  // the last ones below `to` (within kTailLines bytes) are noted in the
+  // line memory on the way, so that the first End, which walks back over
+  // them from the end, finds them known.
   std::uint64_t CountInChunks(FilePos to);
+  static constexpr FilePos kTailLines = 64 << 20;
+  // Note the lines between the consecutive ending bytes `ends` (ascending,
+  // all below `to`). Moves Pos.
+  void NoteLastLines(const std::vector<FilePos>& ends, FilePos to);
   void PrevTextLine();
   // Notes a long NextLine walk from `from`: the line's ending byte is at
   // `ending` and the next line starts at Pos. Leaves Pos as it was.
@@ -227,9 +238,6 @@ class Scanner {
   // kLookBack bytes before it (or the file starts there); kOnLineBefore
   // when `pos` follows an ending byte (the LF of CR LF), else -1.
   static constexpr FilePos kLookBack = 4096;
-  // How far a NextLine walk goes through the page cache before the rest of
-  // its line is searched on the workers.
-  static constexpr FilePos kFarWalk = 256 << 10;
   static constexpr FilePos kOnLineBefore = -2;
   FilePos StartNear(FilePos pos);
   // Whether the byte at `pos` follows an ending byte. Leaves Pos.

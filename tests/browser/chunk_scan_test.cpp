@@ -1,5 +1,6 @@
 // Long scans on worker threads against the same scans on one thread: line
-// counts, the k-th line end ahead and NextLine walks over long lines on
+// counts, the k-th line end ahead, NextLine and PrevLine walks over long
+// lines (and the lines a count notes at the end) on
 // generated files whose line ends (CR LF split across chunk edges among
 // them) fall on every chunk position, with one worker and with eight; and
 // what stops a scan on the workers: Esc, a file that shrinks, a read error.
@@ -96,17 +97,32 @@ TEST(ChunkScan, LongLinesAreWalkedToTheSameStarts) {
   // no end.
   std::string bytes;
   for (const char* end : {"\r\n", "\r\r", "\n", "\r"}) {
-    bytes += std::string(700000, 'x') + end;
+    bytes += std::string(70000, 'x') + end;
   }
-  bytes += std::string(400000, 'y');
+  bytes += std::string(40000, 'y');
+  // Back from the end: after a count, which notes the last long lines.
+  auto backward_starts = [](ScanFixture& f) {
+    f.scan.ForgetLines();
+    f.scan.CountLines();
+    std::vector<FilePos> starts;
+    f.scan.Reset(f.scan.GetLayout().last_pos);
+    while (f.scan.Pos() > 0) {
+      f.scan.PrevLine();
+      starts.push_back(f.scan.Pos());
+    }
+    return starts;
+  };
   ScanFixture one(bytes, 8);
   one.OneThread();
   const std::vector<FilePos> starts = one.ForwardStarts();
-  for (const Plan& plan : {Plan{"one worker", 1, 1 << 20}, Plan{"eight workers", 8, 65536}}) {
+  const std::vector<FilePos> back = backward_starts(one);
+  for (const Plan& plan : {Plan{"one worker", 1, 20000}, Plan{"eight workers", 8, 4096}}) {
     SCOPED_TRACE(plan.name);
     ScanFixture many(bytes, 8);
     many.UseWorkers(plan.workers, plan.chunk_bytes);
     EXPECT_EQ(many.ForwardStarts(), starts);
+    EXPECT_EQ(backward_starts(many), back);
+    EXPECT_EQ(many.ForwardStarts(), starts);  // with the lines noted
   }
 }
 
