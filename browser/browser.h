@@ -151,6 +151,9 @@ class Browser : public Window, private ScanHost {
   // file's between code page 437 and UTF-8.
   void SetCharsetChoice(CharsetChoice choice);
   Charset FileCharset() const;
+  // The open file's first page (or all of it, when shorter) holds a NUL
+  // byte, as programs and libraries do and text does not.
+  bool FirstPageHoldsNul() const;
   void ToggleCharset();
 
   // ---- Options.

@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
   fvx::shell::StartOptions start = line.start;
   start.banner = start.banner && fvx::shell::BannerSettingOn();
   start.settings = *settings;
+  start.settings.charset =
+      fvx::shell::CharsetChoiceInLocale(settings->charset, fvx::shell::LocaleIsUtf8());
   try {
     fvx::DosSession dos;
     std::vector<const char*> names{argv[0]};

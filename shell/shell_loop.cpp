@@ -135,11 +135,15 @@ void ChooseViewMode(Browser& browser, const std::string& name) {
   if (dot != std::string::npos && name.find('\\', dot) == std::string::npos) {
     extension = name.substr(dot + 1, 3);
   }
-  bool hex_extension = false;
+  bool hex = false;
   for (const char* candidate : kHexExtensions) {
-    if (extension == candidate) hex_extension = true;
+    if (extension == candidate) hex = true;
   }
-  if (hex_extension != browser.OptionIsOn(bopt::kHex)) browser.ToggleHex();
+  // Linux programs and libraries carry no extension: without one, a NUL in
+  // the first page (which text never holds) shows the file as the binary
+  // it is.
+  if (extension.empty() && browser.LastPos() >= 0 && browser.FirstPageHoldsNul()) hex = true;
+  if (hex != browser.OptionIsOn(bopt::kHex)) browser.ToggleHex();
 }
 
 FileNameRequest PickFileRequest() {
