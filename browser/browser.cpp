@@ -91,6 +91,7 @@ void Browser::OpenFile(const std::string& name) {
   SetBarRanges();
   s.options |= bopt::kOpened;
   ChooseFileReading();
+  if (Status() == 0) s.last_opened = s.f.file_name;
 }
 
 // The first page decides the line ends and the character set, unless the
@@ -126,6 +127,7 @@ void Browser::CloseFile() {
 }
 
 const std::string& Browser::FileName() const { return st_->f.file_name; }
+const std::string& Browser::LastOpenedFile() const { return st_->last_opened; }
 
 void Browser::ClearMarks() {
   BrowserFileState& f = st_->f;

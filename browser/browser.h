@@ -139,6 +139,9 @@ class Browser : public Window, private ScanHost {
   void OpenFile(const std::string& name);
   void CloseFile();
   const std::string& FileName() const;
+  // The last file OpenFile opened with success: after a failed open, the
+  // file that was on view before it (empty before any).
+  const std::string& LastOpenedFile() const;
 
   // ---- Line ends. OpenFile picks each file's convention by the choice
   // (automatic unless the user fixed it); ToggleLineEnds switches the open

@@ -57,6 +57,7 @@ struct BrowserState {
   LineEndChoice line_end_choice = LineEndChoice::kAuto;
   // How OpenFile picks each file's character set (the user's setting).
   CharsetChoice charset_choice = CharsetChoice::kAuto;
+  std::string last_opened;   // the last file OpenFile opened with success
   PromptHook prompt_hook;
   FileNameHook file_name_hook;
   StatusHook status_hook;

@@ -161,7 +161,10 @@ namespace {
 // be viewed (the Browser has shown why). A status left standing by an
 // earlier run is not this open's. A window already on the screen still
 // shows the file before (or what a picker left), so it is drawn anew.
-bool OpenAndChoose(Browser& browser, const std::string& name, StatusCode* failure = nullptr) {
+// "Size:" then follows the file opened: what a picker set for a pick that
+// could not be viewed is not the size of the file that came back.
+bool OpenAndChoose(ShellState& state, Browser& browser, const std::string& name,
+                   StatusCode* failure = nullptr) {
   browser.TakeStatus();
   browser.OpenFile(name);
   ChooseViewMode(browser, name);
@@ -169,6 +172,7 @@ bool OpenAndChoose(Browser& browser, const std::string& name, StatusCode* failur
     if (failure != nullptr) *failure = status;
     return false;
   }
+  state.SizedFile.clear();
   if (browser.IsShown()) browser.UpdateContents();
   return true;
 }
@@ -178,7 +182,7 @@ bool OpenAndChoose(Browser& browser, const std::string& name, StatusCode* failur
 // becomes CurrentFile again).
 bool OpenForView(ShellState& state, Browser& browser, const std::string& before) {
   StatusCode failure = 0;
-  if (OpenAndChoose(browser, state.CurrentFile, &failure)) {
+  if (OpenAndChoose(state, browser, state.CurrentFile, &failure)) {
     state.ViewRunning = true;
     return true;
   }
@@ -190,21 +194,23 @@ bool OpenForView(ShellState& state, Browser& browser, const std::string& before)
     return false;
   }
   SetPath(state.CurrentFile, before);
-  return OpenAndChoose(browser, before);
+  return OpenAndChoose(state, browser, before);
 }
 
 // Runs the Browser on the file it has open until a command ends the run.
 // When the Browser's own "New file: " named a file it could not view (the
-// message is shown, and nothing is open), the file that was on view comes
-// back and runs again. False when even that cannot be opened.
+// message is shown, and nothing is open), the file that was on view at that
+// command (which an earlier "New file: " of the same run may have opened)
+// comes back and runs again. False when even that cannot be opened.
 bool RunView(ShellState& state, Browser& browser, CommandCode& command) {
   for (;;) {
-    const std::string on_view = browser.FileName();
     browser.RunWindow();
     command = browser.LastCommand();
     if (command != cmdError || browser.LastPos() >= 0 || !state.ViewRunning) return true;
+    const std::string on_view = browser.LastOpenedFile();
+    if (on_view.empty()) return true;
     SetPath(state.CurrentFile, on_view);
-    if (!OpenAndChoose(browser, on_view)) return false;
+    if (!OpenAndChoose(state, browser, on_view)) return false;
   }
 }
 
@@ -229,7 +235,7 @@ MarkedRunEnd BrowseMarkedFiles(ShellState& state, Browser& browser) {
     browser.CloseFile();
     SetPath(state.CurrentFile, DirPrefix(state.CurrentDir) + picker.EntryName(position));
     --state.FilesToBrowse;
-    last_shown = OpenAndChoose(browser, state.CurrentFile);
+    last_shown = OpenAndChoose(state, browser, state.CurrentFile);
     if (last_shown) {
       viewed = state.CurrentFile;
       if (!RunView(state, browser, end.command)) {
@@ -248,7 +254,7 @@ MarkedRunEnd BrowseMarkedFiles(ShellState& state, Browser& browser) {
   if (!last_shown) {
     end.command = cmdQuit;
     SetPath(state.CurrentFile, viewed);
-    end.viewing = !viewed.empty() && OpenAndChoose(browser, viewed);
+    end.viewing = !viewed.empty() && OpenAndChoose(state, browser, viewed);
   }
   return end;
 }

@@ -232,6 +232,41 @@ TEST_F(PickerProgram, AFileThatCannotBeViewedLeavesTheViewOn) {
   EXPECT_EQ(Text(), "this is A");
 }
 
+// A failed "New file: " brings back the file on view at that command, also
+// when an earlier "New file: " of the same view opened it; and "Size:" is
+// that file's size after a pick that could not be viewed.
+TEST_F(PickerProgram, AFailedOpenBringsBackTheFileOnViewWithItsSize) {
+  const struct {
+    const char* what;
+    std::vector<std::string> typed;   // answers to F2, in turn
+    const char* viewed;
+    const char* size;
+  } cases[] = {
+      {"F2 fails", {"empty.txt"}, "C:\\A.TXT", "Size: 11 "},
+      {"F2 to B, then F2 fails", {"b.txt", "empty.txt"}, "B.TXT", "Size: 11 "},
+      {"F2 to B and NOTES.DOC, then F2 fails", {"b.txt", "notes.doc", "empty.txt"},
+       "NOTES.DOC", "Size: 7 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prepare({});
+    for (const std::string& name : c.typed) S().Keys({keys::F(2), kCtrlY}).Type(name).Keys({keys::kEnter});
+    S().Pause(kAfterMessage).Keys({keys::kEnter});
+    RunEnd end = RunFvx({"A.TXT"});
+    ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome) << Dump();
+    EXPECT_EQ(Viewed(), c.viewed) << Dump();
+    EXPECT_NE(Row(1).find(c.size), std::string::npos) << Row(1);
+  }
+
+  // EMPTY.TXT picked with F3 (the 4th entry): the picker set "Size:" to 0
+  // for it, and A.TXT came back.
+  RunEnd end = Run({"NOTES.DOC"}, {keys::F(3), keys::kDown, keys::kDown, keys::kDown,
+                                   keys::kEnter, kWait, keys::kEnter});
+  ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+  EXPECT_EQ(Viewed(), "C:\\NOTES.DOC") << Dump();
+  EXPECT_NE(Row(1).find("Size: 7 "), std::string::npos) << Row(1);
+}
+
 TEST_F(PickerProgram, HelpFromThePickerComesBackToIt) {
   RunEnd end = Run({}, {keys::F(1)});
   EXPECT_NE(Dump().find("FVX keys"), std::string::npos) << Dump();
