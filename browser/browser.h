@@ -107,6 +107,9 @@ struct FileNameRequest {
   bool trim = true;                  // blanks around the answer are dropped
   bool confirm_overwrite = false;    // an existing file needs a yes first
   bool must_exist = false;           // the answer must name an existing file
+  // The answer comes back with its letters as typed (the field still shows
+  // them upper case), for a file to write whose host name matters.
+  bool keep_case = false;
   int max_length = static_cast<int>(kPathNameMax);
   std::string default_extension;     // the Browser's, filled in when it asks
 };

@@ -3,11 +3,13 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "dos/dos_errors.h"
@@ -42,7 +44,38 @@ bool WriteAll(int fd, const char* bytes, std::size_t count) {
 
 bool StandardInputIsTerminal() { return isatty(STDIN_FILENO) != 0; }
 
-StandardInputCopy::StandardInputCopy() {
+bool ReadAsStream(const std::string& dos_path) {
+  if (dos_path.empty() || !DosSession::Active()) return false;
+  const HostTarget t = CurrentDosState().Resolve(dos_path);
+  if (t.error != 0 || !t.exists || t.outside || t.device != dosnames::DeviceName::kNone) return false;
+  return S_ISFIFO(t.st.st_mode) || (S_ISREG(t.st.st_mode) && t.st.st_size == 0);
+}
+
+StandardInputCopy::StandardInputCopy() { MakeCopyFile(); }
+
+StandardInputCopy::StandardInputCopy(const std::string& dos_path) {
+  const HostTarget t = CurrentDosState().Resolve(dos_path);
+  dos_name_ = t.error == 0 ? t.dos.Text() : dos_path;
+  if (t.error != 0 || !t.exists || t.outside) {
+    error_ = t.error != 0 ? t.error : doserr::kFileNotFound;
+    over_ = true;
+    return;
+  }
+  // Without O_NONBLOCK a FIFO's open waits for a writer, and Esc could not
+  // stop that wait; the reads below wait in poll instead.
+  source_ = open(t.host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (source_ < 0) {
+    error_ = DosErrorFromErrno(errno, DosOperation::kOpen);
+    over_ = true;
+    return;
+  }
+  own_source_ = true;
+  struct stat st {};
+  fifo_ = fstat(source_, &st) == 0 && S_ISFIFO(st.st_mode);
+  MakeCopyFile();
+}
+
+void StandardInputCopy::MakeCopyFile() {
   std::string pattern = TemporaryRoot() + "/fvx-stdin-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
@@ -60,49 +93,66 @@ StandardInputCopy::StandardInputCopy() {
     return;
   }
   CurrentDosState().standard_input_file = file_;
+  CurrentDosState().standard_input_name = dos_name_;
 }
 
 StandardInputCopy::~StandardInputCopy() {
   if (fd_ >= 0) close(fd_);
+  if (own_source_) close(source_);
   if (DosSession::Active() && CurrentDosState().standard_input_file == file_) {
     CurrentDosState().standard_input_file.clear();
+    CurrentDosState().standard_input_name.clear();
   }
   if (!file_.empty()) unlink(file_.c_str());
   if (!dir_.empty()) rmdir(dir_.c_str());
 }
 
+bool StandardInputCopy::Stop(std::string reason) {
+  over_ = true;
+  cut_short_ = std::move(reason);
+  return false;
+}
+
 bool StandardInputCopy::CopySome(std::chrono::milliseconds wait) {
   if (over_) return false;
-  auto finish = [this] {
-    over_ = true;
-    return false;
-  };
   std::vector<char> buffer(kChunk);
   for (int chunk = 0; chunk < kCallBudget; ++chunk) {
-    pollfd input{STDIN_FILENO, POLLIN, 0};
+    pollfd input{source_, POLLIN, 0};
     const int ready = poll(&input, 1, chunk == 0 ? static_cast<int>(wait.count()) : 0);
-    if (ready == 0 || (ready < 0 && errno == EINTR)) return true;  // nothing now
-    if (ready < 0) return finish();
+    if (ready < 0 && errno == EINTR) return true;
+    if (ready < 0) return Stop(std::strerror(errno));
+    // A FIFO whose writer came and went before the copy began reports
+    // nothing to poll; only a read tells its end.
+    if (ready == 0 && !(fifo_ && copied_ > 0)) return true;   // nothing now
     const auto room = static_cast<std::size_t>(
         std::min<std::int64_t>(static_cast<std::int64_t>(kChunk), kLargestFile - copied_));
-    const ssize_t got = read(STDIN_FILENO, buffer.data(), room);
+    const ssize_t got = read(source_, buffer.data(), room);
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) return true;
-    if (got <= 0) return finish();  // the end of the input, or an error reading it
+    if (got < 0) return Stop(std::strerror(errno));
+    // A FIFO gives its end before any writer came: it is still to come.
+    if (got == 0 && fifo_ && copied_ == 0) return true;
+    if (got == 0) return Stop({});   // the end of the input
     if (!WriteAll(fd_, buffer.data(), static_cast<std::size_t>(got))) {
-      error_ = DosErrorFromErrno(errno, DosOperation::kWrite);
-      return finish();
+      const int failure = errno;
+      error_ = DosErrorFromErrno(failure, DosOperation::kWrite);
+      return Stop(std::strerror(failure));
     }
     copied_ += got;
-    if (copied_ >= kLargestFile) return finish();
+    if (copied_ >= kLargestFile) return Stop("the largest file FVX can show");
   }
   return true;  // still coming: the caller looks at its keys and calls again
 }
 
 std::string StandardInputHostFile(const std::string& dos_name) {
   if (!DosSession::Active()) return {};
-  const std::string& file = CurrentDosState().standard_input_file;
-  if (file.empty() || UpcaseString(dos_name) != kStandardInputName) return {};
-  return file;
+  const DosState& state = CurrentDosState();
+  const std::string& file = state.standard_input_file;
+  if (file.empty()) return {};
+  if (state.standard_input_name == kStandardInputName) {
+    return UpcaseString(dos_name) == kStandardInputName ? file : std::string{};
+  }
+  const auto parsed = state.Parse(dos_name);
+  return parsed && parsed->Text() == state.standard_input_name ? file : std::string{};
 }
 
 }  // namespace fvx

@@ -24,9 +24,11 @@ int HexDigit(char ch) {
 
 namespace {
 
-// One question on the bottom row through the line editor.
+// One question on the bottom row through the line editor; with
+// `as_typed` the answer keeps the letters as typed, though the field shows
+// them upper case.
 bool ReadAnswer(ShellState& state, std::uint16_t id, const std::string& shown, bool upper,
-                bool trim, int max_length, std::string& text) {
+                bool trim, int max_length, std::string& text, bool as_typed = false) {
   ClearRow(ScreenRows());
   LineEditor editor(BrowseColors);
   if (upper) {
@@ -46,7 +48,9 @@ bool ReadAnswer(ShellState& state, std::uint16_t id, const std::string& shown, b
     editor.OptionsOn(LineEditor::kUtf8Text);
   }
   editor.ReadLine(" " + shown, ScreenRows(), 1, max_length, 80, text);
-  return editor.LastCommand() != cmdQuit;
+  if (editor.LastCommand() == cmdQuit) return false;
+  if (as_typed) text = editor.TypedText();
+  return true;
 }
 
 // "Hex bytes: " proposes the last hex answer as it was typed (not the
@@ -111,7 +115,10 @@ bool AskOverwrite(const std::string& question, char default_letter) {
 }
 
 bool CheckFileName(ShellState& state, const FileNameRequest& request, const std::string& name) {
-  if (request.confirm_overwrite) return FileExists(name) ? AskOverwrite(kOverwriteQuestion, 'N') : true;
+  if (request.confirm_overwrite) {
+    const LastName how = request.keep_case ? LastName::kAsTyped : LastName::kDos;
+    return FileExists(name, how) ? AskOverwrite(kOverwriteQuestion, 'N') : true;
+  }
   if (request.must_exist && !FileExists(name)) {
     StatusCode code = 2;
     ShowMessage(state, 0, code, kFileNotFound);
@@ -122,8 +129,8 @@ bool CheckFileName(ShellState& state, const FileNameRequest& request, const std:
 
 bool PlainFileNamePrompt(ShellState& state, const FileNameRequest& request,
                          std::string& name) {
-  const bool accepted = PromptHook(state, request.id, request.prompt, request.upper,
-                                   request.trim, request.max_length, name) &&
+  const bool accepted = ReadAnswer(state, request.id, request.prompt, request.upper,
+                                   request.trim, request.max_length, name, request.keep_case) &&
                         CheckFileName(state, request, name);
   if (!accepted) name = state.CurrentFile;
   return accepted;

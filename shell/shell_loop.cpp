@@ -273,6 +273,14 @@ bool ShellLoop(Shell& shell) {
     if (step == Step::kOpen) {
       if (!OpenForView(state, browser, on_view)) return false;
       step = Step::kRun;
+      if (!state.StartNote.empty()) {
+        // Said over the view it concerns, once.
+        browser.ShowWindow();
+        browser.UpdateStatus();
+        StatusCode code = 0;
+        ShowMessage(state, 0, code, state.StartNote);
+        state.StartNote.clear();
+      }
     }
     if (step == Step::kRun && !RunView(state, browser, command)) return false;
     step = Step::kRun;

@@ -70,6 +70,9 @@ struct ShellState : SelectionState {
   // run), and the file the shell loop could not open, for the line on
   // standard error at the end.
   std::unique_ptr<StandardInputCopy> standard_input;
+  // Said once on the bottom row when the first view is up (a copy of
+  // standard input that was cut short), then cleared.
+  std::string StartNote;
   std::string failed_file;
   StatusCode failed_status = 0;
 
