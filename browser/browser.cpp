@@ -126,6 +126,12 @@ void Browser::CloseFile() {
   if (st_->file.IsOpen()) st_->file.Close();
 }
 
+void Browser::ShowView() {
+  ShowWindow();
+  st_->f.busy = 0;
+  UpdateStatus();
+}
+
 const std::string& Browser::FileName() const { return st_->f.file_name; }
 const std::string& Browser::LastOpenedFile() const { return st_->last_opened; }
 

@@ -216,6 +216,9 @@ class Browser : public Window, private ScanHost {
                          bool upper, bool trim, int max_length,
                          std::string& text);
   virtual void UpdateStatus();
+  // Draw the window on its file and the status lines as a run does before
+  // its first key, without running (for a message over the view).
+  void ShowView();
   virtual void PageLoaded(std::uint8_t* buffer, std::uint16_t count);
   virtual void WriteBlock(bool to_printer);
 

@@ -29,13 +29,18 @@ std::string TemporaryRoot() {
   return dir != nullptr && dir[0] == '/' ? dir : "/tmp";
 }
 
-bool WriteAll(int fd, const char* bytes, std::size_t count) {
+// Writes all `count` bytes, or fails with errno set; `done` counts what
+// went out either way (a write cut short by a full disk or a size limit
+// still keeps its first bytes).
+bool WriteAll(int fd, const char* bytes, std::size_t count, std::int64_t& done) {
   while (count > 0) {
     const ssize_t written = write(fd, bytes, count);
     if (written < 0 && errno == EINTR) continue;
+    if (written == 0) errno = ENOSPC;
     if (written <= 0) return false;
     bytes += written;
     count -= static_cast<std::size_t>(written);
+    done += written;
   }
   return true;
 }
@@ -132,12 +137,11 @@ bool StandardInputCopy::CopySome(std::chrono::milliseconds wait) {
     // A FIFO gives its end before any writer came: it is still to come.
     if (got == 0 && fifo_ && copied_ == 0) return true;
     if (got == 0) return Stop({});   // the end of the input
-    if (!WriteAll(fd_, buffer.data(), static_cast<std::size_t>(got))) {
+    if (!WriteAll(fd_, buffer.data(), static_cast<std::size_t>(got), copied_)) {
       const int failure = errno;
       error_ = DosErrorFromErrno(failure, DosOperation::kWrite);
       return Stop(std::strerror(failure));
     }
-    copied_ += got;
     if (copied_ >= kLargestFile) return Stop("the largest file FVX can show");
   }
   return true;  // still coming: the caller looks at its keys and calls again

@@ -275,8 +275,7 @@ bool ShellLoop(Shell& shell) {
       step = Step::kRun;
       if (!state.StartNote.empty()) {
         // Said over the view it concerns, once.
-        browser.ShowWindow();
-        browser.UpdateStatus();
+        browser.ShowView();
         StatusCode code = 0;
         ShowMessage(state, 0, code, state.StartNote);
         state.StartNote.clear();

@@ -4,7 +4,12 @@
 // that cannot be viewed once a view is running.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "shell/program.h"
@@ -84,6 +89,72 @@ TEST_F(PickerProgram, AMaskAloneIsThePickersMask) {
   end = Run({"*.DOC"}, {keys::kEnter});
   EXPECT_EQ(Viewed(), "C:\\NOTES.DOC");
   EXPECT_TRUE(RowTrimmed(25).ends_with("*.DOC")) << "the mask on the bottom line";
+}
+
+// A directory named alone opens the picker in it; F3 from a file picked
+// there lists the same directory again (not SUB below it).
+TEST_F(PickerProgram, ADirectoryAloneOpensThePickerInIt) {
+  for (const char* argument : {"SUB", "C:\\SUB", "SUB\\"}) {
+    SCOPED_TRACE(argument);
+    RunEnd end = Run({argument}, {});
+    ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+    EXPECT_NE(Row(3).find(" C:\\SUB\\*.* "), std::string::npos) << Dump();
+    EXPECT_NE(Dump().find("X.TXT"), std::string::npos) << Dump();
+  }
+  RunEnd end = Run({"SUB"}, {keys::kDown, keys::kEnter, keys::F(3)});
+  ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+  EXPECT_NE(Row(3).find(" C:\\SUB\\*.* "), std::string::npos) << Dump();
+  EXPECT_TRUE(RowTrimmed(25).ends_with("*.*")) << "the mask stays as it was";
+
+  end = Run({"SUB"}, {keys::kDown, keys::kEnter});
+  EXPECT_EQ(Viewed(), "C:\\SUB\\X.TXT") << Dump();
+}
+
+// A FIFO named on the command line is copied as standard input is and
+// viewed under its own name.
+TEST_F(PickerProgram, AFifoIsReadAsStandardInputIs) {
+  Prepare({});
+  const std::string fifo = (dir_ / "PIPE").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] {
+    const int fd = open(fifo.c_str(), O_WRONLY);   // waits for the copy to open it
+    const std::string text = "from a pipe\r\nsecond\r\n";
+    EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(fd);
+  });
+  RunEnd end = RunFvx({"PIPE"});
+  writer.join();
+  ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+  EXPECT_EQ(Viewed(), "C:\\PIPE") << Dump();
+  EXPECT_EQ(Text(), "from a pipe");
+  EXPECT_EQ(TextRow(4), "second");
+  EXPECT_NE(Row(1).find("Size: 21 "), std::string::npos) << Row(1);
+
+  // An empty regular file gives nothing to copy: it is viewed itself.
+  end = Run({"EMPTY.TXT"}, {});
+  EXPECT_EQ(RowTrimmed(1), "No file selected for browsing.") << Dump();
+}
+
+// Names after the first that lie in another directory are told; one whose
+// path leads to the current directory is cut to its name.
+TEST(FurtherNames, ThoseFromOtherDirectoriesAreTold) {
+  fvx::test::TempDir dir("fvx-names");
+  std::filesystem::create_directories(dir.Path() / "SUB");
+  DosSession dos("C=" + dir.Path().string());
+  std::vector<std::string> args = {"SUB\\A.TXT", "B.TXT", "SUB\\C.TXT", "C:\\D.TXT",
+                                   "C:\\SUB\\..\\E.TXT", "C:\\ETC\\PASSWD", "*.TXT"};
+  const std::vector<std::string> typed = {"sub/a.txt", "b.txt",      "sub/c.txt", "C:\\D.TXT",
+                                          "./e.txt",   "/etc/passwd", "*.TXT"};
+  const std::vector<std::string> lines = FurtherNamesElsewhere(args, typed, "C:\\");
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "fvx: sub/c.txt is not in the current directory; files viewed in turn "
+                       "come from one directory",
+                       "fvx: /etc/passwd is not in the current directory; files viewed in turn "
+                       "come from one directory",
+                   }));
+  EXPECT_EQ(args, (std::vector<std::string>{"SUB\\A.TXT", "B.TXT", "SUB\\C.TXT", "D.TXT",
+                                            "E.TXT", "C:\\ETC\\PASSWD", "*.TXT"}))
+      << "the first is viewed wherever it is";
 }
 
 TEST_F(PickerProgram, SeveralNamesAreViewedInTurnOnePerEsc) {
