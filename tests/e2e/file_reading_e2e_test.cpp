@@ -51,7 +51,7 @@ TEST_F(FileReadingE2E, AProgressBarsCrDoesNotMakeAUnixLogOneLine) {
 
 TEST_F(FileReadingE2E, ALateAccentReadsAsUtf8InAUtf8Locale) {
   std::string text;
-  for (int i = 1; i <= 400; ++i) text += "entry " + std::to_string(i) + "\n";
+  for (int i = 1; i <= 1000; ++i) text += "entry " + std::to_string(i) + "\n";   // 9 KB
   Write("app.log", text + "café au lait\n");
   ASSERT_NO_FATAL_FAILURE(OpenPastBanner("app.log"));
   T().SendKeys({"End"});
@@ -64,8 +64,10 @@ TEST_F(FileReadingE2E, ALateAccentReadsAsUtf8InAUtf8Locale) {
   ASSERT_NO_FATAL_FAILURE(OpenPastBanner("app.log", c_locale));
   T().SendKeys({"End"});
   ASSERT_NO_FATAL_FAILURE(Expect(" au lait"));
-  EXPECT_EQ(T().Text().find("café"), std::string::npos) << "two glyphs for the two bytes\n"
-                                                        << T().Text();
+  const std::string screen = T().Text();
+  const std::size_t caf = screen.find("caf");
+  ASSERT_NE(caf, std::string::npos) << screen;
+  EXPECT_EQ(screen.substr(caf + 5, 8), " au lait") << "two glyphs for the two bytes\n" << screen;
   ASSERT_NO_FATAL_FAILURE(End());
 }
 
