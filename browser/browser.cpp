@@ -126,12 +126,6 @@ void Browser::CloseFile() {
   if (st_->file.IsOpen()) st_->file.Close();
 }
 
-void Browser::ShowView() {
-  ShowWindow();
-  st_->f.busy = 0;
-  UpdateStatus();
-}
-
 const std::string& Browser::FileName() const { return st_->f.file_name; }
 const std::string& Browser::LastOpenedFile() const { return st_->last_opened; }
 
@@ -297,6 +291,7 @@ void Browser::SetBarRanges() {
 // ---- State the shell reads.
 
 std::uint8_t Browser::Busy() const { return st_->f.busy; }
+void Browser::EndBusy() { st_->f.busy = 0; }
 LineNumber Browser::TopLine() const { return st_->f.top_line; }
 std::int16_t Browser::ColOffset() const { return st_->f.col_offset; }
 FilePos Browser::TopPos() const { return st_->f.top_pos; }

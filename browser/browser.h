@@ -216,14 +216,14 @@ class Browser : public Window, private ScanHost {
                          bool upper, bool trim, int max_length,
                          std::string& text);
   virtual void UpdateStatus();
-  // Draw the window on its file and the status lines as a run does before
-  // its first key, without running (for a message over the view).
-  void ShowView();
   virtual void PageLoaded(std::uint8_t* buffer, std::uint16_t count);
   virtual void WriteBlock(bool to_printer);
 
   // ---- State the shell reads.
   std::uint8_t Busy() const;
+  // The work that showed the busy note is over (a caller that drew the
+  // window outside a command, as the loop does before each command).
+  void EndBusy();
   LineNumber TopLine() const;
   std::int16_t ColOffset() const;
   FilePos TopPos() const;

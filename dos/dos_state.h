@@ -107,6 +107,9 @@ class DosState {
   // full path of a stream file named on the command line.
   std::string standard_input_file;
   std::string standard_input_name;
+  // Full DOS paths that open a copy in place of the file (viewed_copy.h),
+  // and the host file of each copy.
+  std::map<std::string, std::string> viewed_copies;
 
   std::function<void()> before_child;
   std::function<void()> after_child;

@@ -27,6 +27,7 @@
 #include "shell/shell_loop.h"
 
 #include <array>
+#include <utility>
 
 #include "browser/browser.h"
 #include "filesel/file_chooser.h"
@@ -40,6 +41,7 @@
 #include "shell/prompts.h"
 #include "shell/shell.h"
 #include "shell/status_line.h"
+#include "shell/unpacked_file.h"
 #include "dos/dos.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
@@ -81,6 +83,8 @@ constexpr std::array<const char*, 7> kHexExtensions = {"EXE", "COM", "BIN", "OBJ
                                                        "ARC", "ZIP", "LZH"};
 
 constexpr std::int32_t kBarHigh = 2147483647;
+constexpr KeyCode kCtrlQ = 0x1011;
+constexpr KeyCode kCtrlZ = 0x2C1A;
 
 }  // namespace
 
@@ -89,6 +93,7 @@ bool SetupBrowser(Shell& shell) {
   for (const Binding& binding : kShellBindings) {
     BrowserCommands().AddKeyBinding(binding.command, binding.key);
   }
+  BrowserCommands().AddKeyBinding(cmdUnpackedToggle, kCtrlQ, kCtrlZ);
   const std::int32_t budget = LargestFreeBlock() - kBrowserReserve;
   if (budget < 0) return false;
   state.browser = Browser::CreateBrowser(
@@ -160,20 +165,33 @@ namespace {
 // Opens `name` in the Browser with its display mode; false when it cannot
 // be viewed (the Browser has shown why). A status left standing by an
 // earlier run is not this open's. A window already on the screen still
-// shows the file before (or what a picker left), so it is drawn anew.
-// "Size:" then follows the file opened: what a picker set for a pick that
-// could not be viewed is not the size of the file that came back.
+// shows the file before (or what a picker left), so it is drawn anew. A
+// compressed file is unpacked first (unpacked_file.h), and a note on how
+// that ended (or on a copy of standard input cut short) comes over its
+// first screen. "Size:" then follows the file
+// opened: what a picker set for a pick that could not be viewed is not the
+// size of the file that came back.
 bool OpenAndChoose(ShellState& state, Browser& browser, const std::string& name,
                    StatusCode* failure = nullptr) {
   browser.TakeStatus();
+  PrepareToOpen(state, name);
   browser.OpenFile(name);
   ChooseViewMode(browser, name);
+  std::string note = std::exchange(state.unpack_note, std::string());
+  if (note.empty()) note = std::exchange(state.StartNote, std::string());
   if (const StatusCode status = browser.TakeStatus(); status != 0) {
     if (failure != nullptr) *failure = status;
     return false;
   }
   state.SizedFile.clear();
   if (browser.IsShown()) browser.UpdateContents();
+  if (!note.empty()) {
+    browser.ShowWindow();
+    browser.EndBusy();
+    browser.UpdateStatus();
+    StatusCode code = 0;
+    ShowMessage(state, 0, code, note);
+  }
   return true;
 }
 
@@ -273,13 +291,6 @@ bool ShellLoop(Shell& shell) {
     if (step == Step::kOpen) {
       if (!OpenForView(state, browser, on_view)) return false;
       step = Step::kRun;
-      if (!state.StartNote.empty()) {
-        // Said over the view it concerns, once.
-        browser.ShowView();
-        StatusCode code = 0;
-        ShowMessage(state, 0, code, state.StartNote);
-        state.StartNote.clear();
-      }
     }
     if (step == Step::kRun && !RunView(state, browser, command)) return false;
     step = Step::kRun;
@@ -335,6 +346,14 @@ bool ShellLoop(Shell& shell) {
       case cmdChangeDirectory:
         if (ChangeDirectory(shell)) {
           state.browser->CloseFile();
+          step = Step::kOpen;
+        }
+        break;
+      case cmdUnpackedToggle:
+        // The compressed file on view opens again the other way.
+        if (ToggleUnpacked(state, browser.FileName())) {
+          browser.CloseFile();
+          state.SizedFile.clear();  // the same name, another size
           step = Step::kOpen;
         }
         break;

@@ -32,6 +32,7 @@ class FilePicker;
 namespace fvx::shell {
 
 class MessageWindow;
+class UnpackedFile;
 
 // The program's globals: those that file selection and ZIP share are the
 // SelectionState (shell_services.h) this state is made of; the rest are the
@@ -73,6 +74,10 @@ struct ShellState : SelectionState {
   // Said once on the bottom row when the first view is up (a copy of
   // standard input that was cut short), then cleared.
   std::string StartNote;
+  // The compressed file opened last and its unpacked copy, and the note
+  // its unpacking left, shown once over its first screen.
+  std::unique_ptr<UnpackedFile> unpacked;
+  std::string unpack_note;
   std::string failed_file;
   StatusCode failed_status = 0;
 
