@@ -103,10 +103,8 @@ class DosState {
   std::chrono::milliseconds printer_stall_limit{10000};
 
   // The host file of the copy of standard input while one exists
-  // (standard_input.h), and the DOS name that opens it: "STDIN", or the
-  // full path of a stream file named on the command line.
+  // (standard_input.h); "STDIN" opens it.
   std::string standard_input_file;
-  std::string standard_input_name;
   // Full DOS paths that open a copy in place of the file (viewed_copy.h),
   // and the host file of each copy.
   std::map<std::string, std::string> viewed_copies;

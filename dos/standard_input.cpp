@@ -14,6 +14,7 @@
 
 #include "dos/dos_errors.h"
 #include "dos/dos_state.h"
+#include "dos/viewed_copy.h"
 
 namespace fvx {
 
@@ -97,16 +98,20 @@ void StandardInputCopy::MakeCopyFile() {
     over_ = true;
     return;
   }
-  CurrentDosState().standard_input_file = file_;
-  CurrentDosState().standard_input_name = dos_name_;
+  if (own_source_) {
+    SetViewedCopy(dos_name_, file_);   // the stream file's own name opens the copy
+  } else {
+    CurrentDosState().standard_input_file = file_;
+  }
 }
 
 StandardInputCopy::~StandardInputCopy() {
   if (fd_ >= 0) close(fd_);
   if (own_source_) close(source_);
-  if (DosSession::Active() && CurrentDosState().standard_input_file == file_) {
+  if (own_source_ && !file_.empty()) {
+    if (DosSession::Active() && ViewedCopyOf(dos_name_) == file_) ClearViewedCopy(dos_name_);
+  } else if (DosSession::Active() && CurrentDosState().standard_input_file == file_) {
     CurrentDosState().standard_input_file.clear();
-    CurrentDosState().standard_input_name.clear();
   }
   if (!file_.empty()) unlink(file_.c_str());
   if (!dir_.empty()) rmdir(dir_.c_str());
@@ -149,14 +154,9 @@ bool StandardInputCopy::CopySome(std::chrono::milliseconds wait) {
 
 std::string StandardInputHostFile(const std::string& dos_name) {
   if (!DosSession::Active()) return {};
-  const DosState& state = CurrentDosState();
-  const std::string& file = state.standard_input_file;
-  if (file.empty()) return {};
-  if (state.standard_input_name == kStandardInputName) {
-    return UpcaseString(dos_name) == kStandardInputName ? file : std::string{};
-  }
-  const auto parsed = state.Parse(dos_name);
-  return parsed && parsed->Text() == state.standard_input_name ? file : std::string{};
+  const std::string& file = CurrentDosState().standard_input_file;
+  if (file.empty() || UpcaseString(dos_name) != kStandardInputName) return {};
+  return file;
 }
 
 }  // namespace fvx

@@ -9,9 +9,9 @@
 // file; the file and its directory are removed when the copy goes.
 //
 // A file named on the command line that cannot be read by pages is copied
-// the same way and viewed under its own DOS name (the full path then opens
-// the copy): a FIFO, and a regular file of size 0 whose reads give bytes,
-// as the files of /proc and /sys do.
+// the same way and viewed under its own DOS name (a viewed copy,
+// viewed_copy.h: its full path opens the copy): a FIFO, and a regular file
+// of size 0 whose reads give bytes, as the files of /proc and /sys do.
 //
 // The copy stops at 2147483647 bytes, the largest file the viewer can
 // show, so an endless input cannot fill the disk. A copy that stops before
@@ -84,8 +84,8 @@ class StandardInputCopy {
   std::string cut_short_;
 };
 
-// The host file behind `dos_name` when it names the copy of standard input
-// (or of a stream file), else empty.
+// The host file behind `dos_name` when it names the copy of standard input,
+// else empty.
 std::string StandardInputHostFile(const std::string& dos_name);
 
 }  // namespace fvx

@@ -212,6 +212,14 @@ void ReadCommandLine(Shell& shell, const std::vector<std::string>& args) {
   if (!args.empty() && !mask_only && !directory) {
     std::string name = UpcaseString(args[0]);
     if (name.find('\\') == std::string::npos) name = DirPrefix(state.CurrentDir) + name;
+    // A FIFO or a /proc file cannot be read by pages: it is copied first,
+    // before anything looks into it (an open to look would let a FIFO's
+    // writer go on into a pipe that is closed again).
+    if (ReadAsStream(name)) {
+      SetPath(state.CurrentFile, name);
+      ReadStreamFile(shell, state.CurrentFile);
+      return;
+    }
     if (zip::OpensMemberList(name) && state.chooser) {
       // An archive opens its member list, as picking it would.
       if (state.chooser->ChooseFromArchive(name, PickFileRequest(), state.CurrentFile)) return;
@@ -224,8 +232,6 @@ void ReadCommandLine(Shell& shell, const std::vector<std::string>& args) {
     if (FindFirst(state.CurrentFile, dosattr::kAny, found) == doserr::kOk) {
       state.CurrentFileSize = found.size;
     }
-    // A FIFO or a /proc file cannot be read by pages: it is copied first.
-    if (ReadAsStream(state.CurrentFile)) ReadStreamFile(shell, state.CurrentFile);
     return;
   }
   if (ChooseFile(shell, state.CurrentFile)) return;
