@@ -2,16 +2,14 @@
 // while the copy lives, and that goes with it.
 #include "dos/standard_input.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "dos/dos_errors.h"
 #include "tests/dos/dos_fixture.h"
+#include "tests/support/fifo_writer.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/scoped_stdin.h"
 
@@ -115,18 +113,14 @@ TEST(StreamFile, FifosAndFilesOfSizeZeroAreStreams) {
   };
   for (const auto& t : cases) EXPECT_EQ(ReadAsStream(t.name), t.stream) << t.name;
 
-  std::thread writer([&] {
-    const int fd = open(c.Path("pipe").c_str(), O_WRONLY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));   // the copy waits
-    EXPECT_EQ(write(fd, "piped\n", 6), 6);
-    close(fd);
-  });
   {
     StandardInputCopy copy("pipe");
+    // The copy waits for the writer, which comes a little later.
+    FifoWriter writer(c.Path("pipe"), "piped\n", std::chrono::milliseconds(50));
     ASSERT_EQ(copy.Error(), 0);
     EXPECT_EQ(copy.DosName(), "C:\\PIPE");
     CopyAll(copy);
-    writer.join();
+    writer.Join();
     EXPECT_EQ(copy.Copied(), 6);
     EXPECT_EQ(copy.CutShort(), "");
     EXPECT_TRUE(FileExists("C:\\PIPE"));

@@ -4,16 +4,14 @@
 // that cannot be viewed once a view is running.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "shell/program.h"
 #include "tests/shell/program_fixture.h"
+#include "tests/support/fifo_writer.h"
 
 namespace fvx::shell::test {
 namespace {
@@ -116,14 +114,9 @@ TEST_F(PickerProgram, AFifoIsReadAsStandardInputIs) {
   Prepare({});
   const std::string fifo = (dir_ / "PIPE").string();
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  std::thread writer([&] {
-    const int fd = open(fifo.c_str(), O_WRONLY);   // waits for the copy to open it
-    const std::string text = "from a pipe\r\nsecond\r\n";
-    EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    close(fd);
-  });
+  fvx::test::FifoWriter writer(fifo, "from a pipe\r\nsecond\r\n");
   RunEnd end = RunFvx({"PIPE"});
-  writer.join();
+  writer.Join();
   ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
   EXPECT_EQ(Viewed(), "C:\\PIPE") << Dump();
   EXPECT_EQ(Text(), "from a pipe");
