@@ -16,6 +16,7 @@
 // then gives false, as Esc in the first picker does.
 #include "filesel/file_chooser.h"
 
+#include "filesel/dir_path.h"
 #include "filesel/file_picker.h"
 #include "zip/archive_loop.h"
 #include "zip/member_table.h"
@@ -33,7 +34,7 @@ FileNameHook FileChooser::Hook() {
 
 bool FileChooser::RunPicker() {
   shell::SelectionState& s = shell_.Selection();
-  s.WorkName = Cut(picker_.RunFilePicker(DirPrefix(s.CurrentDir) + s.FileMask), kPathNameMax);
+  s.WorkName = Cut(picker_.RunFilePicker(PickerMask(s.CurrentDir, s.FileMask)), kPathNameMax);
   s.PickerItem = picker_.CurrentItem();
   return picker_.LastCommand() == pkSelect;
 }

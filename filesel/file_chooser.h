@@ -36,7 +36,7 @@ class FileChooser {
   FileNameHook Hook();
 
  private:
-  // One picker run on DirPrefix(CurrentDir) + FileMask into WorkName, its
+  // One picker run on FileMask in CurrentDir (PickerMask) into WorkName, its
   // end in PickerItem; true when it ended with a pick.
   bool RunPicker();
 

@@ -6,6 +6,10 @@
 // after help the user is back where they were, while a new reading places
 // the highlight on the first file itself.
 //
+// A directory with more entries than the list holds shows the first ones
+// and says so once per reading ("Too many files: the first 608 are listed;
+// F4 narrows the mask"), waiting for a key.
+//
 // A listing with no entries at all (a root with nothing matching and no
 // other drive) cannot run: the pick list reports it and hands back no
 // command. That ends the showing as Esc does, where running it again would
@@ -14,6 +18,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
@@ -84,6 +90,28 @@ void FilePicker::Configure() {
   SetMaskHeader(true, 1, 30, HeaderPos::kTopCentre);
   SetSortRoutine(OrderOf(shell_.Selection().CurrentSort));
   SetFullFormat("<dir>", "mm/dd/yy", "hh:mmt");
+  SetErrorHandler([this](int unit, StatusCode& code, const std::string& message) {
+    ReportToUser(unit, code, message);
+  });
+}
+
+std::string FilePicker::TooManyFilesText(int capacity) {
+  return "Too many files: the first " + std::to_string(capacity) +
+         " are listed; F4 narrows the mask";
+}
+
+// A cut listing is said in words, with the key wait of every message, and
+// the bottom row (a status line under the picker, or blank) is put back
+// afterwards; every other status of the list only sounds the tone.
+void FilePicker::ReportToUser(int unit, StatusCode& code, const std::string& message) {
+  if (code != kStatusTooManyFiles) {
+    DefaultErrorHandler(unit, code, message);
+    return;
+  }
+  const Rect bottom{1, ScreenRows(), ScreenCols(), ScreenRows()};
+  const std::vector<Cell> saved = SaveRect(bottom);
+  shell_.ShowMessage(unit, code, TooManyFilesText(Capacity()));
+  RestoreRect(bottom, saved);
 }
 
 std::string FilePicker::RunFilePicker(const std::string& mask) {
