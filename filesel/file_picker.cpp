@@ -17,6 +17,7 @@
 #include "filesel/file_picker.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ namespace {
 constexpr std::uint8_t kSearchAll = dosattr::kAny;   // every file, and directories
 constexpr Attr kPickerAttr = 0x07;
 constexpr int kSearchHeaderWidth = 12;
+// What follows a message on the bottom row, and its first words.
+constexpr char kMessageSuffix[] = ".  Press any key to continue...";
+constexpr char kShortMessageSuffix[] = ".  Press any key";
 
 struct PickerBinding {
   KeyCode key;
@@ -100,17 +104,28 @@ std::string FilePicker::TooManyFilesText(int capacity) {
          " are listed; F4 narrows the mask";
 }
 
-// A cut listing is said in words, with the key wait of every message, and
-// the bottom row (a status line under the picker, or blank) is put back
-// afterwards; every other status of the list only sounds the tone.
+// A cut listing is said on the bottom row as every message is, beep and
+// key wait included, and the row (a status line under the picker, or
+// blank) is put back afterwards; every other status of the list only
+// sounds the toolkit's tone. At 80 columns the message leaves room for
+// ".  Press any key" only, so the suffix stops there when the whole one
+// does not fit.
 void FilePicker::ReportToUser(int unit, StatusCode& code, const std::string& message) {
   if (code != kStatusTooManyFiles) {
     DefaultErrorHandler(unit, code, message);
     return;
   }
-  const Rect bottom{1, ScreenRows(), ScreenCols(), ScreenRows()};
+  const ScreenRow row = ScreenRows();
+  const Rect bottom{1, row, ScreenCols(), row};
   const std::vector<Cell> saved = SaveRect(bottom);
-  shell_.ShowMessage(unit, code, TooManyFilesText(Capacity()));
+  shell_.ClearRow(row);
+  const std::string text = " " + TooManyFilesText(Capacity());
+  const std::string suffix = text.size() + std::strlen(kMessageSuffix) <= static_cast<std::size_t>(ScreenCols())
+                                 ? kMessageSuffix
+                                 : kShortMessageSuffix;
+  WriteAt(text + suffix, row, 1, AttrAt(row, 1));
+  shell_.HighBeep();
+  shell_.WaitAnyKey();
   RestoreRect(bottom, saved);
 }
 

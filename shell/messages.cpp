@@ -6,9 +6,6 @@
 // leaves its scan-code half behind for the next reader.
 #include "shell/messages.h"
 
-#include <algorithm>
-#include <string>
-
 #include "browser/browser.h"
 #include "shell/colors.h"
 #include "shell/shell_state.h"
@@ -44,18 +41,6 @@ void HighBeep() {
   ToneOff();
 }
 
-std::string MessageRow(const std::string& message, int width) {
-  // The suffix, shorter forms after it: ".  Press any key" still asks.
-  constexpr const char* kSuffixes[] = {kMessageSuffix, ".  Press any key", "."};
-  const std::size_t room = static_cast<std::size_t>(std::max(width, 0));
-  std::string row;
-  for (const char* suffix : kSuffixes) {
-    row = " " + message + suffix;
-    if (row.size() <= room) break;
-  }
-  return row;
-}
-
 void ShowMessage(ShellState& state, int /*unit*/, StatusCode& code,
                  const std::string& message) {
   // An empty first file ends the program: there is nothing to view. Once a
@@ -65,7 +50,8 @@ void ShowMessage(ShellState& state, int /*unit*/, StatusCode& code,
   // end releases it before the exit hook clears the screen.
   if (code == status::kFileEmpty && !state.ViewRunning) Halt(kHaltNoFile);
   ClearRow(ScreenRows());
-  WriteAt(MessageRow(message, ScreenCols()), ScreenRows(), 1, AttrFor(MessageColors()));
+  WriteAt(" " + message + kMessageSuffix, ScreenRows(), 1,
+          AttrFor(MessageColors()));
   HighBeep();
   WaitAnyKey();
 }

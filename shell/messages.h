@@ -27,12 +27,6 @@ void WaitAnyKey();
 void LowBeep();
 void HighBeep();
 
-// The bottom row of a message: a blank, the message and the suffix. When
-// that is wider than `width` columns the suffix is ".  Press any key", or
-// when even that is too wide the full stop alone; the message itself is
-// never shortened here.
-std::string MessageRow(const std::string& message, int width);
-
 // The Browser's error handler: show the message on the bottom row and wait.
 // Status 1000 (an empty file) ends the program with halt code 119 until a
 // file has been on view (ViewRunning); after that it is shown like any
