@@ -133,8 +133,21 @@ std::vector<std::string> DirTree::CurrentChain(const std::string& root) const {
     if (end > start) chain.push_back(current.substr(start, end - start));
     start = end + 1;
   }
-  // The root takes one entry; a chain longer than the rest is kept as far
-  // as it fits.
+  // Only as far as the walk can go: a directory its search never gives (a
+  // hidden one) or whose path is too long ends the chain, which would
+  // otherwise keep room for nothing. The root takes one entry; a chain
+  // longer than the rest is kept as far as it fits.
+  std::string path = root;
+  for (std::size_t level = 0; level < chain.size(); ++level) {
+    path = DirPrefix(path) + chain[level];
+    SearchRec found;
+    if (path.size() > kPathNameMax || chain[level].starts_with('.') ||
+        FindFirst(path, dosattr::kDirectory, found, true) != doserr::kOk ||
+        (found.attr & dosattr::kDirectory) == 0) {
+      chain.resize(level);
+      break;
+    }
+  }
   const auto room = static_cast<std::size_t>(std::max(capacity_ - 1, 0));
   if (chain.size() > room) chain.resize(room);
   return chain;
