@@ -1,5 +1,5 @@
 // The program's file selection as a user meets it, keys in and screen out:
-// files with long paths picked and viewed, masks that name a drive or a
+// files with long paths picked (after F3 and F5 too) and viewed, masks that name a drive or a
 // root, F5's file picker showing an archive's members, and a directory
 // with more entries than the picker holds.
 #include <gtest/gtest.h>
@@ -65,6 +65,17 @@ TEST_F(FileSelectionProgram, AFileWithALongPathIsPickedAndViewed) {
     ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
     EXPECT_EQ(TextRow(3), text) << Dump();
     EXPECT_EQ(RowTrimmed(25).substr(0, 48), " " + file.Dos().substr(0, 47));
+
+    // F5 from a view: the tree's highlight on the directory started in,
+    // Enter, and the picker there with the file highlighted.
+    Prepare();
+    std::filesystem::create_directories(dir_ / file.HostParent());
+    WriteFile(file.Host(), text + "\r\n");
+    ASSERT_EQ(ChangeDirectory(file.DosParent()), doserr::kOk);
+    S().Keys({keys::F(5), keys::kEnter, keys::kEnter});
+    end = RunFvx({"C:\\A.TXT"});
+    ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+    EXPECT_EQ(TextRow(3), text) << Dump();
 
     // From the root, walked down level by level in one picker.
     Prepare();
