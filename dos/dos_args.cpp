@@ -9,11 +9,12 @@
 // it really is. Anything else (masks, missing names, entries outside every
 // drive) passes as typed with "/" turned into "\", for the start-up's own
 // rules to judge, but for a mask in a host directory named from the root
-// or with "." or "..", whose directory becomes its DOS path. A host path that leads to no drive (an entry, a mask or
-// a missing name in a directory outside every drive, or any relative
-// name while the working directory is outside them) cannot be read as a
-// DOS path without naming some other file on the current drive, so it is
-// refused: a start-up problem that stops the program.
+// or with "." or "..", whose directory becomes its DOS path. A host path
+// that leads to no drive (an entry, a mask or a missing name in a
+// directory outside every drive, or any relative name while the working
+// directory is outside them) cannot be read as a DOS path without naming
+// some other file on the current drive, so it is refused: a start-up
+// problem that stops the program.
 #include <sys/stat.h>
 #include <unistd.h>
 

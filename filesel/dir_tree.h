@@ -7,8 +7,8 @@
 // again only when another drive is asked for (SetTreeDrive). The table's
 // size bounds the walk: once it is full the walk ends, and nothing more of
 // the drive is read but the way down to its current directory, which the
-// walk always keeps room for. Each line is built from the table when it is drawn, so
-// the table holds only names and depths.
+// walk always keeps room for. Each line is built from the table when it is
+// drawn, so the table holds only names and depths.
 #pragma once
 
 #include <cstdint>

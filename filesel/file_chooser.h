@@ -31,6 +31,10 @@ class FileChooser {
   // as it was on entry (false when there was none), and PickerItem stays
   // where that picker ended. The prompt path changes neither.
   bool Choose(const FileNameRequest& request, std::string& name);
+  // Choose, its first picker in CurrentDir on FileMask's name pattern even
+  // when the mask names a directory of its own: the directory the user
+  // has just chosen (F5) is where the picker opens.
+  bool ChooseInCurrentDir(const FileNameRequest& request, std::string& name);
 
   // Choose as the Browser's file-name hook.
   FileNameHook Hook();
@@ -42,6 +46,7 @@ class FileChooser {
 
   shell::ShellServices& shell_;
   FilePicker& picker_;
+  bool in_current_dir_ = false;   // the next picker run ignores the mask's directory
 };
 
 }  // namespace fvx

@@ -2,10 +2,12 @@
 //
 // F5 shows the file picker through the file chooser, as F3 does, so an
 // archive picked there lists its members; the picker opens in the
-// directory chosen with its highlight on the list's own first file.
+// directory chosen (on the name pattern alone of a mask that names a
+// directory) with its highlight on the list's own first file.
 #include "shell/directory_chooser.h"
 
 #include "filesel/directory_picker.h"
+#include "filesel/file_chooser.h"
 #include "filesel/file_picker.h"
 #include "shell/colors.h"
 #include "shell/shell.h"
@@ -29,7 +31,7 @@ bool ChangeDirectory(Shell& shell) {
   state.PickerItem = 0;
   SetPath(state.CurrentDir, state.WorkName);
   std::string name;
-  const bool chosen = ChooseFile(shell, name);
+  const bool chosen = state.chooser && state.chooser->ChooseInCurrentDir(PickFileRequest(), name);
   state.FilesToBrowse = static_cast<std::uint16_t>(state.file_picker->MarkedCount());
   if (!chosen) return false;
   SetPath(state.CurrentFile, name);

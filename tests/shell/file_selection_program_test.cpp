@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dos/dos.h"
+#include "filesel/dir_path.h"
 #include "tests/dos/dos_fixture.h"
 #include "tests/filesel/deep_path.h"
 #include "tests/shell/program_fixture.h"
@@ -119,6 +120,14 @@ TEST_F(FileSelectionProgram, AMaskWithADriveOrARootStandsAsItIs) {
     end = RunFvx({c.mask});
     ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
     EXPECT_NE(Row(3).find(c.header), std::string::npos) << Dump();
+
+    // F5 opens the picker in the directory chosen, on the name pattern.
+    Prepare();
+    ASSERT_EQ(ChangeDirectory("C:\\SUB"), doserr::kOk);
+    S().Keys({keys::kEnter, keys::F(5), keys::kHome, keys::kEnter});
+    end = RunFvx({c.mask});
+    ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+    EXPECT_NE(Row(3).find(" C:\\" + NamePart(c.mask) + " "), std::string::npos) << Dump();
   }
 }
 
