@@ -20,7 +20,6 @@ namespace fvx {
 
 namespace {
 
-constexpr std::int64_t kLargestFile = 2147483647;
 // At most this much per call, so the caller sees its keys between calls.
 constexpr std::size_t kChunk = 256 * 1024;
 constexpr int kCallBudget = 16;  // chunks per call while input keeps coming
@@ -30,20 +29,18 @@ std::string TemporaryRoot() {
   return dir != nullptr && dir[0] == '/' ? dir : "/tmp";
 }
 
-// Writes all `count` bytes, or fails with errno set; `done` counts what
-// went out either way (a write cut short by a full disk or a size limit
-// still keeps its first bytes).
-bool WriteAll(int fd, const char* bytes, std::size_t count, std::int64_t& done) {
-  while (count > 0) {
-    const ssize_t written = write(fd, bytes, count);
+// Write `count` bytes; gives how many went out before a failure (errno
+// then says why; a write that takes nothing for lack of room is ENOSPC).
+std::size_t WriteAll(int fd, const char* bytes, std::size_t count) {
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t written = write(fd, bytes + done, count - done);
     if (written < 0 && errno == EINTR) continue;
     if (written == 0) errno = ENOSPC;
-    if (written <= 0) return false;
-    bytes += written;
-    count -= static_cast<std::size_t>(written);
-    done += written;
+    if (written <= 0) break;
+    done += static_cast<std::size_t>(written);
   }
-  return true;
+  return done;
 }
 
 }  // namespace
@@ -134,20 +131,25 @@ bool StandardInputCopy::CopySome(std::chrono::milliseconds wait) {
     // A FIFO whose writer came and went before the copy began reports
     // nothing to poll; only a read tells its end.
     if (ready == 0 && !(fifo_ && copied_ > 0)) return true;   // nothing now
-    const auto room = static_cast<std::size_t>(
-        std::min<std::int64_t>(static_cast<std::int64_t>(kChunk), kLargestFile - copied_));
-    const ssize_t got = read(source_, buffer.data(), room);
+    const ssize_t got = read(source_, buffer.data(), kChunk);
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) return true;
     if (got < 0) return Stop(std::strerror(errno));
     // A FIFO gives its end before any writer came: it is still to come.
     if (got == 0 && fifo_ && copied_ == 0) return true;
     if (got == 0) return Stop({});   // the end of the input
-    if (!WriteAll(fd_, buffer.data(), static_cast<std::size_t>(got), copied_)) {
+    const std::size_t written = WriteAll(fd_, buffer.data(), static_cast<std::size_t>(got));
+    copied_ += static_cast<std::int64_t>(written);
+    if (written < static_cast<std::size_t>(got)) {
+      // What was written stays and is viewed: a full disk is an end, not
+      // a failure.
       const int failure = errno;
-      error_ = DosErrorFromErrno(failure, DosOperation::kWrite);
+      if (failure == ENOSPC || failure == EDQUOT) {
+        disk_full_ = true;
+      } else {
+        error_ = DosErrorFromErrno(failure, DosOperation::kWrite);
+      }
       return Stop(std::strerror(failure));
     }
-    if (copied_ >= kLargestFile) return Stop("the largest file FVX can show");
   }
   return true;  // still coming: the caller looks at its keys and calls again
 }

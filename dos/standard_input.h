@@ -13,9 +13,10 @@
 // viewed_copy.h: its full path opens the copy): a FIFO, and a regular file
 // of size 0 whose reads give bytes, as the files of /proc and /sys do.
 //
-// The copy stops at 2147483647 bytes, the largest file the viewer can
-// show, so an endless input cannot fill the disk. A copy that stops before
-// the input's end says why (CutShort).
+// The copy has no limit of its own: it goes on until the input ends, the
+// caller stops it, or the temporary file's filesystem is full, and then
+// holds exactly the bytes written (DiskFull says which end it was). A copy
+// that stops before the input's end says why (CutShort).
 #pragma once
 
 #include <chrono>
@@ -55,9 +56,12 @@ class StandardInputCopy {
   DosError Error() const { return error_; }
   // Copy what standard input has, waiting up to `wait` for the first
   // bytes; false once the copy is over (end of input, a read or write
-  // error, the size limit).
+  // error, a full disk).
   bool CopySome(std::chrono::milliseconds wait);
   std::int64_t Copied() const { return copied_; }
+  // The copy ended because the filesystem had no room left; Copied() bytes
+  // are in the file, and Error() is 0 (the copy is good, only shorter).
+  bool DiskFull() const { return disk_full_; }
   const std::string& HostFile() const { return file_; }
   // The DOS name the copy opens under: STDIN, or the stream file's path.
   const std::string& DosName() const { return dos_name_; }
@@ -80,6 +84,7 @@ class StandardInputCopy {
   bool fifo_ = false;
   std::int64_t copied_ = 0;
   bool over_ = false;
+  bool disk_full_ = false;
   DosError error_ = 0;
   std::string cut_short_;
 };

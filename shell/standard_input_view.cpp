@@ -7,7 +7,9 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
+#include "dos/dos.h"
 #include "shell/messages.h"
 #include "shell/shell.h"
 #include "toolkit/exit.h"
