@@ -46,10 +46,22 @@ bool PromptHook(ShellState& state, std::uint16_t id, const std::string& prompt,
       state.browser->FileCharset() == Charset::kUtf8) {
     editor.OptionsOn(LineEditor::kUtf8Text);
   }
+  std::vector<std::string>* history = nullptr;
+  if (id == prompt_id::kSearchFor) {
+    history = state.HexSearchMode ? &state.HexHistory : &state.SearchHistory;
+  }
+  editor.SetHistory(history);
   editor.ReadLine(" " + shown, ScreenRows(), 1, max_length, 80, text);
   const bool accepted = editor.LastCommand() != cmdQuit;
+  if (history != nullptr && accepted && !text.empty()) RememberAnswer(*history, text);
   if (state.HexSearchMode && accepted) HexTextToBytes(text);
   return accepted;
+}
+
+void RememberAnswer(std::vector<std::string>& answers, const std::string& answer) {
+  std::erase(answers, answer);
+  answers.insert(answers.begin(), answer);
+  if (answers.size() > kHistoryLength) answers.resize(kHistoryLength);
 }
 
 void HexTextToBytes(std::string& text) {

@@ -3,11 +3,14 @@
 // PromptHook is the Browser's prompt hook and the shell's own way to ask for
 // a line. While a hexadecimal-byte search is asking (HexSearchMode), it asks
 // "Hex bytes: " instead of the Browser's prompt, skips the search-options
-// question, and turns the accepted answer into the bytes it names.
+// question, and turns the accepted answer into the bytes it names. The
+// search text and the hex bytes each remember the answers of the run, as
+// typed, offered on Up and Down.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "browser/browser.h"
 
@@ -18,6 +21,13 @@ struct ShellState;
 inline constexpr char kHexPrompt[] = "Hex bytes: ";
 inline constexpr char kOverwriteQuestion[] = "File exists. Overwrite it?";
 inline constexpr char kFileNotFound[] = "File not found";
+
+// How many answers the search prompts remember.
+inline constexpr std::size_t kHistoryLength = 20;
+
+// Put `answer` first among the answers remembered, newest first: an equal
+// one before goes, and beyond kHistoryLength the oldest goes.
+void RememberAnswer(std::vector<std::string>& answers, const std::string& answer);
 
 // Ask on the bottom row; true unless ended by Esc (then `text` is as given).
 bool PromptHook(ShellState& state, std::uint16_t id, const std::string& prompt,
