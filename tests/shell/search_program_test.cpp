@@ -25,6 +25,7 @@ constexpr KeyCode kH = 0x2348;
 constexpr KeyCode kSmallH = 0x2368;
 constexpr Attr kTextAttr = 0x07;
 constexpr Attr kFoundAttr = 0x0E;
+constexpr Attr kHitAttr = 0x60;  // the hit's own cells: found, swapped
 
 class SearchProgram : public ProgramTest {
  public:  // the script's steps chain
@@ -67,7 +68,9 @@ TEST_F(SearchProgram, CtrlQFAndFFindTheTextAndMarkItsRow) {
     Answer("line 42").Answer("").Run();
     EXPECT_EQ(TopText(), "line 42") << Dump();
     EXPECT_TRUE(Row(1).starts_with(" Line: 42 ")) << Row(1);
-    EXPECT_EQ(AttrAt(3, 1), kFoundAttr) << "the found row in FoundColors";
+    EXPECT_EQ(AttrAt(3, 10), kFoundAttr) << "the found row in FoundColors";
+    EXPECT_EQ(AttrAt(3, 1), kHitAttr) << "the text found in them swapped";
+    EXPECT_EQ(AttrAt(3, 8), kFoundAttr);
     EXPECT_EQ(AttrAt(4, 1), kTextAttr);
     EXPECT_TRUE(Row(25).starts_with(" C:\\LINES.TXT")) << "the prompt row is gone";
   }
@@ -158,7 +161,7 @@ TEST_F(SearchProgram, EscAtAnyPromptChangesNothing) {
     for (const std::string& answer : c.answers) Answer(answer);
     Run();
     EXPECT_EQ(TopText(), "line 3") << "the view stays: " << Dump();
-    EXPECT_EQ(AttrAt(3, 1), kFoundAttr) << "and so does the found row";
+    EXPECT_EQ(AttrAt(3, 10), kFoundAttr) << "and so does the found row";
     EXPECT_TRUE(Row(25).starts_with(" C:\\LINES.TXT")) << Row(25);
 
     Begin().Press({kF}).Answer("line 3").Answer("");
