@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "browser/page_view.h"
+#include "browser/search_skip.h"
 
 namespace fvx {
 
@@ -16,52 +17,69 @@ struct LineExtent {
   FilePos next = 0;         // the next line's first byte (or past the end)
 };
 
-// The byte at `pos`, masked. Pre: 0 <= pos <= the last position.
-std::uint8_t MaskedAt(Scanner& scan, FilePos pos) {
-  scan.Reset(pos);
-  return scan.Fetch();
+// The page the scan is on, kept between the steps of one line so that a
+// line inside a page is looked up once. Pre for every position: 0 <= pos
+// <= the last position. Forget() after anything else has used the
+// scanner (it may have loaded a page into the entry this one was in).
+class Pages {
+ public:
+  Pages(Scanner& scan, const PageCache& cache)
+      : scan_(scan), cache_(cache), mask_(scan.GetLayout().mask) {}
+  PageView At(FilePos pos) {
+    if (!view_.Holds(pos)) view_ = ViewAt(scan_, cache_, pos, false);
+    return view_;
+  }
+  std::uint8_t Masked(FilePos pos) { return static_cast<std::uint8_t>(At(pos).At(pos) & mask_); }
+  void Forget() { view_ = {}; }
+  std::uint8_t Mask() const { return mask_; }
+
+ private:
+  Scanner& scan_;
+  const PageCache& cache_;
+  std::uint8_t mask_;
+  PageView view_;
+};
+
+// The first byte of the line after the ending byte at `ending`.
+FilePos AfterEnd(Pages& pages, const LineEnds& ends, FilePos ending, FilePos last) {
+  const FilePos next = ending + 1;
+  return next <= last && ends.Follows(pages.Masked(next)) ? next + 1 : next;
 }
 
-// The extent of the line that begins at `start`: on to the next ending
-// byte, found a page at a time.
-LineExtent ExtentFrom(Scanner& scan, const PageCache& cache, FilePos start) {
-  const Scanner::Layout layout = scan.GetLayout();
-  const LineEnds& ends = scan.Ends();
-  FilePos pos = start;
-  while (pos <= layout.last_pos) {
-    const PageView view = ViewAt(scan, cache, pos, false);
-    const std::uint8_t* from = view.bytes + (pos - view.base);
-    const std::uint8_t* stop = view.bytes + (view.end - view.base);
-    const std::uint8_t* found = ends.FindEnd(from, stop);
+// The extent of the line that begins at `start`, its end looked for from
+// `from` on (no ending byte lies in [start, from)).
+LineExtent ExtentFrom(Pages& pages, const LineEnds& ends, FilePos start, FilePos from, FilePos last) {
+  FilePos pos = from;
+  while (pos <= last) {
+    const PageView view = pages.At(pos);
+    const std::uint8_t* found =
+        ends.FindEnd(view.bytes + (pos - view.base), view.bytes + (view.end - view.base));
     if (found == nullptr) {
       pos = view.end;
       continue;
     }
     const FilePos ending = view.base + static_cast<FilePos>(found - view.bytes);
     FilePos content_end = ending;
-    FilePos next = ending + 1;
-    if (next <= layout.last_pos && ends.Follows(MaskedAt(scan, next))) ++next;
-    if (ending > start && ends.Precedes(MaskedAt(scan, ending - 1))) --content_end;
-    return {content_end, next};
+    if (ending > start && ends.Precedes(pages.Masked(ending - 1))) --content_end;
+    return {content_end, AfterEnd(pages, ends, ending, last)};
   }
-  return {layout.last_pos + 1, layout.last_pos + 1};
+  return {last + 1, last + 1};
 }
 
 // A line of the file as the matcher reads it.
 class FileLine : public LineText {
  public:
-  FileLine(Scanner& scan, const PageCache& cache, std::vector<std::uint8_t>& buffer, FilePos start,
-           FilePos end)
-      : scan_(scan), cache_(cache), buffer_(buffer), start_(start), end_(end) {}
+  FileLine(Pages& pages, std::vector<std::uint8_t>& buffer, FilePos start, FilePos end)
+      : pages_(pages), buffer_(buffer), start_(start), end_(end) {}
 
   std::int64_t Length() const override { return end_ - start_; }
 
   const std::uint8_t* Bytes(std::int64_t from, std::size_t n) override {
     if (n == 0) return buffer_.data();
-    const std::uint8_t mask = scan_.GetLayout().mask;
+    const std::uint8_t mask = pages_.Mask();
     FilePos pos = start_ + static_cast<FilePos>(from);
     const FilePos stop = pos + static_cast<FilePos>(n);
-    PageView view = ViewAt(scan_, cache_, pos, false);
+    PageView view = pages_.At(pos);
     if (mask == 0xFF && stop <= view.end) return view.bytes + (pos - view.base);
     buffer_.resize(n);
     std::uint8_t* out = buffer_.data();
@@ -76,54 +94,93 @@ class FileLine : public LineText {
       out += take;
       pos += take;
       if (pos >= stop) break;
-      view = ViewAt(scan_, cache_, pos, false);
+      view = pages_.At(pos);
     }
     return buffer_.data();
   }
 
  private:
-  Scanner& scan_;
-  const PageCache& cache_;
+  Pages& pages_;
   std::vector<std::uint8_t>& buffer_;
   FilePos start_;
   FilePos end_;
 };
 
-// Matches the line that begins at `start`, numbered `line`; `backward`
-// takes the line's last match. `extent` is filled in.
-RegexHit MatchLine(Scanner& scan, const PageCache& cache, LineMatcher& matcher,
-                   std::vector<std::uint8_t>& buffer, FilePos start, LineNumber line, bool backward,
-                   LineExtent& extent) {
-  extent = ExtentFrom(scan, cache, start);
-  FileLine text(scan, cache, buffer, start, extent.content_end);
+// Matches the line [start, extent.content_end); `backward` takes the
+// line's last match. The hit has no line number yet.
+RegexHit MatchLine(Pages& pages, LineMatcher& matcher, std::vector<std::uint8_t>& buffer,
+                   FilePos start, const LineExtent& extent, bool backward) {
+  FileLine text(pages, buffer, start, extent.content_end);
   const LineMatch match = backward ? matcher.Last(text) : matcher.First(text);
   switch (match.kind) {
     case LineMatch::Kind::kNone: return {};
     case LineMatch::Kind::kTooComplex: return {RegexHit::Kind::kTooComplex};
     case LineMatch::Kind::kFound: break;
   }
-  return {RegexHit::Kind::kFound, start, line, start + static_cast<FilePos>(match.begin),
+  return {RegexHit::Kind::kFound, start, 0, start + static_cast<FilePos>(match.begin),
           start + static_cast<FilePos>(match.end)};
+}
+
+// The forward scan with a literal: the literal search's fast path finds
+// the next place the literal can begin, page by page; the line holding it
+// is matched, and the scan goes on after that line. Lines are not counted
+// on the way: the found line's number is counted in bulk at the end.
+RegexHit ForwardWithLiteral(Scanner& scan, const PageCache& cache, LineMatcher& matcher,
+                            const SearchPattern& literal, SearchStart start) {
+  const LineEnds& ends = scan.Ends();
+  const FilePos last = scan.GetLayout().last_pos;
+  MatchFinder finder(literal, ends.EndByte());
+  Pages pages(scan, cache);
+  std::vector<std::uint8_t> buffer;
+  FilePos pos = start.pos;
+  FilePos line_start = start.pos;  // of the line holding pos
+  while (pos <= last) {
+    const PageView view = pages.At(pos);
+    const std::uint8_t* here = view.bytes + (pos - view.base);
+    const auto n = static_cast<std::size_t>(view.end - pos);
+    const std::size_t i = finder.FindStart(here, n);
+    const std::ptrdiff_t ending = ends.FindLastEnd(here, i);
+    if (ending >= 0) line_start = AfterEnd(pages, ends, pos + static_cast<FilePos>(ending), last);
+    if (i == n) {
+      pos = view.end;
+      continue;
+    }
+    const FilePos candidate = pos + static_cast<FilePos>(i);
+    if (candidate < line_start) {  // on the byte that follows an ending byte
+      pos = line_start;
+      continue;
+    }
+    const LineExtent extent = ExtentFrom(pages, ends, line_start, candidate, last);
+    RegexHit hit = MatchLine(pages, matcher, buffer, line_start, extent, false);
+    if (hit.kind == RegexHit::Kind::kFound) {
+      scan.Reset(start.pos);
+      hit.line = start.line + static_cast<LineNumber>(scan.SkipTo(line_start));
+      return hit;
+    }
+    if (hit.kind == RegexHit::Kind::kTooComplex) return hit;
+    pos = line_start = extent.next;
+  }
+  return {};
 }
 
 }  // namespace
 
 RegexHit RegexScanForward(Scanner& scan, const PageCache& cache, LineMatcher& matcher,
                           const std::optional<SearchPattern>& prefilter, SearchStart start) {
+  if (prefilter) return ForwardWithLiteral(scan, cache, matcher, *prefilter, start);
+  const LineEnds& ends = scan.Ends();
   const FilePos last = scan.GetLayout().last_pos;
+  Pages pages(scan, cache);
   std::vector<std::uint8_t> buffer;
   FilePos pos = start.pos;
   LineNumber line = start.line;
   while (pos <= last) {
-    if (prefilter) {
-      const SearchHit candidate = ScanForward(scan, cache, *prefilter, {pos, line});
-      if (!candidate.found) return {};
-      pos = candidate.line_start;
-      line = candidate.line;
+    const LineExtent extent = ExtentFrom(pages, ends, pos, pos, last);
+    RegexHit hit = MatchLine(pages, matcher, buffer, pos, extent, false);
+    if (hit.kind != RegexHit::Kind::kNone) {
+      hit.line = line;
+      return hit;
     }
-    LineExtent extent;
-    const RegexHit hit = MatchLine(scan, cache, matcher, buffer, pos, line, false, extent);
-    if (hit.kind != RegexHit::Kind::kNone) return hit;
     pos = extent.next;
     ++line;
   }
@@ -132,11 +189,15 @@ RegexHit RegexScanForward(Scanner& scan, const PageCache& cache, LineMatcher& ma
 
 RegexHit RegexScanBackward(Scanner& scan, const PageCache& cache, LineMatcher& matcher,
                            const std::optional<SearchPattern>& prefilter, SearchStart start) {
+  const LineEnds& ends = scan.Ends();
+  const FilePos last = scan.GetLayout().last_pos;
+  Pages pages(scan, cache);
   std::vector<std::uint8_t> buffer;
   FilePos pos = start.pos;  // a byte of the next line to match
   LineNumber line = start.line;
   while (pos >= 0) {
     FilePos line_start = 0;
+    pages.Forget();  // the scanner reads below
     if (prefilter) {
       const SearchHit candidate = ScanBackward(scan, cache, *prefilter, {pos, line});
       if (!candidate.found) return {};
@@ -149,9 +210,13 @@ RegexHit RegexScanBackward(Scanner& scan, const PageCache& cache, LineMatcher& m
       scan.PrevLine();
       line_start = scan.Pos();
     }
-    LineExtent extent;
-    const RegexHit hit = MatchLine(scan, cache, matcher, buffer, line_start, line, true, extent);
-    if (hit.kind != RegexHit::Kind::kNone) return hit;
+    pages.Forget();
+    const LineExtent extent = ExtentFrom(pages, ends, line_start, line_start, last);
+    RegexHit hit = MatchLine(pages, matcher, buffer, line_start, extent, true);
+    if (hit.kind != RegexHit::Kind::kNone) {
+      hit.line = line;
+      return hit;
+    }
     pos = line_start - 1;
     --line;
   }

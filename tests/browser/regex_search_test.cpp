@@ -82,8 +82,19 @@ TEST_F(RegexSearchTest, WhatAPatternFinds) {
       "12:01 job done, took 345ms in all\r\n"  // 31
       "12:02 took a while\r\n";                // 66
   const std::string across = std::string(4090, '.') + "\r\nab needle123 cd\r\n";  // 4092
+  std::string near_misses;  // "took 12us" on 2000 lines: the literal without the match
+  for (int i = 0; i < 2000; ++i) near_misses += "took 12us\r\n";
+  const auto far = static_cast<FilePos>(near_misses.size());
   const FindCase cases[] = {
       {"a class with a literal", log, "took [0-9]+ms", "RG", Charset::kCp437, 1, 2, 31, 47, 57},
+      {"far down, past lines the literal is on: the line counted", near_misses + "x took 5ms\r\n",
+       "took [0-9]+ms", "RG", Charset::kCp437, 1, 2001, far, far + 2, far + 10},
+      {"the same, Unix lines", "took 1us\ntook 2us\nx took 5ms\n", "took [0-9]+ms", "RG",
+       Charset::kCp437, 1, 3, 18, 20, 28},
+      {"backward past them", "x took 5ms\r\n" + near_misses, "took [0-9]+ms", "RGB",
+       Charset::kCp437, 1, 1, 0, 2, 10},
+      {"line by line, far down", near_misses + "x took 5ms\r\n", "[t]ook [0-9]+ms", "RG",
+       Charset::kCp437, 1, 2001, far, far + 2, far + 10},
       {"^ is a line's start, not the file's", "ab\r\nba\r\n", "^b", "RG", Charset::kCp437, 1, 2, 4,
        4, 5},
       {"$ is a line's end, before its CR LF", "ab\r\nba\r\n", "a$", "RG", Charset::kCp437, 1, 2,
