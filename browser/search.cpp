@@ -2,17 +2,24 @@
 // after it (search_scan.h does the scanning).
 //
 // Options, upper-cased, any order: U ignores case, B searches backward, G
-// covers the whole file from its start (forward) or its end (backward); G
-// counts only for a search with prompts, so the repeat keys always go on
-// from the view. A forward search from the view starts at the second row, so
+// covers the whole file from its start (forward) or its end (backward), R
+// reads the text as a regular expression (regex_scan.h); G counts only for
+// a search with prompts, so the repeat keys always go on from the view.
+// Blanks are ignored; any other letter is told and the options are asked
+// again with the answer as typed. R counts in text display only, and never
+// for the bytes of the shell's hexadecimal search or its repeats. A forward search from the view starts at the second row, so
 // that repeating it does not find the hit at the top again; a backward one
 // starts at the top row's first byte.
 //
 // The found line becomes the top row (FoundPos, drawn in FoundColors until
-// the next search, file or display mode) and the view scrolls sideways so
-// that the hit shows. With no hit the view is put back and redrawn before
-// "Search string not found" is reported. The busy note shows from the start
-// of the scan to its end.
+// the next search, file or display mode, with the hit's own bytes apart:
+// hit_cells.h) and the view scrolls sideways so that the hit shows. With no hit the view is put back and redrawn before
+// "Search string not found" (or, with R, "Pattern too complex") is
+// reported; a pattern that does not compile is reported before anything
+// moves. The busy note shows from the start of the scan to its end.
+//
+// Backward with R finds the last match that begins before the view's top:
+// the lines above the top line, or from past the last byte (G) every line.
 //
 // Two details keep a backward scan sound: it never compares the byte past
 // the end of the file (that reads as 0 and could complete a match of bytes
