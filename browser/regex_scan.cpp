@@ -46,6 +46,19 @@ FilePos AfterEnd(Pages& pages, const LineEnds& ends, FilePos ending, FilePos las
   return next <= last && ends.Follows(pages.Masked(next)) ? next + 1 : next;
 }
 
+// The last ending byte in [from, to), or -1: page by page, down from `to`.
+FilePos LastEndingIn(Pages& pages, const LineEnds& ends, FilePos from, FilePos to) {
+  while (to > from) {
+    const PageView view = pages.At(to - 1);
+    const FilePos low = std::max(from, view.base);
+    const std::ptrdiff_t found =
+        ends.FindLastEnd(view.bytes + (low - view.base), static_cast<std::size_t>(to - low));
+    if (found >= 0) return low + static_cast<FilePos>(found);
+    to = low;
+  }
+  return -1;
+}
+
 // The extent of the line that begins at `start`, its end looked for from
 // `from` on (no ending byte lies in [start, from)).
 LineExtent ExtentFrom(Pages& pages, const LineEnds& ends, FilePos start, FilePos from, FilePos last) {
@@ -133,19 +146,23 @@ RegexHit ForwardWithLiteral(Scanner& scan, const PageCache& cache, LineMatcher& 
   Pages pages(scan, cache);
   std::vector<std::uint8_t> buffer;
   FilePos pos = start.pos;
-  FilePos line_start = start.pos;  // of the line holding pos
+  // The line that holds a candidate begins after the last ending byte
+  // before it; it is looked for only at a candidate, back to `seen` (the
+  // start of the line the last one was on), so a page with no candidate
+  // costs the finder alone, however long its lines.
+  FilePos line_start = start.pos;
   while (pos <= last) {
     const PageView view = pages.At(pos);
     const std::uint8_t* here = view.bytes + (pos - view.base);
     const auto n = static_cast<std::size_t>(view.end - pos);
     const std::size_t i = finder.FindStart(here, n);
-    const std::ptrdiff_t ending = ends.FindLastEnd(here, i);
-    if (ending >= 0) line_start = AfterEnd(pages, ends, pos + static_cast<FilePos>(ending), last);
     if (i == n) {
       pos = view.end;
       continue;
     }
     const FilePos candidate = pos + static_cast<FilePos>(i);
+    const FilePos ending = LastEndingIn(pages, ends, line_start, candidate);
+    if (ending >= 0) line_start = AfterEnd(pages, ends, ending, last);
     if (candidate < line_start) {  // on the byte that follows an ending byte
       pos = line_start;
       continue;
