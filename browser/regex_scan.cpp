@@ -46,6 +46,16 @@ FilePos AfterEnd(Pages& pages, const LineEnds& ends, FilePos ending, FilePos las
   return next <= last && ends.Follows(pages.Masked(next)) ? next + 1 : next;
 }
 
+// Whether the whole literal stands at `pos`.
+bool LiteralAt(Pages& pages, const SearchPattern& literal, FilePos pos, FilePos last) {
+  const int m = literal.Length();
+  if (pos + m - 1 > last) return false;
+  for (int k = 0; k < m; ++k) {
+    if (literal.Fold(pages.Masked(pos + k)) != literal.At(k)) return false;
+  }
+  return true;
+}
+
 // The last ending byte in [from, to), or -1: page by page, down from `to`.
 FilePos LastEndingIn(Pages& pages, const LineEnds& ends, FilePos from, FilePos to) {
   while (to > from) {
@@ -161,6 +171,11 @@ RegexHit ForwardWithLiteral(Scanner& scan, const PageCache& cache, LineMatcher& 
       continue;
     }
     const FilePos candidate = pos + static_cast<FilePos>(i);
+    if (!LiteralAt(pages, literal, candidate, last)) {
+      // The finder saw only the literal's first bytes, at the page's end.
+      pos = candidate + 1;
+      continue;
+    }
     const FilePos ending = LastEndingIn(pages, ends, line_start, candidate);
     if (ending >= 0) line_start = AfterEnd(pages, ends, ending, last);
     if (candidate < line_start) {  // on the byte that follows an ending byte
