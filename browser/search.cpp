@@ -129,6 +129,7 @@ void Browser::Search(bool with_prompts, bool bytes) {
         return;
       }
     }
+    Stoppable([&] {
 
     NoteDiskRead(true);
     f.found_pos = -1;
@@ -243,6 +244,7 @@ void Browser::Search(bool with_prompts, bool bytes) {
     UpdateContents();
     f.busy = 0;
     UpdateStatus();
+    });
   });
 }
 

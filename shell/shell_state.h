@@ -46,6 +46,7 @@ struct ShellState : SelectionState {
 
   // ---- The shell's own globals.
   std::string SizedFile;            // the Browser file CurrentFileSize was last set for
+  FilePos SizedLastPos = -1;        // and its LastPos then (the file may change size)
   bool HexSearchMode = false;       // a hexadecimal-byte search is asking
   // The last answers of this run at "Search for: " and at "Hex bytes: ",
   // newest first (prompts.h).

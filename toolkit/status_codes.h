@@ -18,7 +18,6 @@ namespace fvx {
 namespace status {
 inline constexpr StatusCode kNoMemory = 8;                 // insufficient memory
 inline constexpr StatusCode kFileEmpty = 1000;             // OpenFile
-inline constexpr StatusCode kFileTooLarge = 1001;          // OpenFile: 2 GiB or more
 inline constexpr StatusCode kListTooSmall = 8501;          // a directory list below 10 entries
 inline constexpr StatusCode kFileNotFound = 10002;         // OpenOtherFile
 inline constexpr StatusCode kInvalidDrive = 20015;         // RefreshTree: the drive is not valid
@@ -29,8 +28,9 @@ inline constexpr StatusCode kTooManyFiles = 22200;         // a directory list i
 inline constexpr StatusCode kSearchNotFound = 27100;       // Search
 inline constexpr StatusCode kInvalidNumber = 27102;        // AskLineNumber
 inline constexpr StatusCode kUnknownOption = 27103;        // Search: a letter at "Options: "
-inline constexpr StatusCode kBadPattern = 27104;           // Search: R, a pattern that fails to compile
-inline constexpr StatusCode kPatternTooComplex = 27105;    // Search: R, a match past the limits
+inline constexpr StatusCode kFileChanged = 27104;          // the viewed file's size changed
+inline constexpr StatusCode kBadPattern = 27105;           // Search: R, a pattern that fails to compile
+inline constexpr StatusCode kPatternTooComplex = 27106;    // Search: R, a match past the limits
 inline constexpr StatusCode kNoItems = 28200;              // a pick list run empty
 
 // A DOS error of a file operation, reported and cleared (WriteBlock).
@@ -52,7 +52,6 @@ struct StatusInfo {
 inline constexpr std::array<StatusInfo, 16> kStatusTable = {{
     {status::kNoMemory, "NoMemory", "Insufficient memory"},
     {status::kFileEmpty, "FileEmpty", "File is empty"},
-    {status::kFileTooLarge, "FileTooLarge", "File too large to browse"},
     {status::kListTooSmall, "ListTooSmall", ""},
     {status::kFileNotFound, "FileNotFound", "File not found"},
     {status::kInvalidDrive, "InvalidDrive", "Invalid drive"},
@@ -63,6 +62,7 @@ inline constexpr std::array<StatusInfo, 16> kStatusTable = {{
     {status::kSearchNotFound, "SearchNotFound", "Search string not found"},
     {status::kInvalidNumber, "InvalidNumber", "Invalid number"},
     {status::kUnknownOption, "UnknownOption", ""},
+    {status::kFileChanged, "FileChanged", ""},  // the message tells the new size
     {status::kBadPattern, "BadPattern", ""},
     {status::kPatternTooComplex, "PatternTooComplex", "Pattern too complex"},
     {status::kNoItems, "NoItems", "No items to pick"},

@@ -202,12 +202,12 @@ TEST_F(RegexSearchTest, ErrorsLeaveTheViewAsItWas) {
     std::string message;
   };
   const Case cases[] = {
-      {"a pattern that does not compile", "abc\r\n", "ab(c", 27104,
+      {"a pattern that does not compile", "abc\r\n", "ab(c", 27105,
        "Bad pattern: missing closing parenthesis at column 5"},
-      {"the column counts characters in UTF-8", "abc\r\n", "\xC3\xA9\xC3\xA9[", 27104,
+      {"the column counts characters in UTF-8", "abc\r\n", "\xC3\xA9\xC3\xA9[", 27105,
        "Bad pattern: missing terminating ] for character class at column 4"},
       {"a pattern that backtracks without end", "x\r\n" + std::string(20000, 'a') + "!\r\n",
-       "(a+)+$", 27105, "Pattern too complex"},
+       "(a+)+$", 27106, "Pattern too complex"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
