@@ -8,9 +8,11 @@
 // copied into a buffer first.
 //
 // With a prefilter (regex_prefilter.h) the scan does not go to every
-// line: the literal search finds the next (or previous) line holding the
-// literal, with its number, and only that line is matched; the scan then
-// goes on from the line after (before) it.
+// line, only to those that hold the literal, and goes on after (before)
+// each. Forward, the literal search's finder (search_skip.h) runs over
+// the pages with nothing else to do until it stops, and the found line's
+// number is counted in bulk once, at the end; backward, the literal
+// search's backward scan finds each such line with its number.
 #pragma once
 
 #include <optional>
