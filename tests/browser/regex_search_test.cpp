@@ -177,6 +177,7 @@ TEST_F(RegexSearchTest, LinesLongerThanAMatchingWindow) {
   const Case cases[] = {
       {"a match across the windows' edge", "a1[0-9]+8", "RG", at - 1, at + 8},
       {"a match that needs more than a window", "^a+1", "RG", 3, at + 1},
+      {"a lookbehind before the next window's start", "(?<=a)12345678", "RG", at, at + 8},
       {"$ only at the line's real end", "a!$", "RG", 3 + 2 * static_cast<FilePos>(window) - 1,
        3 + 2 * static_cast<FilePos>(window) + 1},
       {"backward: the line's last match", "a[0-9]", "RGB", at - 1, at + 1},
