@@ -46,13 +46,13 @@ ScanBuffer::ScanBuffer(std::size_t bytes) : size_(bytes) {
 
 ScanBuffer::~ScanBuffer() { munmap(bytes_, size_); }
 
-void ReadChunkBytes(PageSource& source, ScanHost& host, FilePos first, std::uint8_t* buffer,
+void ReadChunkBytes(PageSource& source, ScanHost* host, FilePos first, std::uint8_t* buffer,
                     std::size_t count) {
   std::uint32_t got = 0;
   const DosError error =
       source.ReadShared(first, buffer, static_cast<std::uint32_t>(count), got);
   if (error != 0) {
-    host.ReadFailed(error);
+    if (host != nullptr) host->ReadFailed(error);
     throw PageReadFailure{error};
   }
   if (got < count) throw FileShrank{};
@@ -168,8 +168,13 @@ void ChunkScan::Run(const Work& work, const Take& take) {
       host_.Waiting();
       const Chunk chunk = ChunkAt(first);
       const Span span = SpanOf(chunk, from_, to_, backward_, extra_);
-      ReadChunkBytes(source_, host_, span.read_first, buffer.Bytes(), span.read_count);
-      work(chunk, buffer.Bytes() + span.before, span.before, span.after);
+      ReadChunkBytes(source_, &host_, span.read_first, buffer.Bytes(), span.read_count);
+      try {
+        work(chunk, buffer.Bytes() + span.before, span.before, span.after);
+      } catch (const PageReadFailure& failure) {
+        host_.ReadFailed(failure.error);  // a read of the work's own
+        throw;
+      }
       if (take(chunk)) return;
     }
   }
@@ -192,18 +197,30 @@ void ChunkScan::Run(const Work& work, const Take& take) {
         const DosError error = source_.ReadShared(
             span.read_first, buffer.Bytes(), static_cast<std::uint32_t>(span.read_count), got);
         ChunkState state = ChunkState::kDone;
+        DosError failed = error;
         if (error != 0) {
           state = ChunkState::kFailed;
         } else if (got < span.read_count) {
           state = ChunkState::kShrank;
-        } else if (work(chunk, buffer.Bytes() + span.before, span.before, span.after)) {
-          shared.LowerLastNeeded(i);
+        } else {
+          // A work that reads more of the file itself (the rest of a long
+          // line) may find it shorter, or failing, too.
+          try {
+            if (work(chunk, buffer.Bytes() + span.before, span.before, span.after)) {
+              shared.LowerLastNeeded(i);
+            }
+          } catch (const FileShrank&) {
+            state = ChunkState::kShrank;
+          } catch (const PageReadFailure& failure) {
+            state = ChunkState::kFailed;
+            failed = failure.error;
+          }
         }
         if (state != ChunkState::kDone) shared.LowerLastNeeded(i);
         {
           const std::lock_guard<std::mutex> lock(shared.mutex);
           shared.states[i] = state;
-          shared.errors[i] = error;
+          shared.errors[i] = failed;
         }
         shared.done.notify_all();
       }

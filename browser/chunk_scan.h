@@ -137,8 +137,9 @@ class ScanBuffer {
 
 // Read file bytes [first, first + count) into `buffer` through the source's
 // shared reads; throws FileShrank when fewer come, or reports the error
-// through the host and throws PageReadFailure.
-void ReadChunkBytes(PageSource& source, ScanHost& host, FilePos first, std::uint8_t* buffer,
+// through the host (when there is one: a worker has none, Run reports it)
+// and throws PageReadFailure. A Work may read this way too.
+void ReadChunkBytes(PageSource& source, ScanHost* host, FilePos first, std::uint8_t* buffer,
                     std::size_t count);
 
 }  // namespace fvx

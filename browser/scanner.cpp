@@ -486,7 +486,7 @@ FilePos Scanner::FindNthEnd(std::uint64_t k) {
     if (!found) return -1;
     // Its bytes once more, straight from the file.
     ScanBuffer buffer(static_cast<std::size_t>(length));
-    ReadChunkBytes(source_, host_, first, buffer.Bytes(), static_cast<std::size_t>(length));
+    ReadChunkBytes(source_, &host_, first, buffer.Bytes(), static_cast<std::size_t>(length));
     const std::uint8_t* end = buffer.Bytes() + length;
     for (const std::uint8_t* p = buffer.Bytes(); (p = ends_.FindEnd(p, end)) != nullptr; ++p) {
       if (--need == 0) return first + static_cast<FilePos>(p - buffer.Bytes());
