@@ -135,6 +135,7 @@ void RunSearchBench(Browser& browser, const std::filesystem::path& dir) {
       {"LOG.TXT", "the same, U", "request timeout after 30000 ms xq9931",
        "request timeout after 30000 ms xq9931", true},
       {"DATA.BIN", "high bytes, hex display", high, high, false, true},
+      {"DATA.BIN", "DE AD BE EF, hex display", "\xDE\xAD\xBE\xEF", "\xDE\xAD\xBE\xEF", false, true},
   };
   int searches = 0;
   std::string open;

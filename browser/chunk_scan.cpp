@@ -185,13 +185,16 @@ void ChunkScan::Run(const Work& work, const Take& take) {
   shared.states.assign(chunks_, ChunkState::kPending);
   shared.errors.assign(chunks_, 0);
   Workers pool(shared);
+  std::atomic<int> started{0};
   pool.Start(workers, [&] {
+    const int worker = ++started;
     try {
       ScanBuffer buffer(buffer_bytes);
       for (;;) {
         const std::size_t i = shared.next.fetch_add(1);
         if (i >= chunks_ || shared.stop || i > shared.last_needed) return;
-        const Chunk chunk = ChunkAt(i);
+        Chunk chunk = ChunkAt(i);
+        chunk.worker = worker;
         const Span span = SpanOf(chunk, from_, to_, backward_, extra_);
         std::uint32_t got = 0;
         const DosError error = source_.ReadShared(

@@ -78,6 +78,9 @@ struct Chunk {
   std::size_t index = 0;
   FilePos first = 0;
   FilePos length = 0;
+  // Who works it: 0 the calling thread, 1 to kMaxWorkers a worker (for
+  // state a Work keeps from chunk to chunk, such as what a finder learnt).
+  int worker = 0;
 };
 
 class ChunkScan {

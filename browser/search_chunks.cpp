@@ -4,6 +4,7 @@
 // the calling thread adds up the line ends of the chunks before the hit.
 #include "browser/search_chunks.h"
 
+#include <deque>
 #include <vector>
 
 #include "browser/chunk_scan.h"
@@ -12,6 +13,19 @@
 namespace fvx {
 
 namespace {
+
+// One finder for each thread of a scan, kept from chunk to chunk so that
+// what it learns of the file's bytes goes on counting.
+class Finders {
+ public:
+  Finders(const SearchPattern& pattern, std::uint8_t line_end) {
+    for (int i = 0; i <= ChunkPlan::kMaxWorkers; ++i) finders_.emplace_back(pattern, line_end);
+  }
+  MatchFinder& Of(const Chunk& chunk) { return finders_[static_cast<std::size_t>(chunk.worker)]; }
+
+ private:
+  std::deque<MatchFinder> finders_;
+};
 
 bool WholeMatch(const SearchPattern& pattern, const std::uint8_t* bytes) {
   for (int k = 0; k < pattern.Length(); ++k) {
@@ -51,10 +65,11 @@ SearchHit ChunkedForward(Scanner& scan, const PageCache& cache, const SearchPatt
   ChunkScan chunks(scan.Source(), scan.Host(), scan.GetChunkPlan(), start.pos,
                    layout.last_pos + 1, false, m - 1);
   std::vector<ForwardChunk> found(chunks.Chunks());
+  Finders finders(pattern, ends.EndByte());
 
   const auto work = [&](const Chunk& chunk, const std::uint8_t* bytes, std::size_t,
                         std::size_t after) {
-    MatchFinder finder(pattern, ends.EndByte());
+    MatchFinder& finder = finders.Of(chunk);
     const auto n = static_cast<std::size_t>(chunk.length);
     const BytesAfter tail{bytes + n, after};
     ForwardChunk& result = found[chunk.index];
@@ -136,10 +151,11 @@ SearchHit ChunkedBackward(Scanner& scan, const PageCache& cache, const SearchPat
   // Occurrences end at start.pos at most.
   ChunkScan chunks(scan.Source(), scan.Host(), scan.GetChunkPlan(), 0, start.pos + 1, true, m - 1);
   std::vector<BackwardChunk> found(chunks.Chunks());
+  Finders finders(pattern, ends.EndByte());
 
   const auto work = [&](const Chunk& chunk, const std::uint8_t* bytes, std::size_t before,
                         std::size_t) {
-    MatchFinder finder(pattern, ends.EndByte());
+    MatchFinder& finder = finders.Of(chunk);
     const std::uint8_t* buffer = bytes - before;
     const std::size_t n = before + static_cast<std::size_t>(chunk.length);
     BackwardChunk& result = found[chunk.index];

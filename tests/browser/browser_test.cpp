@@ -222,6 +222,7 @@ TEST_F(Lines, GoToLineOnTheWorkersLandsWhereOneThreadDoes) {
   workers.workers = 8;
   workers.min_bytes = 0;
   workers.chunk_bytes = 4093;
+  workers.alone_bytes = 0;
   ChunkPlan one_thread;
   one_thread.workers = 0;
   one_thread.min_bytes = std::numeric_limits<FilePos>::max();

@@ -418,5 +418,29 @@ TEST(LiteralPrefix, OnlyWhatEveryMatchBeginsWith) {
   }
 }
 
+TEST(RequiredLiteral, TheLongestRunEveryMatchHolds) {
+  struct Case {
+    std::string pattern;
+    bool caseless;
+    bool utf8;
+    std::string run;
+  };
+  const Case cases[] = {
+      {"[0-9]{4}-[0-9]{2}-[0-9]{2}T99", false, false, "T99"},  // counts are no characters
+      {"x[a-z]+panic: at", false, false, "panic: at"},
+      {"ab(cdef)?gh", false, false, "ab"},      // a group may be left out
+      {"abc(d|e)", false, false, ""},           // alternation anywhere
+      {"ab\\.cd+e", false, false, "ab.c"},       // an escaped mark is itself; d+ repeats
+      {"ab\\dcde", false, false, "cde"},         // \d is a class
+      {"(?i)abcd", false, false, ""},
+      {"q[xy]{2,}zzz{1,3}", false, false, "zz"},
+      {"caf\xC3\xA9+ok", false, true, "caf"},     // a quantified character goes whole
+      {"x.risk", true, true, "ri"},             // caseless UTF-8: s and k fold beyond ASCII
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RequiredLiteral(c.pattern, c.caseless, c.utf8), c.run) << c.pattern;
+  }
+}
+
 }  // namespace
 }  // namespace fvx::browser_test

@@ -94,14 +94,16 @@ struct ScanFixture {
     scan.Reset(0);
   }
   // Long scans on `workers` threads in chunks of `chunk_bytes`, however
-  // short the scan (0 workers: on the calling thread, chunk by chunk); a
-  // line walked for three pages is searched for its end in chunks.
+  // short the scan, from the first chunk on (0 workers: on the calling
+  // thread, chunk by chunk); a line walked for three pages is searched for
+  // its end in chunks.
   void UseWorkers(int workers, FilePos chunk_bytes) {
     source.shared = true;
     ChunkPlan plan;
     plan.workers = workers;
     plan.min_bytes = 0;
     plan.chunk_bytes = chunk_bytes;
+    plan.alone_bytes = 0;
     plan.far_walk = 3 * kPageSize;
     scan.SetChunkPlan(plan);
   }
