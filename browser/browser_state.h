@@ -5,6 +5,7 @@
 // hooks, the colours and the page cache survive from one file to the next.
 #pragma once
 
+#include <chrono>
 #include <array>
 #include <string>
 
@@ -53,6 +54,8 @@ struct BrowserState {
   // every kEdgesPerKeyCheck pages.
   bool interruptible = false;
   std::uint32_t edges = 0;
+  // When a scan on the workers last looked for an Esc (Browser::Waiting).
+  std::chrono::steady_clock::time_point last_key_look{};
 
   std::uint8_t view_width = 0;
   std::uint16_t options = 0;
@@ -96,6 +99,8 @@ struct Interrupted {};
 // over a few pages (any file of 2 GiB or less that is paged through) never
 // looks, and one over gigabytes looks a few thousand times.
 inline constexpr std::uint32_t kEdgesPerKeyCheck = 256;
+// Between two looks for an Esc while a scan runs on the workers.
+inline constexpr std::chrono::milliseconds kKeyLookInterval{5};
 
 // Makes the walks in its lifetime stoppable by Esc (nested ones keep the
 // outer's setting).

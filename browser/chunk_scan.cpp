@@ -59,9 +59,10 @@ void ReadChunkBytes(PageSource& source, ScanHost* host, FilePos first, std::uint
 }
 
 ChunkScan::ChunkScan(PageSource& source, ScanHost& host, const ChunkPlan& plan, FilePos from,
-                     FilePos to, bool backward, FilePos extra)
+                     FilePos to, bool backward, FilePos extra, FilePos lead)
     : source_(source), host_(host), plan_(plan), from_(from), to_(std::max(from, to)),
-      backward_(backward), extra_(std::min(extra, ChunkPlan::kMaxTail)) {
+      backward_(backward), extra_(std::min(extra, ChunkPlan::kMaxTail)),
+      lead_(backward ? 0 : std::min(lead, ChunkPlan::kMaxTail)) {
   const FilePos size = std::max<FilePos>(plan_.chunk_bytes, 1);
   chunks_ = static_cast<std::size_t>((to_ - from_ + size - 1) / size);
 }
@@ -113,13 +114,16 @@ struct Span {
   std::size_t after = 0;
 };
 
-Span SpanOf(const Chunk& chunk, FilePos from, FilePos to, bool backward, FilePos extra) {
+Span SpanOf(const Chunk& chunk, FilePos from, FilePos to, bool backward, FilePos extra,
+            FilePos lead) {
   Span span;
   span.read_first = chunk.first;
   if (backward) {
     span.read_first = std::max(from, chunk.first - extra);
     span.before = static_cast<std::size_t>(chunk.first - span.read_first);
   } else {
+    span.read_first = std::max(from, chunk.first - lead);
+    span.before = static_cast<std::size_t>(chunk.first - span.read_first);
     span.after = static_cast<std::size_t>(std::min(extra, to - (chunk.first + chunk.length)));
   }
   span.read_count = span.before + static_cast<std::size_t>(chunk.length) + span.after;
@@ -150,7 +154,7 @@ class Workers {
 void ChunkScan::Run(const Work& work, const Take& take) {
   if (chunks_ == 0) return;
   const std::size_t buffer_bytes = static_cast<std::size_t>(
-      std::min<FilePos>(std::max<FilePos>(plan_.chunk_bytes, 1), to_ - from_) + extra_);
+      std::min<FilePos>(std::max<FilePos>(plan_.chunk_bytes, 1), to_ - from_) + extra_ + lead_);
   const int workers = static_cast<int>(std::min<std::size_t>(
       static_cast<std::size_t>(std::clamp(plan_.workers, 0, ChunkPlan::kMaxWorkers)),
       chunks_));
@@ -167,7 +171,7 @@ void ChunkScan::Run(const Work& work, const Take& take) {
     for (; first < std::min(alone, chunks_); ++first) {
       host_.Waiting();
       const Chunk chunk = ChunkAt(first);
-      const Span span = SpanOf(chunk, from_, to_, backward_, extra_);
+      const Span span = SpanOf(chunk, from_, to_, backward_, extra_, lead_);
       ReadChunkBytes(source_, &host_, span.read_first, buffer.Bytes(), span.read_count);
       try {
         work(chunk, buffer.Bytes() + span.before, span.before, span.after);
@@ -195,7 +199,7 @@ void ChunkScan::Run(const Work& work, const Take& take) {
         if (i >= chunks_ || shared.stop || i > shared.last_needed) return;
         Chunk chunk = ChunkAt(i);
         chunk.worker = worker;
-        const Span span = SpanOf(chunk, from_, to_, backward_, extra_);
+        const Span span = SpanOf(chunk, from_, to_, backward_, extra_, lead_);
         std::uint32_t got = 0;
         const DosError error = source_.ReadShared(
             span.read_first, buffer.Bytes(), static_cast<std::uint32_t>(span.read_count), got);

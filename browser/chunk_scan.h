@@ -72,7 +72,8 @@ struct ChunkPlan {
 
 // One chunk: the file bytes [first, first + length). Its buffer also holds
 // up to `extra` bytes around it that lie within the scan's stretch: after
-// it going forward, before it going backward, so that a match that starts
+// it going forward (and a `lead` before it, when asked), before it going
+// backward, so that a match that starts
 // (forward) or ends (backward) in the chunk can be checked whole.
 struct Chunk {
   std::size_t index = 0;
@@ -99,10 +100,11 @@ class ChunkScan {
 
   // The stretch [from, to) in chunks of plan.chunk_bytes; forward from
   // `from`, or backward from `to` (chunk 0 is then the highest). Each
-  // chunk's buffer holds `extra` bytes more where the stretch has them.
-  // Pre: 0 <= from <= to, extra <= kMaxTail.
+  // chunk's buffer holds `extra` bytes more where the stretch has them,
+  // and going forward `lead` bytes before it as well. Pre: 0 <= from <=
+  // to, extra and lead <= kMaxTail.
   ChunkScan(PageSource& source, ScanHost& host, const ChunkPlan& plan, FilePos from, FilePos to,
-            bool backward = false, FilePos extra = 0);
+            bool backward = false, FilePos extra = 0, FilePos lead = 0);
 
   std::size_t Chunks() const { return chunks_; }
   Chunk ChunkAt(std::size_t index) const;
@@ -119,6 +121,7 @@ class ChunkScan {
   FilePos from_, to_;
   bool backward_;
   FilePos extra_;
+  FilePos lead_;
   std::size_t chunks_;
 };
 

@@ -8,6 +8,7 @@
 // one routine, RefreshSize, which reads no page, so that any other caller
 // (a watch of a growing file) gets the same reconciliation.
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "browser/browser_state.h"
@@ -89,9 +90,14 @@ void Browser::PageEdge() {
 }
 
 void Browser::Waiting() {
-  // A scan on the workers passes a megabyte or more between two calls:
-  // every call looks.
-  if (!st_->interruptible || !KeyWaiting()) return;
+  // A scan on the workers calls at every chunk it takes: it looks for a
+  // key every few milliseconds, soon enough to stop at once.
+  BrowserState& s = *st_;
+  if (!s.interruptible) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - s.last_key_look < kKeyLookInterval) return;
+  s.last_key_look = now;
+  if (!KeyWaiting()) return;
   const KeyPress press = ReadKeyPress();
   if (press.key == keys::kEsc) throw Interrupted{};
   UnreadKey(press);

@@ -257,6 +257,27 @@ FilePos FirstLineStartFrom(P& pages, const LineEnds& ends, FilePos first, FilePo
   return extent.next;
 }
 
+// The first line start in the chunk, from its bytes (with `before` bytes
+// before it and `after` after): past the first ending byte at or after
+// its first byte less one, and past a byte that belongs to that end; or a
+// start at its first byte after a whole line end; the chunk's end when no
+// line begins in it.
+FilePos LineStartIn(const LineEnds& ends, const Chunk& chunk, const std::uint8_t* bytes,
+                    std::size_t before, std::size_t after) {
+  const auto masked = [&](std::ptrdiff_t i) {
+    return static_cast<std::uint8_t>(bytes[i] & ends.Mask());
+  };
+  const FilePos limit = chunk.first + chunk.length;
+  if (before >= 2 && ends.EndsLine(masked(-2)) && ends.Follows(masked(-1))) return chunk.first;
+  const std::uint8_t* from = bytes - (before >= 1 ? 1 : 0);
+  const std::uint8_t* ending = ends.FindEnd(from, bytes + chunk.length);
+  if (ending == nullptr) return limit;
+  FilePos start = chunk.first + static_cast<FilePos>(ending - bytes) + 1;
+  const std::ptrdiff_t next = ending - bytes + 1;
+  if (next < chunk.length + static_cast<std::ptrdiff_t>(after) && ends.Follows(masked(next))) ++start;
+  return std::min(start, limit);
+}
+
 // The forward scan on the workers: each chunk matches the lines that begin
 // in it (reading past its end for the last of them), and counts its line
 // ends up to its hit; the first chunk with a hit (or a line too complex)
@@ -266,19 +287,27 @@ RegexHit ChunkedRegexForward(Scanner& scan, const LineMatcher& model, const Sear
   const LineEnds& ends = scan.Ends();
   const FilePos last = scan.GetLayout().last_pos;
   const std::uint8_t mask = scan.GetLayout().mask;
-  ChunkScan chunks(scan.Source(), scan.Host(), scan.GetChunkPlan(), start.pos, last + 1);
+  // Each buffer holds the two bytes before its chunk and one after, so a
+  // chunk sees whether a line begins in it.
+  ChunkScan chunks(scan.Source(), scan.Host(), scan.GetChunkPlan(), start.pos, last + 1, false, 1,
+                   2);
   struct Found {
     RegexHit hit;
     std::uint64_t ends = 0;  // below the hit's line, or in the whole chunk
   };
   std::vector<Found> found(chunks.Chunks());
-  const auto work = [&](const Chunk& chunk, const std::uint8_t* bytes, std::size_t, std::size_t) {
+  const auto work = [&](const Chunk& chunk, const std::uint8_t* bytes, std::size_t before,
+                        std::size_t after) {
+    const FilePos limit = chunk.first + chunk.length;
+    const FilePos from = chunk.index == 0 ? start.pos
+                                          : LineStartIn(ends, chunk, bytes, before, after);
+    Found& result = found[chunk.index];
+    if (from >= limit) {  // no line begins here
+      result.ends = ends.CountEnds(bytes, static_cast<std::size_t>(chunk.length));
+      return false;
+    }
     ChunkPages pages(scan.Source(), chunk, bytes, mask, last);
     LineMatcher matcher(model.SharedPattern());
-    const FilePos limit = chunk.first + chunk.length;
-    const FilePos from =
-        chunk.index == 0 ? start.pos : FirstLineStartFrom(pages, ends, chunk.first, last);
-    Found& result = found[chunk.index];
     if (from < limit) {
       const FilePos stop =
           literal == nullptr || limit > last ? last + 1 : FirstLineStartFrom(pages, ends, limit, last);
