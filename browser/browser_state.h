@@ -108,7 +108,10 @@ class Interruptible {
  public:
   explicit Interruptible(BrowserState& state)
       : flag_(state.interruptible), was_(state.interruptible) {
-    if (!was_) state.edges = 0;
+    if (!was_) {
+      state.edges = 0;
+      state.last_key_look = {};  // the first wait of the walk looks at once
+    }
     flag_ = true;
   }
   ~Interruptible() { flag_ = was_; }
