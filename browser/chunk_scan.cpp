@@ -12,7 +12,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
 #include <limits>
 #include <mutex>
 #include <new>
@@ -29,12 +28,6 @@ ChunkPlan ChunkPlan::ForThisMachine() {
   plan.workers = std::clamp(static_cast<int>(cores), 1, kMaxWorkers);
   // One core: the calling thread scans as fast as a worker would.
   if (cores <= 1) plan.workers = 0;
-  // FVX_SCAN_WORKERS=n sets fewer (0: every scan on the calling thread).
-  if (const char* text = std::getenv("FVX_SCAN_WORKERS"); text != nullptr && *text != 0) {
-    char* end = nullptr;
-    const long n = std::strtol(text, &end, 10);
-    if (*end == 0 && n >= 0) plan.workers = std::min(plan.workers, static_cast<int>(n));
-  }
   return plan;
 }
 

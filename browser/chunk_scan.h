@@ -19,7 +19,7 @@
 // gives, whatever order the workers finish in.
 //
 // The workers exist only while one scan runs; there are at most
-// min(cores, 8) of them (fewer with FVX_SCAN_WORKERS), each with one
+// min(cores, 8) of them, each with one
 // buffer of 256 KiB (at most 1 MiB), so the chunks take at most 8 MiB,
 // mapped for the scan and returned to the host when it ends. Small
 // buffers cost less to map than they save in reads. While the calling thread waits it asks the host to look for
