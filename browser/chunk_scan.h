@@ -54,6 +54,9 @@ struct ChunkPlan {
   // Bytes per chunk (the buffer also holds the bytes a chunk looks past
   // its end, up to kMaxTail).
   FilePos chunk_bytes = (256 << 10) - kMaxTail;
+  // A search looks this far from its start through the page cache, on the
+  // calling thread, before it scans in chunks.
+  FilePos near_bytes = 1 << 20;
   // The calling thread works the chunks of the first this many bytes
   // itself before it starts the workers (at least one chunk).
   FilePos alone_bytes = 2 << 20;

@@ -156,6 +156,7 @@ TEST(ChunkScan, EscShrinkingAndReadErrorsStopTheWorkers) {
       plan.min_bytes = 0;
       plan.chunk_bytes = 4096;
       plan.alone_bytes = 0;
+      plan.near_bytes = 0;
       scan.SetChunkPlan(plan);
       host.stop_at = 3;
       EXPECT_THROW(scan.CountLines(), Stop);

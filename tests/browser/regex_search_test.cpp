@@ -66,6 +66,7 @@ class RegexSearchTest : public BrowserTest {
     plan.min_bytes = 0;
     plan.chunk_bytes = chunk_bytes;
     plan.alone_bytes = 0;
+    plan.near_bytes = 0;
     B().State().scan.SetChunkPlan(plan);
   }
 

@@ -104,6 +104,7 @@ struct ScanFixture {
     plan.min_bytes = 0;
     plan.chunk_bytes = chunk_bytes;
     plan.alone_bytes = 0;
+    plan.near_bytes = 0;
     plan.far_walk = 3 * kPageSize;
     scan.SetChunkPlan(plan);
   }

@@ -52,9 +52,14 @@ struct Variant {
   bool skip;
   int workers = -1;  // -1: no chunks
   FilePos chunk_bytes = 0;
+  FilePos near = 0;  // looked at on the calling thread first
 
   void SetUp(ScanFixture& fx) const {
-    if (workers >= 0) fx.UseWorkers(workers, chunk_bytes);
+    if (workers < 0) return;
+    fx.UseWorkers(workers, chunk_bytes);
+    ChunkPlan plan = fx.scan.GetChunkPlan();
+    plan.near_bytes = near;
+    fx.scan.SetChunkPlan(plan);
   }
 };
 constexpr Variant kVariants[] = {
@@ -63,6 +68,7 @@ constexpr Variant kVariants[] = {
     {"chunks on the calling thread", true, 0, 5},
     {"chunks on one worker", true, 1, 3},
     {"chunks on eight workers", true, 8, 7},
+    {"a look near the start, then chunks", true, 8, 7, 9},
 };
 
 SearchHit Scan(const ScanCase& c, const Variant& v) {
@@ -345,7 +351,7 @@ TEST(SearchScan, PlainPassAndFastPathFindEveryOccurrence) {
       ScanFixture fx(bytes, 3, mask, row_size != 0, row_size == 0 ? 16 : row_size, style);
       const Reference ref(fx, bytes, pattern);
       // (Chunks of a page or so, and fewer scans: each starts its threads.)
-      const Variant chunked{v.name, v.skip, v.workers, v.chunk_bytes * 600};
+      const Variant chunked{v.name, v.skip, v.workers, v.chunk_bytes * 600, v.near * 300};
       chunked.SetUp(fx);
       const int scans = v.workers >= 0 ? 12 : 300;
       auto line_of = [&](FilePos pos) {
