@@ -94,6 +94,8 @@ bool Browser::Dispatch(CommandCode command) {
     case cmdNewFile: OpenOtherFile(); break;
     case cmdLineEndsToggle: ToggleLineEnds(); break;
     case cmdCharsetToggle: ToggleCharset(); break;
+    case cmdWrapToggle: ToggleWrap(); break;
+    case cmdLineNumbersToggle: ToggleLineNumbers(); break;
     case cmdBlockPrint: WriteBlock(true); break;
     default: break;  // 0 (no match), 1 (a plain character) and the rest
   }

@@ -5,74 +5,167 @@
 // display mode of a file (ToggleHex) before the window is first shown; rows
 // drawn then would be saved under the frame as if they were the screen
 // beneath and come back when the window is hidden.
+#include <algorithm>
+#include <string>
+
 #include "browser/browser_state.h"
 #include "browser/row_render.h"
+#include "toolkit/color_roles.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
 
 namespace fvx {
 
-void Browser::DrawRow(ScreenRow row) {
+namespace {
+
+int DigitCount(LineNumber n) {
+  int digits = 1;
+  for (; n >= 10; n /= 10) ++digits;
+  return digits;
+}
+
+// The CP437 cut marks: the line goes on past the right edge, or has text
+// hidden left of the view.
+constexpr char kCutRight = '\xAF';   // »
+constexpr char kCutLeft = '\xAE';    // «
+
+}  // namespace
+
+void Browser::DrawRow(ScreenRow row, const RowPlace& place) {
   const BrowserState& s = *st_;
   const FilePos first = s.scan.Pos();
+  const FilePos line_start = place.line_start < 0 ? first : place.line_start;
   ColorPair pair = TextColors();
-  if (first == s.f.found_pos) {
+  if (line_start == s.f.found_pos) {
     pair = s.found_colors;
-  } else if (s.f.block_shown && s.f.block_begin.pos <= first && first < s.f.block_end.pos) {
+  } else if (s.f.block_shown && s.f.block_begin.pos <= line_start && line_start < s.f.block_end.pos) {
     pair = s.block_colors;
   }
   int marker = -1;
-  for (int n = 9; n >= 0; --n) {
-    if (s.f.markers[static_cast<std::size_t>(n)].pos == first) {
+  for (int n = 9; place.first && n >= 0; --n) {
+    if (s.f.markers[static_cast<std::size_t>(n)].pos == line_start) {
       marker = n;
       break;
     }
   }
   const Attr attr = AttrFor(pair);
-  if (s.f.charset == Charset::kUtf8 && !OptionIsOn(bopt::kHex)) {
+  const bool hex = OptionIsOn(bopt::kHex);
+  const bool wrap = Wraps();
+  const Attr frame_attr = ColorAttr(color_role::kFrame);
+  // The number column, then the text in the columns left of it.
+  const int numbers = hex ? 0 : s.number_width;
+  const ScreenCol x = X1() + numbers;
+  const int width = TextWidth();
+  HideMouseSaving();
+  if (numbers > 0) {
+    std::string number(static_cast<std::size_t>(numbers), ' ');
+    if (place.first && place.line != 0 && first <= s.f.last_pos) {
+      const std::string digits = std::to_string(place.line);
+      if (static_cast<int>(digits.size()) < numbers) {
+        number.replace(static_cast<std::size_t>(numbers) - 1 - digits.size(), digits.size(), digits);
+      }
+    }
+    WriteAt(number, row, X1(), frame_attr);
+  }
+  const int col_offset = wrap ? 0 : s.f.col_offset;
+  const bool cut_left = !hex && !wrap && col_offset > 0 && !AtRowLineEnd(st_->scan);
+  if (s.f.charset == Charset::kUtf8 && !hex) {
     // The marker digit goes over the first cell, as it covers the first
     // character in code page 437 (half a wide character left shows blank).
-    HideMouseSaving();
-    RenderUtf8TextRow(st_->scan, s.f.col_offset, CellsAt(row, X1(), s.view_width),
-                      OptionIsOn(bopt::kTabs), attr);
-    if (marker >= 0) {
-      WriteAt(std::string(1, static_cast<char>('0' + marker)), row, X1(),
-              AttrFor(s.marker_colors));
-    }
-    RestoreMouse();
-    return;
-  }
-  const std::string text =
-      OptionIsOn(bopt::kHex)
-          ? RenderHexRow(st_->scan, s.f.col_offset, s.view_width)
-          : RenderTextRow(st_->scan, s.f.col_offset, s.view_width, OptionIsOn(bopt::kTabs));
-  HideMouseSaving();
-  if (marker < 0) {
-    WriteAt(text, row, X1(), attr);
+    RenderUtf8TextRow(st_->scan, col_offset, CellsAt(row, x, width), OptionIsOn(bopt::kTabs),
+                      attr, wrap);
   } else {
-    WriteAt(std::string(1, static_cast<char>('0' + marker)), row, X1(),
-            AttrFor(s.marker_colors));
-    if (text.size() > 1) WriteAt(std::string_view(text).substr(1), row, X1() + 1, attr);
+    const std::string text =
+        hex ? RenderHexRow(st_->scan, s.f.col_offset, s.view_width)
+            : RenderTextRow(st_->scan, col_offset, width, OptionIsOn(bopt::kTabs));
+    WriteAt(text, row, x, attr);
+  }
+  if (!hex && !wrap && !AtRowLineEnd(st_->scan)) {
+    WriteAt(std::string(1, kCutRight), row, x + width - 1, frame_attr);
+  }
+  if (cut_left) WriteAt(std::string(1, kCutLeft), row, x, frame_attr);
+  if (marker >= 0) {
+    WriteAt(std::string(1, static_cast<char>('0' + marker)), row, x, AttrFor(s.marker_colors));
   }
   RestoreMouse();
+}
+
+void Browser::DrawRow(ScreenRow row) { DrawRow(row, RowPlace{}); }
+
+int Browser::DrawRows(int number_width) {
+  BrowserState& s = *st_;
+  BrowserFileState& f = s.f;
+  Scanner& scan = s.scan;
+  s.number_width = number_width;
+  const bool hex = OptionIsOn(bopt::kHex);
+  const bool wrap = Wraps();
+  if (wrap) {
+    UseWrapLayout();
+    ResetScanAt(TopRowPos());
+  } else {
+    ResetScan();
+  }
+  RowPlace place{f.top_pos, f.top_line, TopRowPos() == f.top_pos};
+  LineNumber shown = 0;   // the largest number drawn
+  for (ScreenRow row = Y1(); row <= Y2(); ++row) {
+    if (row == Y2()) f.bottom_pos = scan.Pos();
+    if (hex) {
+      DrawRow(row);   // consumes its row
+      continue;
+    }
+    if (place.first && scan.Pos() <= f.last_pos) shown = place.line;
+    DrawRow(row, place);
+    if (!wrap || AtRowLineEnd(scan)) {
+      scan.NextLine();
+      ++place.line;
+      place.line_start = scan.Pos();
+      place.first = true;
+    } else {
+      place.first = false;
+    }
+  }
+  return hex || !f.numbers ? 0 : DigitCount(std::max<LineNumber>(shown, 1)) + 1;
 }
 
 void Browser::UpdateContents() {
   Guard([&] {
     if (!IsShown()) return;
     BrowserState& s = *st_;
-    s.view_width = static_cast<std::uint8_t>(X2() - X1() + 1);
+    BrowserFileState& f = s.f;
+    s.view_width = X2() - X1() + 1;
     HideMouseSaving();
-    ResetScan();
-    const bool hex = OptionIsOn(bopt::kHex);
-    for (ScreenRow row = Y1(); row <= Y2(); ++row) {
-      if (row == Y2()) s.f.bottom_pos = s.scan.Pos();
-      DrawRow(row);
-      if (!hex) s.scan.NextLine();
+    const bool numbers = f.numbers && !OptionIsOn(bopt::kHex);
+    // The column is as wide as the largest number on the screen needs (and
+    // one blank): guessed from the rows, drawn again when the guess was
+    // wrong.
+    int width = 0;
+    if (numbers) {
+      LineNumber bottom = f.top_line + static_cast<LineNumber>(Y2() - Y1());
+      if (Wraps()) bottom = f.top_line;
+      if (f.line_count != 0) bottom = std::min(bottom, f.line_count);
+      width = DigitCount(std::max<LineNumber>(bottom, 1)) + 1;
     }
+    if (Wraps() && f.wrap_line == f.top_pos && f.wrap_row > f.top_pos &&
+        f.wrap_width != std::max(1, s.view_width - width)) {
+      // The window changed width: the top row is the one that now holds
+      // the top row's first byte.
+      s.number_width = width;
+      f.wrap_row = LastRowBelow(f.top_pos, f.wrap_row + 1);
+    }
+    for (int pass = 0; pass < 3; ++pass) {
+      const int needed = DrawRows(width);
+      if (needed == width) break;
+      width = needed;
+    }
+    if (Wraps()) f.wrap_width = TextWidth();
     UpdateSliders();
     RestoreMouse();
   });
+}
+
+void Browser::LayOutAgain() {
+  Window::LayOutAgain();
+  if (st_->status_hook && IsShown()) st_->status_hook(*this);
 }
 
 void Browser::UpdateSliders() {

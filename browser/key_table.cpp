@@ -4,8 +4,8 @@
 // command_processor.h); it is written here as one binding per row so each
 // row reads as its keys and command, and encoded in table order. Letters as
 // second keys are stored as their control keys: the processor's option 1
-// folds B, b and Ctrl-B into one. 247 bytes of entries plus the end byte;
-// the shell's nineteen bindings bring it to 304 bytes, within the capacity.
+// folds B, b and Ctrl-B into one. 255 bytes of entries plus the end byte;
+// the shell's nineteen bindings bring it to 312 bytes, within the capacity.
 #include "browser/browser.h"
 
 namespace fvx {
@@ -77,6 +77,8 @@ constexpr KeyBinding kDefaultBindings[] = {
     {kCtrlQ, kCtrlS, cmdLeftEdge},         // Ctrl-Q S
     {kCtrlQ, kCtrlT, cmdTabToggle},        // Ctrl-Q T
     {kCtrlQ, kCtrlU, cmdCharsetToggle},    // Ctrl-Q U
+    {kCtrlQ, kCtrlW, cmdWrapToggle},       // Ctrl-Q W
+    {kCtrlQ, kCtrlN, cmdLineNumbersToggle},  // Ctrl-Q N
     {kCtrlQ, Digit(0), cmdJumpMarker0},
     {kCtrlQ, Digit(1), cmdJumpMarker0 + 1},
     {kCtrlQ, Digit(2), cmdJumpMarker0 + 2},

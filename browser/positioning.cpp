@@ -19,6 +19,7 @@ void Browser::SetTop(FilePos pos, LineNumber line) {
   Guard([&] {
     st_->f.top_pos = pos;
     st_->f.top_line = line;
+    ForgetTopRow();
     ResetScan();
     if (IsCurrentWindow()) UpdateContents();
   });
@@ -117,6 +118,7 @@ void Browser::GoToPosition(FilePos pos) {
         s.f.top_pos = scan.Pos();
         s.f.top_line = scan.line_counter;
       }
+      ForgetTopRow();
       ResetScan();
     } catch (const PageReadFailure&) {
       // The walk is lost; TopPos and TopLine are as they were.

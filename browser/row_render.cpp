@@ -58,15 +58,22 @@ void LayOutFromPage(Scanner& scan, CellLine& line) {
 
 }  // namespace
 
+bool AtRowLineEnd(Scanner& scan) {
+  if (scan.Pos() > scan.GetLayout().last_pos) return true;
+  const std::uint8_t ch = scan.Fetch();
+  return (ch == LineEnds::kCarriageReturn || ch == LineEnds::kLineFeed) && scan.AtLineEnd();
+}
+
 void RenderUtf8TextRow(Scanner& scan, int col_offset, std::span<Cell> cells, bool expand_tabs,
-                       Attr attr) {
+                       Attr attr, bool wrap) {
   CellLine line(cells, col_offset, attr);
+  if (wrap) line.KeepWideWhole();
   const Scanner::Layout& layout = scan.GetLayout();
   while (!line.Full()) {
     if (layout.mask == 0xFF && scan.Pos() <= layout.last_pos) {
       const FilePos before = scan.Pos();
       LayOutFromPage(scan, line);
-      if (scan.Pos() != before) continue;
+      if (scan.Pos() != before || line.Full()) continue;
     }
     const TextChar c = ReadUtf8Char(scan);
     switch (c.kind) {
@@ -81,7 +88,14 @@ void RenderUtf8TextRow(Scanner& scan, int col_offset, std::span<Cell> cells, boo
         }
         break;
       case TextChar::Kind::kByte: line.PutGlyph(c.byte == 26 ? ' ' : c.byte); break;
-      case TextChar::Kind::kChar: line.PutChar(c.ch); break;
+      case TextChar::Kind::kChar:
+        if (line.EndsBefore(c.ch)) {
+          for (int n = c.length; n > 0; --n) scan.StepBack();
+          line.EndRow();
+          break;
+        }
+        line.PutChar(c.ch);
+        break;
     }
   }
   for (;;) {

@@ -131,9 +131,15 @@ void Browser::Search(bool with_prompts) {
     f.found_pos = hit.line_start;
     f.top_pos = hit.line_start;
     f.top_line = hit.line;
-    const int width = s.view_width;
+    // Wrapped, the hit's line shows from its first row, and there is no
+    // sideways scroll to make.
+    ForgetTopRow();
+    const bool wrapped = Wraps();
+    const int width = TextWidth();
     int offset = f.col_offset;
-    if (hex) {
+    if (wrapped) {
+      offset = 0;
+    } else if (hex) {
       const int row_width = scan.GetLayout().HexRowWidth();
       if (width < row_width) {
         offset = row_width - width;

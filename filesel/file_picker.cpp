@@ -66,6 +66,10 @@ std::unique_ptr<FilePicker> FilePicker::SetupFilePicker(shell::ShellServices& sh
   const Rect area{20, 4, 60, ScreenRows() - 3};
   std::unique_ptr<FilePicker> picker(new FilePicker(shell, area, colors));
   if (!picker->AllocateList(kMemorySize)) return nullptr;
+  picker->SetPlacement([] {
+    const int shift = CentringShift();
+    return Rect{20 + shift, 4, 60 + shift, ScreenRows() - 3};
+  });
   picker->Configure();
   return picker;
 }

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "dos/dos.h"
+
 namespace fvx::shell {
 
 namespace {
@@ -33,12 +35,20 @@ bool ReadChoice(const char* name, std::optional<Choice> (*read)(std::string_view
 
 }  // namespace
 
+std::optional<bool> ReadOnOff(std::string_view text) {
+  if (SameWordIgnoringCase(text, "on")) return true;
+  if (SameWordIgnoringCase(text, "off")) return false;
+  return std::nullopt;
+}
+
 std::optional<Settings> ReadSettings(std::ostream& errors) {
   Settings settings;
   if (!ReadChoice("FVX_LINE_ENDS", ReadLineEndChoice, "dos, unix or auto", settings.line_ends,
                   errors) ||
       !ReadChoice("FVX_CHARSET", ReadCharsetChoice, "cp437, utf-8 or auto", settings.charset,
-                  errors)) {
+                  errors) ||
+      !ReadChoice("FVX_WRAP", ReadOnOff, "on or off", settings.wrap, errors) ||
+      !ReadChoice("FVX_LINE_NUMBERS", ReadOnOff, "on or off", settings.line_numbers, errors)) {
     return std::nullopt;
   }
   return settings;

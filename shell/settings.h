@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <ostream>
+#include <string_view>
 
 #include "browser/line_ends.h"
 #include "browser/charset.h"
@@ -22,7 +23,14 @@ struct Settings {
   LineEndChoice line_ends = LineEndChoice::kAuto;
   // FVX_CHARSET: cp437, utf-8 or auto (each file's own, the default).
   CharsetChoice charset = CharsetChoice::kAuto;
+  // FVX_WRAP: on or off (the default): whether each file's lines wrap.
+  bool wrap = false;
+  // FVX_LINE_NUMBERS: on or off (the default): the number column.
+  bool line_numbers = false;
 };
+
+// "on" or "off", in any case.
+std::optional<bool> ReadOnOff(std::string_view text);
 
 // The settings from the environment; nothing, after writing the one line
 // to `errors`, when a value cannot be used.

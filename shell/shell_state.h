@@ -44,6 +44,8 @@ struct ShellState : SelectionState {
 
   // ---- The shell's own globals.
   std::string SizedFile;            // the Browser file CurrentFileSize was last set for
+  std::string HostPathFile;         // the file HostPathShown was found for
+  std::string HostPathShown;        // its host path on the bottom line, or empty
   bool HexSearchMode = false;       // a hexadecimal-byte search is asking
   std::int16_t AutoScrollDelay = 200;  // ms per line; the absolute value is used
   bool AutoScrollStop = false;      // set by Esc during auto-scroll

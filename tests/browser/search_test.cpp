@@ -138,8 +138,9 @@ TEST_F(SearchTest, TheHitBecomesTheTopRow) {
     EXPECT_EQ(B().TopLine(), c.top_line);
     EXPECT_EQ(F().found_pos, c.top_pos);
     EXPECT_EQ(B().ColOffset(), c.col_offset);
-    EXPECT_EQ(TextAttr(1), kFoundAttr) << "the found row is drawn in FoundColors";
-    EXPECT_EQ(TextAttr(2), kTextAttr);
+    // Column 2: the first may hold a cut mark in the frame's colours.
+    EXPECT_EQ(TextAttr(1, 2), kFoundAttr) << "the found row is drawn in FoundColors";
+    EXPECT_EQ(TextAttr(2, 2), kTextAttr);
   }
 }
 
@@ -158,7 +159,7 @@ TEST_F(SearchTest, AMissRestoresTheViewBeforeItIsReported) {
   } seen{};
   B().SetErrorHandler([&](int unit, StatusCode& code, const std::string& message) {
     reports_.push_back({unit, code, message});
-    seen = {B().TopPos(), TextRowTrimmed(1), TextAttr(1), B().Busy()};
+    seen = {B().TopPos(), TextRowTrimmed(1), TextAttr(1, 2), B().Busy()};
   });
   Answer("absent", "GB");  // moves to the end first, then finds nothing
   B().Search(true);
@@ -168,7 +169,7 @@ TEST_F(SearchTest, AMissRestoresTheViewBeforeItIsReported) {
   EXPECT_EQ(reports_[0].message, "Search string not found");
   EXPECT_EQ(B().Status(), 0) << "the status is cleared by its report";
   EXPECT_EQ(seen.top, 9) << "the view is back before the message";
-  EXPECT_EQ(seen.row, "d") << "and redrawn: 'find' scrolled by 3";
+  EXPECT_EQ(seen.row, "\xAE") << "and redrawn: 'find' scrolled by 3, its 'd' under the cut mark";
   EXPECT_EQ(seen.attr, kTextAttr) << "no found row any more";
   EXPECT_EQ(seen.busy, 0);
   EXPECT_EQ(B().TopLine(), 3);
