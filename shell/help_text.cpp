@@ -67,6 +67,10 @@ const std::vector<HelpTopic>& HelpTopics() {
            "  Ctrl-Q U                  read the text as UTF-8 or as code page",
            "                            437; each file opens in UTF-8 when its",
            "                            first page is valid UTF-8 beyond ASCII",
+           "  Ctrl-Q W                  wrap long lines into the rows below, or",
+           "                            cut them at the edge (marked \xAF; \xAE",
+           "                            when text is hidden at the left)",
+           "  Ctrl-Q N                  show line numbers at the left, or not",
            "",
            "Files",
            "  F2, Ctrl-K N              view another file (\"New file: \")",
@@ -159,6 +163,8 @@ const std::vector<HelpTopic>& HelpTopics() {
            "               every file, or each file's own",
            "  FVX_CHARSET  cp437, utf-8 or auto (default): the character set",
            "               of every file's text; auto chooses for each file",
+           "  FVX_WRAP     on: every file opens with its lines wrapped",
+           "  FVX_LINE_NUMBERS  on: every file opens with line numbers",
        }},
   };
   return topics;
