@@ -31,6 +31,7 @@
 #include "bench/measure.h"
 #include "bench/search_bench.h"
 #include "bench/tree_bench.h"
+#include "bench/wrap_bench.h"
 #include "bench/zip_bench.h"
 #include "browser/browser.h"
 #include "dos/dos.h"
@@ -294,14 +295,15 @@ void Print(const Figures& f) {
 // With arguments, only what is named: TREE (the directory tree of
 // FVX_BENCH_TREE, or /usr), LIST (the file picker's directory listing),
 // the files TEXT.TXT, UNIX.TXT, LONG.TXT, DATA.BIN and ONELINE.TXT, SEARCH
-// (the search rows), MIXED (a UTF-8 file read in both character sets),
+// (the search rows), MIXED (a UTF-8 file read in both character sets), WRAP
+// (wrapping and line numbers on TEXT.TXT and LONG.TXT),
 // NAMES (the directory of 10,000 names) and ZIP (the archives).
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   std::vector<std::string> names(argv + 1, argv + argc);
   if (names.empty()) {
     names = {"TREE",        "LIST",   "TEXT.TXT", "UNIX.TXT", "LONG.TXT", "DATA.BIN",
-             "ONELINE.TXT", "SEARCH", "MIXED",    "NAMES",    "ZIP"};
+             "ONELINE.TXT", "SEARCH", "MIXED",    "WRAP",     "NAMES",    "ZIP"};
   }
   const auto named = [&names](const char* name) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -319,12 +321,12 @@ int main(int argc, char** argv) {
   std::vector<std::string> files;
   for (const std::string& name : names) {
     if (name != "TREE" && name != "LIST" && name != "NAMES" && name != "SEARCH" && name != "ZIP" &&
-        name != "MIXED") {
+        name != "MIXED" && name != "WRAP") {
       files.push_back(name);
     }
   }
   if (files.empty() && !named("LIST") && !named("NAMES") && !named("SEARCH") && !named("ZIP") &&
-      !named("MIXED")) {
+      !named("MIXED") && !named("WRAP")) {
     return status;
   }
   const fs::path dir = fs::temp_directory_path() /
@@ -335,9 +337,9 @@ int main(int argc, char** argv) {
       fvx::RunDirListBench(dir / "lists");
       fs::remove_all(dir / "lists");
     }
-    if (!files.empty() || named("NAMES") || named("SEARCH") || named("MIXED")) {
+    if (!files.empty() || named("NAMES") || named("SEARCH") || named("MIXED") || named("WRAP")) {
       std::cout << "Making test files in " << dir << " ...\n" << std::flush;
-      if (!files.empty() || named("NAMES") || named("SEARCH")) {
+      if (!files.empty() || named("NAMES") || named("SEARCH") || named("WRAP")) {
         fvx::MakeFiles(dir);
         fvx::MakeSearchFiles(dir);
       }
@@ -362,6 +364,7 @@ int main(int argc, char** argv) {
         fvx::PrintPagingPerByte(*find("LONG.TXT"), *find("TEXT.TXT"));
       }
       if (named("SEARCH")) fvx::RunSearchBench(bench.Viewer(), dir);
+      if (named("WRAP")) fvx::RunWrapBench(bench.Viewer(), dir);
       if (named("MIXED")) fvx::RunCharsetBench(bench.Viewer(), dir);
       if (named("NAMES")) fvx::RunNamesBench(bench.Viewer(), dir);
     }

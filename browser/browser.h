@@ -305,6 +305,8 @@ class Browser : public Window, private ScanHost {
   void SkipRow();
   bool StepRow();
   FilePos LastRowBelow(FilePos line_start, FilePos limit);
+  bool FitsOneRow(FilePos from, FilePos to);
+  void ScanFrom(FilePos pos);
   bool PrevRowStart(FilePos& row, FilePos& line_start);
   void RowsDown(int n);
   void RowsUp(int n);
@@ -312,6 +314,7 @@ class Browser : public Window, private ScanHost {
   // Draw every row once with the number column `width` wide; gives the
   // width the numbers drawn need.
   int DrawRows(int number_width);
+  int GuessNumberWidth() const;
 
   std::unique_ptr<BrowserState> st_;
 };

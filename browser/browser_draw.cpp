@@ -92,6 +92,15 @@ void Browser::DrawRow(ScreenRow row, const RowPlace& place) {
 
 void Browser::DrawRow(ScreenRow row) { DrawRow(row, RowPlace{}); }
 
+// The largest number a screen from the top line can show: one line a row.
+int Browser::GuessNumberWidth() const {
+  const BrowserFileState& f = st_->f;
+  if (!NumberColumn()) return 0;
+  LineNumber bottom = f.top_line + static_cast<LineNumber>(Y2() - Y1());
+  if (f.line_count != 0) bottom = std::min(bottom, f.line_count);
+  return DigitCount(std::max<LineNumber>(bottom, 1)) + 1;
+}
+
 int Browser::DrawRows(int number_width) {
   BrowserState& s = *st_;
   BrowserFileState& f = s.f;
@@ -107,8 +116,15 @@ int Browser::DrawRows(int number_width) {
   }
   RowPlace place{f.top_pos, f.top_line, TopRowPos() == f.top_pos};
   LineNumber shown = 0;   // the largest number drawn
+  s.drawn_top = -1;
   for (ScreenRow row = Y1(); row <= Y2(); ++row) {
-    if (row == Y2()) f.bottom_pos = scan.Pos();
+    if (row == Y2()) {
+      f.bottom_pos = scan.Pos();
+      if (wrap) {
+        s.drawn_top = TopRowPos();
+        s.drawn_bottom = place;
+      }
+    }
     if (hex) {
       DrawRow(row);   // consumes its row
       continue;
@@ -134,22 +150,21 @@ void Browser::UpdateContents() {
     BrowserFileState& f = s.f;
     s.view_width = X2() - X1() + 1;
     HideMouseSaving();
-    const bool numbers = f.numbers && !OptionIsOn(bopt::kHex);
-    // The column is as wide as the largest number on the screen needs (and
-    // one blank): guessed from the rows, drawn again when the guess was
+    // The number column is as wide as the largest number on the screen
+    // needs (and one blank): guessed, and drawn again when the guess was
     // wrong.
-    int width = 0;
-    if (numbers) {
-      LineNumber bottom = f.top_line + static_cast<LineNumber>(Y2() - Y1());
-      if (Wraps()) bottom = f.top_line;
-      if (f.line_count != 0) bottom = std::min(bottom, f.line_count);
-      width = DigitCount(std::max<LineNumber>(bottom, 1)) + 1;
+    int width = GuessNumberWidth();
+    // One screen to the next mostly keeps the width it had.
+    if (width > 0 && s.number_width > 0 && s.number_width <= width &&
+        s.number_width >= DigitCount(std::max<LineNumber>(f.top_line, 1)) + 1) {
+      width = s.number_width;
     }
     if (Wraps() && f.wrap_line == f.top_pos && f.wrap_row > f.top_pos &&
         f.wrap_width != std::max(1, s.view_width - width)) {
       // The window changed width: the top row is the one that now holds
       // the top row's first byte.
       s.number_width = width;
+      ResetScanAt(f.top_pos);
       f.wrap_row = LastRowBelow(f.top_pos, f.wrap_row + 1);
     }
     for (int pass = 0; pass < 3; ++pass) {

@@ -62,6 +62,11 @@ struct BrowserState {
   bool wrap_default = false;     // each file's wrap setting when opened
   bool numbers_default = false;  // each file's number column when opened
   WrapRows wrap_rows;
+  // The bottom row of the last full redraw while wrapping, so that a page
+  // down starts there without walking the rows again: valid while the top
+  // row is still drawn_top (and the layout that of that redraw).
+  FilePos drawn_top = -1;
+  Browser::RowPlace drawn_bottom;
   std::uint16_t options = 0;
   std::uint8_t char_mask = 0xFF;
   std::uint8_t printer_port = 1;

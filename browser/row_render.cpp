@@ -4,6 +4,8 @@
 // scanner's byte steps at line ends and page edges, with the same result.
 #include "browser/row_render.h"
 
+#include <algorithm>
+
 #include "browser/utf8_text.h"
 #include "toolkit/cell_line.h"
 #include "toolkit/char_width.h"
@@ -40,6 +42,17 @@ std::string RenderTextRow(Scanner& scan, int col_offset, int view_width,
     scan.Advance();
   }
   return row;
+}
+
+void SkipTextRow(Scanner& scan, int view_width, bool expand_tabs) {
+  const FilePos last = scan.GetLayout().last_pos;
+  int col = 1;
+  while (col <= view_width && scan.Pos() <= last) {
+    const std::uint8_t ch = scan.Fetch();
+    if ((ch == LineEnds::kCarriageReturn || ch == LineEnds::kLineFeed) && scan.AtLineEnd()) break;
+    col = ch == 9 && expand_tabs ? std::min((col + 7) / 8 * 8 + 1, view_width + 1) : col + 1;
+    scan.Advance();
+  }
 }
 
 namespace {

@@ -21,6 +21,10 @@ namespace fvx {
 std::string RenderTextRow(Scanner& scan, int col_offset, int view_width,
                           bool expand_tabs);
 
+// The same row laid out but not drawn: the scan ends where RenderTextRow
+// would leave it (a wrapped row's end).
+void SkipTextRow(Scanner& scan, int view_width, bool expand_tabs);
+
 // Text display of a UTF-8 file: the same row in screen columns, as cells
 // in `attr`. Each character takes the
 // columns the width table gives; a wide character cut by either edge shows

@@ -24,9 +24,13 @@ WrapRows::Line& WrapRows::For(FilePos line_start) {
     }
     if (slot.stamp < oldest->stamp) oldest = &slot;
   }
+  // The slot's vector keeps its memory for the next line.
+  std::vector<FilePos> every = std::move(oldest->line.every);
+  every.clear();
+  every.push_back(line_start);
   oldest->line = Line{};
   oldest->line.start = line_start;
-  oldest->line.every.push_back(line_start);
+  oldest->line.every = std::move(every);
   oldest->line.walked = line_start;
   oldest->stamp = clock_;
   return oldest->line;

@@ -9,6 +9,7 @@
 // after the text width's columns, before a wide character that would be
 // cut, or at the line's end. Tab stops count from the row's first column.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "browser/browser_state.h"
@@ -42,6 +43,13 @@ void Browser::SetTopRow(FilePos row) {
 
 void Browser::ForgetTopRow() { st_->f.wrap_line = -1; }
 
+// The scan at `pos`, keeping its page when it is there already (a walk of
+// rows goes back and forth over the same bytes). Pre: the scan was reset
+// in this operation.
+void Browser::ScanFrom(FilePos pos) {
+  if (st_->scan.Pos() != pos) st_->scan.Reset(pos);
+}
+
 void Browser::UseWrapLayout() {
   const BrowserState& s = *st_;
   WrapRows::Key key;
@@ -65,7 +73,7 @@ void Browser::SkipRow() {
     scratch.resize(static_cast<std::size_t>(width));
     RenderUtf8TextRow(s.scan, 0, scratch, tabs, 0, true);
   } else {
-    RenderTextRow(s.scan, 0, width, tabs);
+    SkipTextRow(s.scan, width, tabs);
   }
 }
 
@@ -87,7 +95,10 @@ FilePos Browser::LastRowBelow(FilePos line_start, FilePos limit) {
   UseWrapLayout();
   WrapRows::Line& line = st_->wrap_rows.For(line_start);
   if (!line.complete && line.walked < limit) {
-    ResetScanAt(line.walked);
+    // Every row start from the walk's end up to `limit` is passed here, so
+    // the last of them below it is the answer.
+    FilePos last = line.walked;
+    ScanFrom(line.walked);
     while (!line.complete && line.walked < limit) {
       if (StepRow()) {
         line.complete = true;
@@ -96,11 +107,13 @@ FilePos Browser::LastRowBelow(FilePos line_start, FilePos limit) {
       line.walked = scan.Pos();
       ++line.rows_walked;
       if (line.rows_walked % WrapRows::kStride == 0) line.every.push_back(line.walked);
+      if (line.walked < limit) last = line.walked;
     }
+    return last;
   }
   const auto above = std::lower_bound(line.every.begin(), line.every.end(), limit);
   FilePos last = *std::prev(above);
-  ResetScanAt(last);
+  ScanFrom(last);
   while (!StepRow() && scan.Pos() < limit) last = scan.Pos();
   return last;
 }
@@ -113,11 +126,31 @@ bool Browser::PrevRowStart(FilePos& row, FilePos& line_start) {
     return true;
   }
   if (line_start <= 0) return false;
-  ResetScanAt(line_start);
+  ScanFrom(line_start);
   st_->scan.PrevLine();
   const FilePos previous = st_->scan.Pos();
-  row = LastRowBelow(previous, line_start);
+  row = FitsOneRow(previous, line_start) ? previous : LastRowBelow(previous, line_start);
   line_start = previous;
+  return true;
+}
+
+// Whether the bytes [from, to) take one row at most: no more of them than
+// the row has columns (no character takes more columns than bytes), and no
+// tab that expansion could widen.
+bool Browser::FitsOneRow(FilePos from, FilePos to) {
+  if (to - from > TextWidth()) return false;
+  if (!OptionIsOn(bopt::kTabs)) return true;
+  Scanner& scan = st_->scan;
+  ScanFrom(from);
+  if (from > scan.GetLayout().last_pos) return true;
+  const Scanner::PageBytes page = scan.CurrentPage();
+  if (to <= page.base + page.count) {
+    const std::uint8_t* start = page.bytes + (from - page.base);
+    return std::memchr(start, 9, static_cast<std::size_t>(to - from)) == nullptr;
+  }
+  for (; scan.Pos() < to; scan.Advance()) {
+    if (scan.Fetch() == 9) return false;
+  }
   return true;
 }
 
@@ -127,6 +160,15 @@ void Browser::RowsDown(int n) {
   BrowserFileState& f = st_->f;
   Scanner& scan = st_->scan;
   UseWrapLayout();
+  const RowPlace& bottom = st_->drawn_bottom;
+  if (n == TextRect().Height() - 1 && st_->drawn_top == TopRowPos() && f.bottom_pos < f.last_pos &&
+      bottom.line_start >= 0) {
+    // A page: the bottom row of the screen drawn becomes the top row.
+    f.top_pos = bottom.line_start;
+    f.top_line = bottom.line;
+    SetTopRow(f.bottom_pos);
+    return;
+  }
   FilePos row = TopRowPos();
   FilePos line_start = f.top_pos;
   LineNumber line = f.top_line;
@@ -150,6 +192,8 @@ void Browser::RowsDown(int n) {
 
 void Browser::RowsUp(int n) {
   BrowserFileState& f = st_->f;
+  UseWrapLayout();
+  ResetScanAt(TopRowPos());
   FilePos row = TopRowPos();
   FilePos line_start = f.top_pos;
   LineNumber line = f.top_line;
@@ -177,6 +221,9 @@ void Browser::WrappedEnd() {
       --f.top_line;
     }
   }
+  // The rows are found at the width the redraw will have.
+  st_->number_width = GuessNumberWidth();
+  ResetScan();
   FilePos row = f.top_pos;
   if (f.top_pos <= f.last_pos) row = LastRowBelow(f.top_pos, f.last_pos + 1);
   SetTopRow(row);
