@@ -87,18 +87,12 @@ std::string BottomStatusLine(const BottomLineValues& values) {
   PlaceAt(line, 2, name);
   if (!values.member_shown && !values.host_path.empty() && line.size() > kLineWidth) {
     // After the name when it ends before the fields that follow it (the
-    // count from column 50 when there is one, else the mask), else past
-    // column 80, where nothing else is.
-    std::string mask_shown = values.file_mask;
-    const int field = values.files_to_browse > 0
-                          ? kCountColumn
-                          : kMaskColumn + static_cast<int>(kMaskField) -
-                                static_cast<int>(std::min(mask_shown.size(), kMaskField));
+    // count from column 50 when there is one, else the mask's field from
+    // column 67), else past column 80, where nothing else is.
+    const int field = values.files_to_browse > 0 ? kCountColumn : kMaskColumn;
     const int after_name = 2 + static_cast<int>(name.size()) + 2;
-    const int host_col =
-        after_name + static_cast<int>(values.host_path.size()) < field ? after_name
-                                                                        : static_cast<int>(kLineWidth) + 2;
-    PlaceAt(line, host_col, values.host_path);
+    const bool fits = after_name + static_cast<int>(values.host_path.size()) < field;
+    PlaceAt(line, fits ? after_name : static_cast<int>(kLineWidth) + 2, values.host_path);
   }
   std::string mask = values.file_mask;
   if (mask.size() < kMaskField) mask.insert(0, kMaskField - mask.size(), ' ');
