@@ -1,6 +1,7 @@
-// The settings read at start-up: FVX_LINE_ENDS and FVX_CHARSET read and
-// checked, and the line ends FVX_LINE_ENDS fixes reaching the files the
-// program opens (the character set's: charset_program_test.cpp).
+// The settings read at start-up: FVX_LINE_ENDS, FVX_CHARSET, FVX_WRAP and
+// FVX_LINE_NUMBERS read and checked, and the line ends, the wrapping and
+// the number column they fix reaching the files the program opens (the
+// character set's: charset_program_test.cpp).
 #include "shell/settings.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,38 @@ TEST(Settings, CharsetFromTheEnvironment) {
   }
 }
 
+TEST(Settings, WrapAndLineNumbersFromTheEnvironment) {
+  const struct {
+    const char* name;
+    std::optional<std::string> value;
+    std::optional<bool> on;   // nothing: refused
+  } cases[] = {
+      {"FVX_WRAP", std::nullopt, false},
+      {"FVX_WRAP", "on", true},
+      {"FVX_WRAP", "OFF", false},
+      {"FVX_WRAP", "yes", std::nullopt},
+      {"FVX_LINE_NUMBERS", "", false},
+      {"FVX_LINE_NUMBERS", "On", true},
+      {"FVX_LINE_NUMBERS", "1", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + "=" + c.value.value_or("(unset)"));
+    ScopedEnv env(c.name, c.value);
+    std::ostringstream errors;
+    const std::optional<Settings> settings = ReadSettings(errors);
+    if (c.on) {
+      ASSERT_TRUE(settings.has_value());
+      const bool wrap = std::string(c.name) == "FVX_WRAP";
+      EXPECT_EQ(wrap ? settings->wrap : settings->line_numbers, *c.on);
+      EXPECT_EQ(wrap ? settings->line_numbers : settings->wrap, false);
+    } else {
+      EXPECT_FALSE(settings.has_value());
+      EXPECT_EQ(errors.str(),
+                "fvx: " + std::string(c.name) + " is \"" + *c.value + "\"; it must be on or off\n");
+    }
+  }
+}
+
 class LineEndSetting : public ProgramTest {};
 
 // An LF file shows line by line unless the setting fixes DOS line ends;
@@ -102,6 +135,37 @@ TEST_F(LineEndSetting, ReachesTheFileViewed) {
     const RunEnd end = RunFvx({"UNIX.TXT"}, StartOptions{.settings = Settings{c.choice}});
     ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
     EXPECT_EQ(TextRow(3), c.row3) << Dump();
+  }
+}
+
+// FVX_WRAP and FVX_LINE_NUMBERS give every file opened their state, which
+// Ctrl-Q W and Ctrl-Q N switch for the file on view.
+TEST_F(LineEndSetting, WrapAndNumbersReachEveryFileViewed) {
+  Start();
+  WriteFile("LONG.TXT", std::string(100, 'x') + "\r\nrest\r\n");
+  Settings on;
+  on.wrap = true;
+  on.line_numbers = true;
+  const struct {
+    Settings settings;
+    std::vector<KeyCode> keys;
+    const char* row3;
+    const char* row4;
+  } cases[] = {
+      {Settings{}, {}, "", "rest"},
+      {on, {}, "1 ", "  "},
+      {on, {0x1011, 0x1177 /* w */, 0x1011, 0x316E /* n */}, "", "rest"},
+      {Settings{}, {0x1011, 0x1177 /* w */}, "", ""},
+  };
+  for (const auto& c : cases) {
+    DismissBanner();
+    for (KeyCode key : c.keys) S().Keys({key});
+    const RunEnd end = RunFvx({"LONG.TXT"}, StartOptions{.settings = c.settings});
+    ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+    EXPECT_TRUE(TextRow(3).starts_with(std::string(c.row3) + "xxx")) << Dump();
+    EXPECT_TRUE(TextRow(4).starts_with(c.row4)) << Dump();
+    const bool wrapped = TextRow(4).find('x') != std::string::npos;
+    EXPECT_EQ(Row(1).find(" Wrap ") != std::string::npos, wrapped) << Dump();
   }
 }
 
