@@ -1,6 +1,7 @@
 // The program over the whole terminal, keys in and screen out: the layout
 // at several widths (the view, its frame and the status lines span the
-// screen; the pickers stand centred), the host path on the bottom line,
+// screen; the pickers stand centred), the host path on the bottom line and
+// the host names in the file picker,
 // resizes in both directions in the view, a picker and a prompt, and a
 // storm of resizes between keys.
 #include <gtest/gtest.h>
@@ -47,15 +48,15 @@ class TerminalLayout : public ProgramTest {
   }
 };
 
-TEST_F(TerminalLayout, TheViewSpansTheScreenAndThePickerStandsCentred) {
+TEST_F(TerminalLayout, TheViewSpansTheScreenAndTheHelpStandsCentred) {
   const struct {
     int cols;
-    int picker_corner;   // the file picker's top-left corner
-  } cases[] = {{80, 19}, {81, 19}, {132, 45}, {300, 129}};
+    int help_corner;   // the help window's top-left corner
+  } cases[] = {{80, 2}, {81, 2}, {132, 28}, {300, 112}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.cols) + " columns");
     Prepare(c.cols, 25);
-    S().Keys({keys::F(3)});
+    S().Keys({keys::F(1)});
     const RunEnd end = RunFvx({"LINES.TXT"});
     ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
     EXPECT_EQ(Columns(Row(2)), c.cols) << Dump();
@@ -65,8 +66,8 @@ TEST_F(TerminalLayout, TheViewSpansTheScreenAndThePickerStandsCentred) {
     EXPECT_EQ(ColumnOf(Row(25), "*.*"), 76);
     // Line 5 goes on past the window: its mark is in the last text column.
     EXPECT_EQ(ColumnOf(Row(7), "»"), c.cols - 1) << Dump();
-    EXPECT_EQ(ColumnOf(Row(3), "┌"), c.picker_corner) << Dump();
-    EXPECT_EQ(ColumnOf(Row(3), "┐"), c.picker_corner + 42) << "the picker keeps its size";
+    EXPECT_EQ(ColumnOf(Row(3), "┌"), c.help_corner) << Dump();
+    EXPECT_EQ(ColumnOf(Row(3), "┐"), c.help_corner + 74) << "the help keeps its size";
   }
 }
 
@@ -97,6 +98,39 @@ TEST_F(TerminalLayout, TheBottomLineShowsTheHostPathWhereThereIsRoom) {
     } else if (c.cols >= 132) {
       EXPECT_EQ(ColumnOf(bottom, "/"), c.host_column) << Dump();
       EXPECT_TRUE(bottom.ends_with("/my notes.text")) << Dump();
+    }
+  }
+}
+
+TEST_F(TerminalLayout, TheFilePickerWidensToShowHostNames) {
+  const std::string long_name = "a host name much longer than the column.text";
+  const struct {
+    int cols;
+    int corner;        // the picker's top-left corner
+    int width;         // its frame's columns
+    bool host_names;
+  } cases[] = {
+      {80, 19, 43, false},
+      {88, 23, 43, false},   // too little room for the column: centred only
+      {90, 19, 53, true},
+      {132, 28, 76, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.cols) + " columns");
+    Prepare(c.cols, 25);
+    WriteFile(long_name, "x\r\n");
+    S().Keys({keys::F(3)});
+    const RunEnd end = RunFvx({"LINES.TXT"});
+    ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+    EXPECT_EQ(ColumnOf(Row(3), "┌"), c.corner) << Dump();
+    EXPECT_EQ(ColumnOf(Row(3), "┐"), c.corner + c.width - 1) << Dump();
+    const std::string notes = Row(6);   // AHOSTN~1.TEX, LINES.TXT, MYNOTE~1.TEX
+    EXPECT_NE(notes.find("MYNOTE~1.TEX"), std::string::npos) << Dump();
+    EXPECT_EQ(notes.find("my notes.") != std::string::npos, c.host_names) << Dump();
+    if (c.host_names) {
+      // Cut where the column ends, the last column shown an ellipsis.
+      EXPECT_NE(Row(4).find("a host n"), std::string::npos) << Dump();
+      EXPECT_EQ(ColumnOf(Row(4), "…"), c.corner + c.width - 2) << Dump();
     }
   }
 }
