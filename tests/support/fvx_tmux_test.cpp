@@ -24,7 +24,7 @@ void FvxTmuxTest::LaunchFvx(const std::string& arguments, const LaunchOptions& l
   options.cwd = launch.cwd.empty() ? dir_.string() : launch.cwd;
   options.cols = launch.cols;
   options.rows = launch.rows;
-  std::string program = Fvx() + " " + arguments;
+  std::string program = (launch.program.empty() ? Fvx() : launch.program) + " " + arguments;
   if (!launch.before.empty()) {
     program = "sh -c " + TmuxSession::Quote(launch.before + " exec " + program);
   }
