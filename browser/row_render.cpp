@@ -45,9 +45,24 @@ std::string RenderTextRow(Scanner& scan, int col_offset, int view_width,
 }
 
 void SkipTextRow(Scanner& scan, int view_width, bool expand_tabs) {
-  const FilePos last = scan.GetLayout().last_pos;
+  const Scanner::Layout& layout = scan.GetLayout();
   int col = 1;
-  while (col <= view_width && scan.Pos() <= last) {
+  while (col <= view_width && scan.Pos() <= layout.last_pos) {
+    if (layout.mask == 0xFF) {
+      // The bytes of the current page up to the next one that may end the
+      // line or move to a tab stop take a column each.
+      const Scanner::PageBytes page = scan.CurrentPage();
+      const std::uint8_t* const start = page.bytes + (scan.Pos() - page.base);
+      const FilePos room = std::min<FilePos>(view_width - col + 1, page.base + page.count - scan.Pos());
+      FilePos n = 0;
+      while (n < room && start[n] != LineEnds::kCarriageReturn && start[n] != LineEnds::kLineFeed &&
+             start[n] != 9) {
+        ++n;
+      }
+      for (FilePos i = 0; i < n; ++i) scan.Advance();
+      col += static_cast<int>(n);
+      if (col > view_width || scan.Pos() > layout.last_pos) break;
+    }
     const std::uint8_t ch = scan.Fetch();
     if ((ch == LineEnds::kCarriageReturn || ch == LineEnds::kLineFeed) && scan.AtLineEnd()) break;
     col = ch == 9 && expand_tabs ? std::min((col + 7) / 8 * 8 + 1, view_width + 1) : col + 1;
