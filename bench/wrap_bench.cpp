@@ -81,7 +81,8 @@ void PrintFile(Browser& b, const std::string& name) {
     const double worst = std::max(c.page_down / plain.page_down, c.page_up / plain.page_up);
     char line[200];
     std::snprintf(line, sizeof line,
-                  "  %-18s PgDn %8.3f  PgUp %8.3f  End %9.3f  %5.2fx %5.2fx %5.2fx   goal <= 1.2x%s\n",
+                  "  %-18s PgDn %8.3f  PgUp %8.3f  End %9.3f  %5.2fx %5.2fx %5.2fx"
+                  "   goal <= 1.2x%s\n",
                   mode.name, c.page_down * 1000, c.page_up * 1000, c.end * 1000,
                   c.page_down / plain.page_down, c.page_up / plain.page_up, c.end / plain.end,
                   worst <= 1.2 && c.end / plain.end <= 1.2 ? "" : "  (goal missed)");

@@ -318,6 +318,8 @@ class Browser : public Window, private ScanHost {
   // width the numbers drawn need.
   int DrawRows(int number_width);
   int GuessNumberWidth() const;
+  void DrawLineNumber(ScreenRow row, LineNumber line);
+  void DrawCutMarks(ScreenRow row, ScreenCol x, int width, bool left, bool right);
 
   std::unique_ptr<BrowserState> st_;
 };

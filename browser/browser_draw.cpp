@@ -38,7 +38,8 @@ void Browser::DrawRow(ScreenRow row, const RowPlace& place) {
   ColorPair pair = TextColors();
   if (line_start == s.f.found_pos) {
     pair = s.found_colors;
-  } else if (s.f.block_shown && s.f.block_begin.pos <= line_start && line_start < s.f.block_end.pos) {
+  } else if (s.f.block_shown && s.f.block_begin.pos <= line_start &&
+             line_start < s.f.block_end.pos) {
     pair = s.block_colors;
   }
   int marker = -1;
@@ -51,27 +52,16 @@ void Browser::DrawRow(ScreenRow row, const RowPlace& place) {
   const Attr attr = AttrFor(pair);
   const bool hex = OptionIsOn(bopt::kHex);
   const bool wrap = Wraps();
-  const Attr frame_attr = ColorAttr(color_role::kFrame);
-  // The number column, then the text in the columns left of it.
-  const int numbers = hex ? 0 : s.number_width;
-  const ScreenCol x = X1() + numbers;
+  // The number column, then the text in the columns right of it.
+  const ScreenCol x = X1() + (hex ? 0 : s.number_width);
   const int width = TextWidth();
   HideMouseSaving();
-  if (numbers > 0) {
-    std::string number(static_cast<std::size_t>(numbers), ' ');
-    if (place.first && place.line != 0 && first <= s.f.last_pos) {
-      const std::string digits = std::to_string(place.line);
-      if (static_cast<int>(digits.size()) < numbers) {
-        number.replace(static_cast<std::size_t>(numbers) - 1 - digits.size(), digits.size(), digits);
-      }
-    }
-    WriteAt(number, row, X1(), frame_attr);
+  if (!hex && s.number_width > 0) {
+    DrawLineNumber(row, place.first && first <= s.f.last_pos ? place.line : 0);
   }
   const int col_offset = wrap ? 0 : s.f.col_offset;
   const bool cut_left = !hex && !wrap && col_offset > 0 && !AtRowLineEnd(st_->scan);
   if (s.f.charset == Charset::kUtf8 && !hex) {
-    // The marker digit goes over the first cell, as it covers the first
-    // character in code page 437 (half a wide character left shows blank).
     RenderUtf8TextRow(st_->scan, col_offset, CellsAt(row, x, width), OptionIsOn(bopt::kTabs),
                       attr, wrap);
   } else {
@@ -80,14 +70,37 @@ void Browser::DrawRow(ScreenRow row, const RowPlace& place) {
             : RenderTextRow(st_->scan, col_offset, width, OptionIsOn(bopt::kTabs));
     WriteAt(text, row, x, attr);
   }
-  if (!hex && !wrap && !AtRowLineEnd(st_->scan)) {
-    WriteAt(std::string(1, kCutRight), row, x + width - 1, frame_attr);
-  }
-  if (cut_left) WriteAt(std::string(1, kCutLeft), row, x, frame_attr);
+  const bool cut_right = !hex && !wrap && !AtRowLineEnd(st_->scan);
+  DrawCutMarks(row, x, width, cut_left, cut_right);
+  // The marker digit goes over the first text cell, as it covers the first
+  // character in code page 437 (half a wide character left shows blank).
   if (marker >= 0) {
     WriteAt(std::string(1, static_cast<char>('0' + marker)), row, x, AttrFor(s.marker_colors));
   }
   RestoreMouse();
+}
+
+// The number column of a row: `line` right-aligned before one blank, in
+// the frame colours; blanks for 0 (a row that goes on with its line, or
+// lies past the end).
+void Browser::DrawLineNumber(ScreenRow row, LineNumber line) {
+  const int columns = st_->number_width;
+  std::string number(static_cast<std::size_t>(columns), ' ');
+  if (line != 0) {
+    const std::string digits = std::to_string(line);
+    if (static_cast<int>(digits.size()) < columns) {
+      number.replace(static_cast<std::size_t>(columns) - 1 - digits.size(), digits.size(), digits);
+    }
+  }
+  WriteAt(number, row, X1(), ColorAttr(color_role::kFrame));
+}
+
+// The marks of a row cut by the view's edges, in the frame colours, over
+// its first and last text columns.
+void Browser::DrawCutMarks(ScreenRow row, ScreenCol x, int width, bool left, bool right) {
+  const Attr attr = ColorAttr(color_role::kFrame);
+  if (right) WriteAt(std::string(1, kCutRight), row, x + width - 1, attr);
+  if (left) WriteAt(std::string(1, kCutLeft), row, x, attr);
 }
 
 void Browser::DrawRow(ScreenRow row) { DrawRow(row, RowPlace{}); }

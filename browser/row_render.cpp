@@ -53,7 +53,8 @@ void SkipTextRow(Scanner& scan, int view_width, bool expand_tabs) {
       // line or move to a tab stop take a column each.
       const Scanner::PageBytes page = scan.CurrentPage();
       const std::uint8_t* const start = page.bytes + (scan.Pos() - page.base);
-      const FilePos room = std::min<FilePos>(view_width - col + 1, page.base + page.count - scan.Pos());
+      const FilePos room =
+          std::min<FilePos>(view_width - col + 1, page.base + page.count - scan.Pos());
       FilePos n = 0;
       while (n < room && start[n] != LineEnds::kCarriageReturn && start[n] != LineEnds::kLineFeed &&
              start[n] != 9) {

@@ -42,7 +42,8 @@ class FilePicker : public DirectoryList {
   static constexpr std::uint16_t kMemorySize = 37800;   // 608 entries, 1575 marks
 
   // SetupFilePicker: the window (columns 20 to 60, rows 4 to ScreenRows -
-  // 3, centred on a wider screen and widened by the host names) and its keys, headers, marks, line format and sort. nullptr when its
+  // 3; centred on a wider screen, and widened by the host names) and its
+  // keys, headers, marks, line format and sort. nullptr when its
   // memory is not had.
   static std::unique_ptr<FilePicker> SetupFilePicker(shell::ShellServices& shell,
                                                      const ColorSet& colors);

@@ -5,11 +5,13 @@
 //
 // Each line is built from a fixed template by placing values at fixed
 // columns; a value replaces the template from its column on and is cut at
-// column 80. On a wider screen the fields keep their columns and the line
-// goes on in blanks to the screen's edge; the bottom line then also shows
-// the file's host path after its DOS name where the two differ. The bottom line's values are placed name first, then mask, then
-// count, so a long name loses its tail to the count from column 50 and the
-// count text wins over the mask where they meet. On the top line, a line
+// column 80. The bottom line's values are placed name first, then mask,
+// then count, so a long name loses its tail to the count from column 50
+// and the count text wins over the mask where they meet. On a wider screen
+// the fields keep their columns and the line goes on in blanks to the
+// screen's edge; the bottom line then also shows the file's host path
+// after its DOS name where the two differ (past column 80 when it does not
+// end before the fields). While lines wrap, "Wrap" follows the column. On the top line, a line
 // number of up to eight digits fits before "Col:"; a longer one moves the
 // rest of the line right.
 #pragma once
