@@ -149,7 +149,9 @@ void Browser::TopOfFile() {
 }
 
 void Browser::EndOfFile(bool after_end) {
-  Guard([&] {
+  // The file may have grown since it was opened: its new end is reachable.
+  RefreshSize();
+  Guard([&] { Stoppable([&] {
     BrowserFileState& f = st_->f;
     Scanner& scan = st_->scan;
     if (Wraps() && !after_end) {
@@ -171,7 +173,7 @@ void Browser::EndOfFile(bool after_end) {
     scan.PrevLine();
     scan.NextLine();
     f.top_pos = scan.Pos();
-  });
+  }); });
 }
 
 void Browser::ScrollLeft(int n) {

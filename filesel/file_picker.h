@@ -58,9 +58,15 @@ class FilePicker : public DirectoryList {
   // a screen wider than 80 shows beside the list; empty for drives and "..".
   std::string HostNameOf(int n) const;
 
+  // The message of a cut listing.
+  static std::string TooManyFilesText(int capacity);
+
  private:
   FilePicker(shell::ShellServices& shell, Rect text_area, const ColorSet& colors);
   void Configure();
+  // The list's error handler: "Too many files" as a message, the rest as
+  // the toolkit's tone.
+  void ReportToUser(int unit, StatusCode& code, const std::string& message);
 
   shell::ShellServices& shell_;
 };

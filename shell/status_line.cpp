@@ -25,6 +25,17 @@ constexpr ScreenCol kLineNumberColumn = 8;
 constexpr std::size_t kLineNumberDigits = 8;  // what fits before "Col:"
 constexpr ScreenCol kMaskColumn = 67;
 constexpr ScreenCol kCountColumn = 50;
+constexpr ScreenCol kSizeColumn = 34;
+constexpr std::size_t kSizeDigits = 10;       // what fits before "Date:"
+
+// Put `number` at `col`; when it is longer than its field of `digits`, the
+// rest of the line moves right so that it shows whole.
+void PlaceWidening(std::string& line, ScreenCol col, std::size_t digits,
+                   const std::string& number) {
+  const auto from = static_cast<std::size_t>(col - 1);
+  if (number.size() > digits) line.insert(from + digits, number.size() - digits, ' ');
+  line.replace(from, number.size(), number);
+}
 
 }  // namespace
 
@@ -66,16 +77,12 @@ std::string TopStatusLine(const TopLineValues& values) {
   PlaceAt(line, 21, column);
   if (values.wrap) PlaceAt(line, 21 + static_cast<int>(column.size()) + 1, "Wrap");
   line[77] = values.drive;
-  PlaceAt(line, 34, std::to_string(values.size));
   PlaceAt(line, 52, values.date_time);
   // A number longer than its field moves the rest of the line right, so
-  // that it shows whole; the line is then cut at column 80.
-  const std::string number = std::to_string(values.top_line);
-  const auto from = static_cast<std::size_t>(kLineNumberColumn - 1);
-  if (number.size() > kLineNumberDigits) {
-    line.insert(from + kLineNumberDigits, number.size() - kLineNumberDigits, ' ');
-  }
-  line.replace(from, number.size(), number);
+  // that it shows whole; the line is then cut at column 80. The size first:
+  // the line number's move carries it along.
+  PlaceWidening(line, kSizeColumn, kSizeDigits, std::to_string(values.size));
+  PlaceWidening(line, kLineNumberColumn, kLineNumberDigits, std::to_string(values.top_line));
   line.resize(std::max<std::size_t>(kLineWidth, static_cast<std::size_t>(values.width)), ' ');
   return line;
 }
@@ -129,9 +136,12 @@ void DrawTopStatusLine(ShellState& state, Browser& browser) {
   top.col_offset = browser.ColOffset();
   top.drive = state.CurrentDrive;
   // The Browser opens another file by itself on F2; the size shown follows
-  // the file it has open rather than staying that of the file before.
-  if (!browser.FileName().empty() && browser.FileName() != state.SizedFile) {
+  // the file it has open rather than staying that of the file before, and
+  // follows that file when it shrinks or grows while viewed.
+  if (!browser.FileName().empty() &&
+      (browser.FileName() != state.SizedFile || browser.LastPos() != state.SizedLastPos)) {
     state.SizedFile = browser.FileName();
+    state.SizedLastPos = browser.LastPos();
     state.CurrentFileSize = browser.LastPos() + 1;
   }
   top.size = state.CurrentFileSize;

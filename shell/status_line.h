@@ -44,7 +44,7 @@ struct TopLineValues {
   LineNumber top_line = 1;
   std::int16_t col_offset = 0;
   char drive = 'C';
-  std::int32_t size = 0;
+  FilePos size = 0;
   std::string date_time;  // "mm-dd-yy  hh:mmt"
   bool wrap = false;      // "Wrap" after the column
   int width = 80;         // the screen's
