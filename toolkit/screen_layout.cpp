@@ -20,12 +20,20 @@ ScreenOverlay::~ScreenOverlay() {
   overlays.erase(std::remove(overlays.begin(), overlays.end(), this), overlays.end());
 }
 
+LayoutHold::LayoutHold() {
+  if (ToolkitSession::Active()) ++ToolkitSession::Current().State().layout_holds;
+}
+
+LayoutHold::~LayoutHold() {
+  if (ToolkitSession::Active()) --ToolkitSession::Current().State().layout_holds;
+}
+
 bool TakePendingResize() {
   if (!ToolkitSession::Active()) return false;
   ToolkitState& state = ToolkitSession::Current().State();
   // A painter that waits for a key (none should) cannot start a layout
   // inside this one.
-  if (!state.pending_size || state.laying_out) return false;
+  if (!state.pending_size || state.laying_out || state.layout_holds > 0) return false;
   const TerminalSize size = *state.pending_size;
   state.pending_size.reset();
   state.laying_out = true;

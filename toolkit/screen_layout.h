@@ -29,8 +29,19 @@ class ScreenOverlay {
   std::function<void()> paint_;
 };
 
+// While one lives, no layout happens: work that holds the screen's state
+// (a walk through the file that checks for Esc) reads keys under one, and
+// a resize is laid out at the first key wait after it.
+class LayoutHold {
+ public:
+  LayoutHold();
+  ~LayoutHold();
+  LayoutHold(const LayoutHold&) = delete;
+  LayoutHold& operator=(const LayoutHold&) = delete;
+};
+
 // Lay the screen out at the size the console reported, when it differs
-// from the screen's; true when it did.
+// from the screen's and nothing holds layouts; true when it did.
 bool TakePendingResize();
 
 }  // namespace fvx

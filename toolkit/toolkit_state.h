@@ -93,6 +93,7 @@ class ToolkitState {
   // What a layout paints after the windows (screen_layout.h), oldest first.
   std::vector<class ScreenOverlay*> overlays;
   bool laying_out = false;
+  int layout_holds = 0;   // LayoutHolds alive
 
   // ---- Status and exit.
   StatusCode startup_status = 0;

@@ -77,5 +77,22 @@ TEST_F(ScreenLayoutTest, BelowTheMinimumTheScreenKeepsTheMinimum) {
   EXPECT_EQ(ScreenRows(), kMinScreenRows);
 }
 
+// A walk that checks for Esc under a hold sees the keys, and the resize
+// waits for the key wait after it.
+TEST_F(ScreenLayoutTest, NoLayoutWhileAHoldLives) {
+  s_.Resize(120, 30).Keys({keys::kEsc});
+  s_.Run([] {
+    {
+      const LayoutHold hold;
+      ASSERT_TRUE(KeyWaiting());
+      EXPECT_EQ(ScreenCols(), kMinScreenCols) << "held";
+      EXPECT_EQ(ReadKeyPress().key, keys::kEsc);
+      EXPECT_EQ(ScreenCols(), kMinScreenCols);
+    }
+    EXPECT_FALSE(KeyWaiting());
+    EXPECT_EQ(ScreenCols(), 120);
+  });
+}
+
 }  // namespace
 }  // namespace fvx
