@@ -218,7 +218,9 @@ class Browser : public Window, private ScanHost {
 
   // ---- Search, markers, blocks, goto line, other file (search.cpp,
   // marks*.cpp, block_writer.cpp).
-  void Search(bool with_prompts);
+  // With `bytes` the text is a run of bytes (the shell's hexadecimal
+  // search): it is never read as a pattern, and neither are its repeats.
+  void Search(bool with_prompts, bool bytes = false);
   void ToggleMarker(int n);
   void JumpToMarker(int n);
   void MarkBlockLine(PositionMark& mark, bool at_end);
@@ -289,6 +291,12 @@ class Browser : public Window, private ScanHost {
   int TextWidth() const;
   // Whether rows are drawn with the number column (text display).
   bool NumberColumn() const;
+  // Draw the hit's cells of a row of the found line apart (hit_cells.h):
+  // the row begins at `first` and shows `width` columns from screen column
+  // `x`, `col_offset` of them hidden; the marker digit (when `marker`)
+  // covers its first cell. The scan stays where it is.
+  void MarkHit(ScreenRow row, FilePos first, bool marker, ScreenCol x, int width,
+               int col_offset);
   void UpdateSliders();
   bool NarrowHex() const;
   int RowSize() const;

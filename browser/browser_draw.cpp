@@ -9,6 +9,7 @@
 #include <string>
 
 #include "browser/browser_state.h"
+#include "browser/hit_cells.h"
 #include "browser/row_render.h"
 #include "toolkit/color_roles.h"
 #include "toolkit/mouse.h"
@@ -71,6 +72,11 @@ void Browser::DrawRow(ScreenRow row, const RowPlace& place) {
     WriteAt(text, row, x, attr);
   }
   const bool cut_right = !hex && !wrap && !AtRowLineEnd(st_->scan);
+  // Every row of the found line shows the hit's cells apart; the cut marks
+  // and the marker digit go over them.
+  if (line_start == s.f.found_pos) {
+    MarkHit(row, first, false, x, hex ? s.view_width : width, col_offset);
+  }
   DrawCutMarks(row, x, width, cut_left, cut_right);
   // The marker digit goes over the first text cell, as it covers the first
   // character in code page 437 (half a wide character left shows blank).
@@ -154,6 +160,25 @@ int Browser::DrawRows(int number_width) {
     }
   }
   return hex || !f.numbers ? 0 : DigitCount(std::max<LineNumber>(shown, 1)) + 1;
+}
+
+void Browser::MarkHit(ScreenRow row, FilePos first, bool marker, ScreenCol x, int width,
+                      int col_offset) {
+  BrowserState& s = *st_;
+  const FilePos after = s.scan.Pos();
+  const bool hex = OptionIsOn(bopt::kHex);
+  const HitRow hit{s.f.found_begin, s.f.found_end, col_offset, width,
+                   OptionIsOn(bopt::kTabs), s.f.charset == Charset::kUtf8 && !hex};
+  s.scan.Reset(first);
+  const std::span<Cell> cells = CellsAt(row, x, width);
+  const int count = static_cast<int>(cells.size());
+  for (const CellSpan span : HitCells(s.scan, hit)) {
+    for (int c = std::max(span.first, marker ? 1 : 0); c < std::min(span.end, count); ++c) {
+      Cell& cell = cells[static_cast<std::size_t>(c)];
+      cell.attr = HitAttr(cell.attr, MonochromeDisplay());
+    }
+  }
+  s.scan.Reset(after);
 }
 
 void Browser::UpdateContents() {

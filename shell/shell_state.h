@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "browser/browser.h"
 #include "shell/settings.h"
@@ -50,6 +51,10 @@ struct ShellState : SelectionState {
   std::string HostPathShown;        // its host path on the bottom line, or empty
   bool HexSearchMode = false;       // a hexadecimal-byte search is asking
   std::string LastHexAnswer;        // the last accepted "Hex bytes: " answer, as typed
+  // The last answers of this run at "Search for: " and at "Hex bytes: ",
+  // newest first (prompts.h).
+  std::vector<std::string> SearchHistory;
+  std::vector<std::string> HexHistory;
   std::int16_t AutoScrollDelay = 200;  // ms per line; the absolute value is used
   bool AutoScrollStop = false;      // set by Esc during auto-scroll
   Settings settings;                // read from the environment at start
