@@ -16,6 +16,7 @@ namespace {
 constexpr Rect kSmall{1, 3, 10, 8};
 constexpr Attr kFrameAttr = 0x10 + color_role::kFrame;
 constexpr Attr kFoundAttr = 0x10 + color_role::kHighlight;
+constexpr Attr kHitAttr = 0x51;   // the found colours, swapped
 
 class WrapTest : public BrowserTest {
  protected:
@@ -160,9 +161,15 @@ TEST_F(WrapTest, ASearchHitShowsItsLinesFirstRowAtTheTop) {
   Find("needle", "G");
   EXPECT_EQ(B().TopLine(), 3);
   EXPECT_EQ(Shown(1), "part0....p") << "the line's first row, not the row of the hit";
+  // Line 3 is nine of "partN...." (81 columns) and then the hit: nine rows.
   for (int row = 1; row <= 6; ++row) {
     EXPECT_EQ(TextAttr(row, 2), kFoundAttr) << "every row of the found line, row " << row;
   }
+  for (int i = 0; i < 3; ++i) B().ScrollDownOne();
+  ASSERT_EQ(Shown(6), ".needle");
+  EXPECT_EQ(TextAttr(6, 1), kFoundAttr);
+  EXPECT_EQ(TextAttr(6, 2), kHitAttr) << "the hit drawn apart on the row it lies in";
+  EXPECT_EQ(TextAttr(6, 8), kFoundAttr);
   EXPECT_EQ(B().ColOffset(), 0);
 }
 
