@@ -10,13 +10,13 @@
 #include <string>
 
 #include "browser/browser.h"
+#include "shell/shell_services.h"
 
 namespace fvx::shell {
 
 struct ShellState;
 
 inline constexpr char kHexPrompt[] = "Hex bytes: ";
-inline constexpr char kOverwriteQuestion[] = "File exists. Overwrite it?";
 inline constexpr char kFileNotFound[] = "File not found";
 
 // Ask on the bottom row; true unless ended by Esc (then `text` is as given).

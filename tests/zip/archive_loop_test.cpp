@@ -58,7 +58,8 @@ TEST_F(ArchiveLoopTest, AViewedMemberBringsTheListBackThenEscTheOldFile) {
   EXPECT_EQ(run_.how, Ended::kReturned) << Describe(run_);
   EXPECT_EQ(saved, "C:\\BEFORE.TXT");
   EXPECT_EQ(picker_runs_, 1);
-  EXPECT_EQ(CommandLog().at(1), "PKUNZIP -e C:\\DOCS.ZIP readme.txt C:\\!$! > NUL");
+  // The member goes by its position: readme.txt's header is the first.
+  EXPECT_EQ(CommandLog().at(1), "PKUNZIP -e -@0 C:\\DOCS.ZIP readme.txt C:\\!$! > NUL");
   EXPECT_FALSE(t_.Exists("!$!"));
   EXPECT_EQ(Sel().ArchiveName, "C:\\DOCS.ZIP");
 }
@@ -69,7 +70,9 @@ TEST_F(ArchiveLoopTest, AfterAMemberIsUsedTheListIsNotReadAgain) {
   t_.File("interp/command", "#!/bin/sh\n" + fvx::test::BuildDir() + "/fvx-command \"$@\"\nprintf junk > " +
                                 t_.Path("docs.zip") + "\n");
   Start();
-  S().Keys({0x1615});  // Ctrl-U; the script ends in the list shown again
+  // Ctrl-U, a key for "Extracted to README.TXT"; the script ends in the
+  // list shown again.
+  S().Keys({0x1615}).Pause(Milliseconds(1000)).Keys({keys::kEnter});
   std::string saved;
   Browse("C:\\DOCS.ZIP", saved);
   EXPECT_EQ(run_.how, Ended::kScriptEnd) << Describe(run_);
@@ -116,10 +119,24 @@ TEST_F(ArchiveLoopTest, AnArchiveWithNothingToListGoesStraightToThePicker) {
   ASSERT_EQ(Sh().MemberList().LastCommand(), pkSelect);
   PickerGives({{"", false}});
   std::string saved = "C:\\BEFORE.TXT";
+  // The message first; the script ends at its key.
+  EXPECT_FALSE(Browse("C:\\BAD.ZIP", saved));
+  EXPECT_EQ(run_.how, Ended::kScriptEnd) << Describe(run_);
+  EXPECT_EQ(Row(25), " Unable to read archive.  Press any key to continue...");
+  S().Pause(Milliseconds(1000)).Keys({keys::kEnter});
   EXPECT_FALSE(Browse("C:\\BAD.ZIP", saved));
   EXPECT_EQ(run_.how, Ended::kReturned) << Describe(run_);
+  EXPECT_EQ(Row(25), "") << "the message goes with its key";
   EXPECT_EQ(picker_runs_, 1);
   EXPECT_TRUE(CommandLog().empty());
+
+  // An archive of no members is readable: nothing to say.
+  t_.File("empty.zip", std::string("PK\x05\x06", 4) + std::string(18, '\0'));
+  picker_runs_ = 0;
+  PickerGives({{"", false}});
+  EXPECT_FALSE(Browse("C:\\EMPTY.ZIP", saved));
+  EXPECT_EQ(run_.how, Ended::kReturned) << Describe(run_);
+  EXPECT_EQ(picker_runs_, 1);
 }
 
 }  // namespace

@@ -104,32 +104,67 @@ TEST_F(MemberExtractTest, FailedViewsSayWhyAndLeaveNothing) {
     fs::remove(t_.Path("command.log"));
     Start();
     Choose(c.member);
-    AfterMessage().Keys({keys::kEnter});
-    const auto end = S().Run([&] { ViewMember(Sh()); });
-    EXPECT_EQ(end.how, Ended::kReturned) << Describe(end) << Dump();
+    // The script ends at the message's key; the copy and the directory are
+    // gone even so.
+    auto end = S().Run([&] { ViewMember(Sh()); });
+    EXPECT_EQ(end.how, Ended::kScriptEnd) << Describe(end) << Dump();
     EXPECT_TRUE(Row(25).starts_with(c.message)) << Dump();
+    EXPECT_TRUE(TempDirectories().empty());
+    // The key: the row is blanked for the list that comes back.
+    Start();
+    Choose(c.member);
+    AfterMessage().Keys({keys::kEnter});
+    end = S().Run([&] { ViewMember(Sh()); });
+    EXPECT_EQ(end.how, Ended::kReturned) << Describe(end) << Dump();
+    EXPECT_EQ(Row(25), "");
     EXPECT_TRUE(TempDirectories().empty());
   }
 }
 
-TEST_F(MemberExtractTest, NamesThatCouldChangeTheLineAreRefusedBeforeAnythingRuns) {
-  const char* names[] = {"", "-O", "A B", "A<B", "A>B", "A|B", "A\"B", "A/B", "A\\B", "A:B", "*.*", "A?",
-                         "A\tB", "A\x7F"};
+TEST_F(MemberExtractTest, NamesThatCouldChangeTheLineOrNameNoFileAreRefusedBeforeAnythingRuns) {
+  const char* names[] = {
+      "", "-O", "A<B", "A>B", "A|B", "A\"B", "A/B", "A\\B", "A:B", "*.*", "A?", "A\tB", "A\x7F",
+      // Blanks at either end: DOS would drop them and name another file.
+      " A", "A ",
+      // Devices, with or without an extension, in any case.
+      "NUL", "CON.TXT", "prn", "AUX.C", "CLOCK$", "COM1", "lpt9.doc",
+      // A "." at the end names a file DOS cannot see.
+      "A.TXT.", "...",
+  };
   for (const char* name : names) {
     for (const bool view : {true, false}) {
       SCOPED_TRACE(std::string(view ? "view " : "extract ") + name);
       Start();
       Choose(name);
-      AfterMessage().Keys({keys::kEnter});
       const auto end = S().Run([&] { view ? ViewMember(Sh()) : ExtractMember(Sh()); });
-      EXPECT_EQ(end.how, Ended::kReturned) << Describe(end);
+      EXPECT_EQ(end.how, Ended::kScriptEnd) << Describe(end);
       EXPECT_EQ(Row(25), " Invalid member name.  Press any key to continue...");
       EXPECT_TRUE(CommandLog().empty());
+      EXPECT_TRUE(TempDirectories().empty());
     }
   }
-  for (const char* name : {"README.TXT", "_X~1.TXT", "A#B$C", "\x81\x82.TXT"}) {
+  for (const char* name : {"README.TXT", "_X~1.TXT", "A#B$C", "\x81\x82.TXT", "MY NOTES.TXT", "COM10.TXT",
+                           "LPTX", "NULL.TXT"}) {
     EXPECT_TRUE(MemberNameValid(name)) << name;
   }
+}
+
+TEST_F(MemberExtractTest, ANameWithABlankIsQuotedAndViewedAndExtracted) {
+  t_.File("stage/my notes.txt", "notes with a blank\r\n");
+  fvx::test::Zip(t_, "stage", "arc/blank.zip", {"my notes.txt"});
+  Start();
+  Sel().ArchiveName = "C:\\ARC\\BLANK.ZIP";
+  Sel().MemberName = "my notes.txt";
+  S().Keys({keys::F(10)});
+  S().Run([&] { ViewMember(Sh()); });
+  EXPECT_EQ(CommandLog().at(1), "PKUNZIP -e C:\\ARC\\BLANK.ZIP \"my notes.txt\" C:\\!$! > NUL");
+  EXPECT_TRUE(TempDirectories().empty());
+
+  Sel().CurrentDir = "C:\\DOCS";
+  AfterMessage().Keys({keys::kEnter});
+  S().Run([&] { ExtractMember(Sh()); });
+  EXPECT_EQ(CommandLog().at(3), "PKUNZIP -o C:\\ARC\\BLANK.ZIP \"my notes.txt\" C:\\DOCS > NUL");
+  EXPECT_EQ(t_.Read("docs/MY NOTES.TXT"), "notes with a blank\r\n");
 }
 
 TEST_F(MemberExtractTest, ALeftoverOrUnwritableStartDirFallsBackToOtherDirectories) {
@@ -151,7 +186,12 @@ TEST_F(MemberExtractTest, ALeftoverOrUnwritableStartDirFallsBackToOtherDirectori
   Choose("README.TXT");
   S().Keys({keys::F(10)});
   S().Run([&] { ViewMember(Sh()); });
-  EXPECT_EQ(CommandLog().at(3), "PKUNZIP -e C:\\ARC\\DOCS.ZIP README.TXT D:\\!$! > NUL");
+  // A private directory of a name nobody could take first: "!$" and six
+  // random characters.
+  const std::string line = CommandLog().at(3);
+  const std::string start = "PKUNZIP -e C:\\ARC\\DOCS.ZIP README.TXT D:\\!$";
+  ASSERT_TRUE(line.starts_with(start) && line.ends_with(" > NUL")) << line;
+  EXPECT_EQ(line.size(), start.size() + 6 + 6) << line;
   EXPECT_TRUE(tmp.Names().empty());
   EXPECT_EQ(t_.Names("work").size(), 100u) << "the leftovers are not touched";
 
@@ -159,7 +199,6 @@ TEST_F(MemberExtractTest, ALeftoverOrUnwritableStartDirFallsBackToOtherDirectori
   Start();
   Sel().StartDir = "C:\\WORK";
   Choose("README.TXT");
-  AfterMessage().Keys({keys::kEnter});
   S().Run([&] { ViewMember(Sh()); });
   EXPECT_EQ(Row(25), " Unable to create temp directory...  Press any key to continue...");
   EXPECT_EQ(CommandLog().size(), 4u) << "nothing run";
@@ -173,7 +212,6 @@ TEST_F(MemberExtractTest, ATempDirectoryThatCannotBeRemovedIsReported) {
   Sel().StartDir = "C:\\WORK";
   Choose("README.TXT");
   S().Keys({keys::F(10)});
-  AfterMessage().Keys({keys::kEnter});
   S().Run([&] { ViewMember(Sh()); });
   EXPECT_EQ(Row(25), " Unable to remove temp directory.  Press any key to continue...");
   EXPECT_EQ(t_.Names("work/!$!"), std::vector<std::string>{"stray"}) << "the member itself is gone";
@@ -184,10 +222,14 @@ TEST_F(MemberExtractTest, AnInterpreterThatCannotStartIsASwapFailure) {
   comspec_ = std::make_unique<ScopedEnv>("COMSPEC", t_.Path("interp/missing"));
   Start();
   Choose("README.TXT");
-  AfterMessage().Keys({keys::kEnter});
-  const auto end = S().Run([&] { ViewMember(Sh()); });
-  EXPECT_EQ(end.how, Ended::kReturned) << Describe(end);
+  auto end = S().Run([&] { ViewMember(Sh()); });
   EXPECT_EQ(Row(25), " Swap failed....  Press any key to continue...");
+  EXPECT_TRUE(TempDirectories().empty());
+  Start();
+  Choose("README.TXT");
+  AfterMessage().Keys({keys::kEnter});
+  end = S().Run([&] { ViewMember(Sh()); });
+  EXPECT_EQ(end.how, Ended::kReturned) << Describe(end);
   EXPECT_TRUE(TempDirectories().empty());
   EXPECT_NE(Sh().CurrentBrowser(), nullptr);
 }
@@ -220,19 +262,24 @@ TEST_F(MemberExtractTest, ExtractionGoesIntoCurrentDirAndLeavesTheViewAlone) {
   Sel().CurrentDir = "C:\\DOCS";
   Choose("README.TXT");
   const std::string before = Dump();
-  const auto end = S().Run([&] { ExtractMember(Sh()); });
-  EXPECT_EQ(end.how, Ended::kReturned) << Describe(end);
+  auto end = S().Run([&] { ExtractMember(Sh()); });
+  EXPECT_EQ(end.how, Ended::kScriptEnd) << Describe(end);
+  EXPECT_EQ(Row(25), " Extracted to README.TXT.  Press any key to continue...");
   EXPECT_EQ(CommandLog(),
             (std::vector<std::string>{"/C", "PKUNZIP -o C:\\ARC\\DOCS.ZIP README.TXT C:\\DOCS > NUL"}));
   EXPECT_EQ(t_.Read("docs/README.TXT"), "first line of the member\r\nsecond line\r\n");
-  EXPECT_EQ(Dump(), before);
+  fs::remove(t_.Path("docs/README.TXT"));
+  AfterMessage().Keys({keys::kEnter});
+  end = S().Run([&] { ExtractMember(Sh()); });
+  EXPECT_EQ(end.how, Ended::kReturned) << Describe(end);
+  EXPECT_EQ(Dump(), before) << "the message goes with its key";
   EXPECT_EQ(Sh().CurrentBrowser()->FileName(), "C:\\A.TXT");
 
   // A run that fails says so, even where an older copy stays.
   for (const char* member : {"NOSUCH.TXT", "README.TXT"}) {
     t_.File("arc/docs.zip", "no longer an archive");
     Choose(member);
-    AfterMessage().Keys({keys::kEnter});
+    if (t_.Exists("docs/" + std::string(member))) S().Pause(Milliseconds(1000)).Keys({0x1559});  // Y
     S().Run([&] { ExtractMember(Sh()); });
     EXPECT_EQ(Row(25), " Unable to extract file.  Press any key to continue...") << member;
   }

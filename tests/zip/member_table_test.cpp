@@ -115,8 +115,35 @@ TEST(MemberLine, NumberNameDateSizesAndMethod) {
   r.SetName("LONGNAME.TEXT.GZ");
   r.method = 8;
   r.date_time = (((2003u - 1980) << 9 | 12 << 5 | 31) << 16) | (23u << 11 | 59 << 5);
-  EXPECT_EQ(MemberLine(r, 300), " 300  LONGNAME.TEX  12-31-103   23:59    1234  <     567> - ??   ")
-      << "the year from 2000 on has three digits";
+  EXPECT_EQ(MemberLine(r, 300), " 300  LONGNAME.TEX  12-31-03   23:59    1234  <     567> - ??   ");
+}
+
+TEST(MemberLine, YearsInTwoDigitsAndSizesInTheirColumns) {
+  const auto dated = [](unsigned year) { return ((year - 1980) << 9 | 1 << 5 | 3) << 16; };
+  const struct {
+    unsigned year;
+    std::int64_t uncompressed, compressed;
+    const char* line;
+  } cases[] = {
+      {1999, 1234, 567, "   1  A.TXT         01-03-99   00:00    1234  <     567> - ST   "},
+      {2000, 1234, 567, "   1  A.TXT         01-03-00   00:00    1234  <     567> - ST   "},
+      {2027, 1234, 567, "   1  A.TXT         01-03-27   00:00    1234  <     567> - ST   "},
+      // Up to seven digits as they are, then K, then M, rounded up: a blank
+      // always parts the size from the time.
+      {2027, 9'999'999, 10'000'000, "   1  A.TXT         01-03-27   00:00 9999999  <   9766K> - ST   "},
+      {2027, 2'415'919'104, 1'024'000'001, "   1  A.TXT         01-03-27   00:00   2304M  <    977M> - ST   "},
+      {2027, 1'023'998'976, 1, "   1  A.TXT         01-03-27   00:00 999999K  <       1> - ST   "},
+  };
+  for (const auto& c : cases) {
+    ZipMemberRecord r;
+    r.SetName("A.TXT");
+    r.date_time = dated(c.year);
+    r.uncompressed_size = c.uncompressed;
+    r.compressed_size = c.compressed;
+    const std::string line = MemberLine(r, 1);
+    EXPECT_EQ(line, c.line) << c.year << " " << c.uncompressed;
+    EXPECT_EQ(line.size(), 64u) << line;
+  }
 }
 
 TEST(MemberLine, MethodLabels) {
