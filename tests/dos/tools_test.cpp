@@ -553,6 +553,8 @@ TEST_F(FvxCommandTest, RedirectionsDosPathsAndNoShell) {
       {"cat C:\\in.txt >> c:\\out.txt", 0, "OUT.TXT", "input\ninput\n"},
       {"ECHO $HOME `id` a;b && c | d > C:\\ECHO.TXT", 0, "ECHO.TXT", "$HOME `id` a;b && c | d\n"},
       {"ECHO quiet > NUL", 0, "NUL", nullptr},
+      // A quoted word is one argument as it stands: no redirection, no path.
+      {"ECHO \"a  b\" \">\" \"C:\\IN.TXT\" > C:\\Q.TXT", 0, "Q.TXT", "a  b > C:\\IN.TXT\n"},
       {"CAT C:\\..\\..\\..\\ETC\\HOSTNAME > C:\\ESC.TXT", 1, "ESC.TXT", ""},  // stays on the drive
       {"CAT C:\\FILEOUT > C:\\LEAK.TXT", 1, "LEAK.TXT", nullptr},           // a symlink out: refused
       {"CAT C:\\IN.TXT > C:\\A.TXT > C:\\B.TXT", 1, "A.TXT", nullptr},       // two outputs: refused
