@@ -6,7 +6,9 @@
 // gone. Found here it is only a message, and the clean-up runs as always.
 //
 // Only a regular file is opened: whatever else the unzipper or anyone might
-// have left under the member's name in the directory is not viewed.
+// have left under the member's name in the directory is not viewed. Its
+// name is upper-cased as the unzipper names the copy and the Browser opens
+// it: one rule (a-z and the code page 437 small letters) on both sides.
 //
 // A message shown over the member list is taken off the bottom row once its
 // key is read, so the row does not go on asking for a key.
@@ -199,7 +201,7 @@ void ViewMember(shell::ShellServices& shell) {
     return;
   }
   TempDirectoryCleanup cleanup(sel, temp_directory);
-  const std::string extracted = temp_directory + "\\" + sel.MemberName;
+  const std::string extracted = UpcaseString(temp_directory + "\\" + sel.MemberName);
   if (!RoomFor(temp_directory, sel.MemberSize)) {
     cleanup.Finish(extracted);
     Message(shell, kUnitDiskFull, kDiskFull);
@@ -236,7 +238,8 @@ void ExtractMember(shell::ShellServices& shell) {
     Message(shell, kUnitInvalidName, kInvalidMemberName);
     return;
   }
-  const std::string target = DirPrefix(sel.CurrentDir) + sel.MemberName;
+  // Upper case as the unzipper names the file and the DOS layer finds it.
+  const std::string target = UpcaseString(DirPrefix(sel.CurrentDir) + sel.MemberName);
   std::uint8_t attr = 0;
   if (GetFileAttributes(target, attr) == doserr::kOk) {
     // Never over a file the user may not write, something that is not a

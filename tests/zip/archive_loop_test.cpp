@@ -64,6 +64,33 @@ TEST_F(ArchiveLoopTest, AViewedMemberBringsTheListBackThenEscTheOldFile) {
   EXPECT_EQ(Sel().ArchiveName, "C:\\DOCS.ZIP");
 }
 
+TEST_F(ArchiveLoopTest, TheMemberChosenIsTheOneViewedWhateverNamesTheOthersShare) {
+  // Same last names, names alike in their first 12 characters, names that
+  // differ only in case, and a name of code page 437 letters in an archive
+  // made on DOS: each line views its own member.
+  t_.File("same.zip", fvx::test::StoredZip({{"x/A.TXT", "x's A\r\n"},
+                                            {"y/A.TXT", "y's A\r\n"},
+                                            {"reportnumber1.txt", "report one\r\n"},
+                                            {"reportnumber2.txt", "report two\r\n"},
+                                            {"a.txt", "small a\r\n"},
+                                            {"A.TXT", "capital A\r\n"},
+                                            {"caf\x82.txt", "caf\x82 au lait\r\n"}},
+                                           fvx::test::kMadeOnDos));
+  const char* shown[] = {"x's A", "y's A", "report one", "report two", "small a", "capital A",
+                         "caf\u00E9 au lait"};
+  for (int k = 1; k <= 7; ++k) {
+    SCOPED_TRACE(k);
+    Start();
+    Sh().MemberList().SetCurrentItem(k);
+    S().Keys({keys::kEnter});  // the script ends in the view
+    std::string saved;
+    Browse("C:\\SAME.ZIP", saved);
+    EXPECT_EQ(run_.how, Ended::kScriptEnd) << Describe(run_);
+    EXPECT_EQ(S().RowTrimmed(3).substr(0, std::string(shown[k - 1]).size()), shown[k - 1]) << Dump();
+    EXPECT_FALSE(t_.Exists("!$!")) << "the copy goes with the view, however it ends";
+  }
+}
+
 TEST_F(ArchiveLoopTest, AfterAMemberIsUsedTheListIsNotReadAgain) {
   // The interpreter spoils the archive after the extraction: a list read
   // again would find nothing and not show.

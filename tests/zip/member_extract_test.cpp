@@ -4,6 +4,8 @@
 #include "zip/member_extract.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include "browser/browser.h"
 #include "dos/dos.h"
@@ -284,6 +286,103 @@ TEST_F(MemberExtractTest, ExtractionGoesIntoCurrentDirAndLeavesTheViewAlone) {
     EXPECT_EQ(Row(25), " Unable to extract file.  Press any key to continue...") << member;
   }
   EXPECT_EQ(t_.Read("docs/README.TXT"), "first line of the member\r\nsecond line\r\n");
+}
+
+TEST_F(MemberExtractTest, AnExistingFileIsReplacedOnlyAfterAYes) {
+  constexpr KeyCode kY = 0x1559, kN = 0x314E;
+  const struct {
+    const char* what;
+    KeyCode key;
+    bool replaced;
+  } cases[] = {{"Y", kY, true}, {"N", kN, false}, {"Esc", keys::kEsc, false}, {"Enter: the default, N", keys::kEnter, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(t_.Path("command.log"));
+    t_.File("docs/readme.txt", "the user's own readme");  // DOS sees it as README.TXT
+    Start();
+    Sel().CurrentDir = "C:\\DOCS";
+    Choose("README.TXT");
+    auto end = S().Run([&] { ExtractMember(Sh()); });
+    EXPECT_EQ(end.how, Ended::kScriptEnd);
+    EXPECT_EQ(Row(25), "File exists. Overwrite it? [N]");
+    EXPECT_TRUE(CommandLog().empty()) << "nothing runs before the answer";
+    Start();
+    Sel().CurrentDir = "C:\\DOCS";
+    Choose("README.TXT");
+    S().Pause(Milliseconds(300)).Keys({c.key});
+    end = S().Run([&] { ExtractMember(Sh()); });
+    if (c.replaced) {
+      EXPECT_EQ(end.how, Ended::kScriptEnd);
+      EXPECT_EQ(Row(25), " Extracted to readme.txt.  Press any key to continue...") << "the host's name";
+      EXPECT_EQ(t_.Read("docs/readme.txt"), "first line of the member\r\nsecond line\r\n");
+    } else {
+      EXPECT_EQ(end.how, Ended::kReturned) << Describe(end);
+      EXPECT_EQ(Row(25), "");
+      EXPECT_EQ(t_.Read("docs/readme.txt"), "the user's own readme");
+      EXPECT_TRUE(CommandLog().empty());
+    }
+    EXPECT_EQ(t_.Names("docs"), std::vector<std::string>{"readme.txt"});
+  }
+}
+
+TEST_F(MemberExtractTest, ExtractionNeverReplacesAReadOnlyFileOrTheArchive) {
+  // The archive itself, in the directory it would be extracted into, and
+  // a read-only file of the member's name.
+  t_.File("docs/self.zip", fvx::test::StoredZip({{"self.zip", "not the archive"}, {"ro.txt", "new"}}));
+  t_.File("docs/ro.txt", "kept");
+  fs::permissions(t_.Path("docs/ro.txt"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  for (const char* member : {"SELF.ZIP", "RO.TXT"}) {
+    SCOPED_TRACE(member);
+    Start();
+    Sel().CurrentDir = "C:\\DOCS";
+    Sel().ArchiveName = "C:\\DOCS\\SELF.ZIP";
+    Sel().MemberName = member;
+    // Root may write any file, so DOS does not see it as read-only: the
+    // question comes, and the unzipper refuses a file without write
+    // permission all the same.
+    if (geteuid() == 0 && std::string(member) == "RO.TXT") S().Pause(Milliseconds(300)).Keys({0x1559});
+    const auto end = S().Run([&] { ExtractMember(Sh()); });
+    EXPECT_EQ(end.how, Ended::kScriptEnd);
+    EXPECT_EQ(Row(25), " Unable to extract file.  Press any key to continue...");
+  }
+  EXPECT_EQ(t_.Read("docs/ro.txt"), "kept");
+  EXPECT_EQ(fs::status(t_.Path("docs/ro.txt")).permissions() & fs::perms::owner_write, fs::perms::none);
+  EXPECT_EQ(t_.Read("docs/self.zip").substr(0, 4), "PK\x03\x04");
+}
+
+TEST_F(MemberExtractTest, AMemberLargerThanTheDiskHoldsIsDiskFull) {
+  t_.Dir("small");
+  if (mount("tmpfs", t_.Path("small").c_str(), "tmpfs", 0, "size=1m") != 0) {
+    GTEST_SKIP() << "no tmpfs can be mounted here";
+  }
+  t_.File("stage/big.bin", std::string(2 << 20, 'x'));
+  fvx::test::Zip(t_, "stage", "arc/big.zip", {"big.bin"});
+  const struct {
+    const char* what;
+    bool view;
+    std::int64_t size;  // as the list gave it; 0: the unzipper finds out
+  } cases[] = {
+      {"a view, the size known", true, 2 << 20},
+      {"a view, the unzipper's check", true, 0},
+      {"an extraction, the size known", false, 2 << 20},
+      {"an extraction, the unzipper's check", false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(t_.Path("command.log"));
+    Start();
+    Sel().StartDir = "C:\\SMALL";
+    Sel().CurrentDir = "C:\\SMALL";
+    Sel().ArchiveName = "C:\\ARC\\BIG.ZIP";
+    Sel().MemberName = "BIG.BIN";
+    Sel().MemberSize = c.size;
+    const auto end = S().Run([&] { c.view ? ViewMember(Sh()) : ExtractMember(Sh()); });
+    EXPECT_EQ(end.how, Ended::kScriptEnd);
+    EXPECT_EQ(Row(25), " Disk full.  Press any key to continue...");
+    EXPECT_EQ(CommandLog().empty(), c.size != 0) << "a size known to be too large runs nothing";
+    EXPECT_TRUE(t_.Names("small").empty()) << "no copy, no directory";
+  }
+  umount(t_.Path("small").c_str());
 }
 
 }  // namespace
