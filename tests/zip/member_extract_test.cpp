@@ -4,8 +4,17 @@
 #include "zip/member_extract.h"
 
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <dirent.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
 
 #include "browser/browser.h"
 #include "dos/dos.h"
@@ -383,6 +392,84 @@ TEST_F(MemberExtractTest, AMemberLargerThanTheDiskHoldsIsDiskFull) {
     EXPECT_TRUE(t_.Names("small").empty()) << "no copy, no directory";
   }
   umount(t_.Path("small").c_str());
+}
+
+// Runs `body` in a process of its own as user `uid` (group the same); its
+// exit status.
+int AsUser(uid_t uid, const std::function<int()>& body) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0) _exit(99);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+TEST_F(MemberExtractTest, AnotherUserCanNeitherReadNorBlockAViewInASharedTemporaryDirectory) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to be two other users";
+  constexpr uid_t kViewer = 64001, kOther = 64002;
+  // The drive is readable by all; the start-up directory is not the
+  // viewer's to write in; the temporary directory is shared (1777).
+  for (const char* dir : {"", "arc", "interp", "work"}) chmod(t_.Path(dir).c_str(), 0755);
+  t_.Dir("shared");
+  chmod(t_.Path("shared").c_str(), 01777);
+  ScopedEnv tmpdir("TMPDIR", t_.Path("shared"));
+  // The interpreter tells where the copy is and how it is kept, then waits
+  // until the other user has tried it.
+  const std::string note = t_.Path("shared/note");
+  t_.File("interp/command", "#!/bin/sh\n" + fvx::test::BuildDir() + "/fvx-command \"$@\"\n" +
+                                "for f in \"$TMPDIR\"/'!$'*/README.TXT; do stat -c '%n %a %u' \"$(dirname \"$f\")\" \"$f\"; done > " +
+                                note + ".tmp\nmv " + note + ".tmp " + note + "\n" +
+                                "for i in $(seq 100); do [ -e " + note + ".done ] && break; sleep 0.1; done\n");
+  chmod(t_.Path("interp/command").c_str(), 0755);
+
+  // The other user takes every fixed name first.
+  ASSERT_EQ(AsUser(kOther, [&] {
+              for (int n = 0; n <= kTempDirAlternatives; ++n) {
+                const std::string name = t_.Path("shared/!$!" + (n == 0 ? std::string() : std::to_string(n)));
+                if (mkdir(name.c_str(), 0777) != 0) return 1;
+              }
+              return 0;
+            }),
+            0);
+
+  const pid_t viewer = fork();
+  if (viewer == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(kViewer) != 0 || setuid(kViewer) != 0) _exit(99);
+    Start(";D=" + t_.Path("shared"));
+    Sel().StartDir = "C:\\WORK";
+    Choose("README.TXT");
+    S().Keys({keys::F(10)});
+    S().Run([&] { ViewMember(Sh()); });
+    _exit(Sel().MemberShown ? 2 : 0);
+  }
+  for (int i = 0; i < 200 && !t_.Exists("shared/note"); ++i) usleep(50000);
+  const std::string seen = t_.Read("shared/note");
+  // "DIR 700 UID" then "DIR/README.TXT 600 UID".
+  std::istringstream lines(seen);
+  std::string dir, dir_mode, dir_owner, file, file_mode, file_owner;
+  lines >> dir >> dir_mode >> dir_owner >> file >> file_mode >> file_owner;
+  EXPECT_EQ(dir_mode, "700") << seen;
+  EXPECT_EQ(file_mode, "600") << seen;
+  EXPECT_EQ(dir_owner, std::to_string(kViewer)) << seen;
+  EXPECT_EQ(fs::path(dir).filename().string().substr(0, 2), "!$") << seen;
+  EXPECT_EQ(fs::path(dir).filename().string().size(), 8u) << "six characters nobody could guess: " << seen;
+  // While it is viewed, the other user can neither read the copy nor list
+  // the directory.
+  EXPECT_EQ(AsUser(kOther, [&] {
+              const bool read = std::ifstream(file).good();
+              const bool listed = opendir(dir.c_str()) != nullptr;
+              return read || listed ? 1 : 0;
+            }),
+            0);
+  t_.File("shared/note.done", "");
+  int status = 0;
+  waitpid(viewer, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_FALSE(fs::exists(dir)) << "the view's directory is gone";
+  EXPECT_EQ(t_.Names("shared").size(), 100u + 2u) << "the other user's hundred names, the notes";
 }
 
 }  // namespace
