@@ -26,11 +26,13 @@
 #include <vector>
 
 #include "bench/charset_bench.h"
+#include "bench/huge_bench.h"
 #include "bench/names_bench.h"
 #include "bench/dir_list_bench.h"
 #include "bench/measure.h"
 #include "bench/search_bench.h"
 #include "bench/tree_bench.h"
+#include "bench/unpack_bench.h"
 #include "bench/zip_bench.h"
 #include "browser/browser.h"
 #include "dos/dos.h"
@@ -194,7 +196,7 @@ class Bench {
       f.end_of_file = std::min(f.end_of_file, TimeOf([&] { b.EndOfFile(false); }));
     }
     f.line_ends = b.FileLineEnds() == LineEndStyle::kDos ? "DOS" : "Unix";
-    const LineNumber middle = std::max(b.LineCount() / 2, 1);
+    const LineNumber middle = std::max<LineNumber>(b.LineCount() / 2, 1);
     f.goto_middle = Best(kRuns, [&] {
       b.TopOfFile();
       return TimeOf([&] { b.GoToLine(middle); });
@@ -295,13 +297,15 @@ void Print(const Figures& f) {
 // FVX_BENCH_TREE, or /usr), LIST (the file picker's directory listing),
 // the files TEXT.TXT, UNIX.TXT, LONG.TXT, DATA.BIN and ONELINE.TXT, SEARCH
 // (the search rows), MIXED (a UTF-8 file read in both character sets),
-// NAMES (the directory of 10,000 names) and ZIP (the archives).
+// NAMES (the directory of 10,000 names), ZIP (the archives) and HUGE (the
+// files of 8 GiB).
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   std::vector<std::string> names(argv + 1, argv + argc);
   if (names.empty()) {
     names = {"TREE",        "LIST",   "TEXT.TXT", "UNIX.TXT", "LONG.TXT", "DATA.BIN",
-             "ONELINE.TXT", "SEARCH", "MIXED",    "NAMES",    "ZIP"};
+             "ONELINE.TXT", "SEARCH", "MIXED",    "NAMES",    "ZIP",      "UNPACK",
+             "HUGE"};
   }
   const auto named = [&names](const char* name) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -319,12 +323,12 @@ int main(int argc, char** argv) {
   std::vector<std::string> files;
   for (const std::string& name : names) {
     if (name != "TREE" && name != "LIST" && name != "NAMES" && name != "SEARCH" && name != "ZIP" &&
-        name != "MIXED") {
+        name != "MIXED" && name != "UNPACK" && name != "HUGE") {
       files.push_back(name);
     }
   }
   if (files.empty() && !named("LIST") && !named("NAMES") && !named("SEARCH") && !named("ZIP") &&
-      !named("MIXED")) {
+      !named("MIXED") && !named("UNPACK") && !named("HUGE")) {
     return status;
   }
   const fs::path dir = fs::temp_directory_path() /
@@ -335,7 +339,7 @@ int main(int argc, char** argv) {
       fvx::RunDirListBench(dir / "lists");
       fs::remove_all(dir / "lists");
     }
-    if (!files.empty() || named("NAMES") || named("SEARCH") || named("MIXED")) {
+    if (!files.empty() || named("NAMES") || named("SEARCH") || named("MIXED") || named("HUGE")) {
       std::cout << "Making test files in " << dir << " ...\n" << std::flush;
       if (!files.empty() || named("NAMES") || named("SEARCH")) {
         fvx::MakeFiles(dir);
@@ -364,9 +368,11 @@ int main(int argc, char** argv) {
       if (named("SEARCH")) fvx::RunSearchBench(bench.Viewer(), dir);
       if (named("MIXED")) fvx::RunCharsetBench(bench.Viewer(), dir);
       if (named("NAMES")) fvx::RunNamesBench(bench.Viewer(), dir);
+      if (named("HUGE")) fvx::RunHugeBench(bench.Viewer(), dir);
     }
     // Sessions of its own, once the Browser bench has let go of its own.
     if (named("ZIP")) fvx::RunZipBench(dir);
+    if (named("UNPACK")) fvx::RunUnpackBench(dir);
   } catch (const std::exception& error) {
     std::cerr << "fvx-bench: " << error.what() << "\n";
     status = 1;

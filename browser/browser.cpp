@@ -74,13 +74,7 @@ void Browser::OpenFile(const std::string& name) {
     ReportError(static_cast<StatusCode>(error), "Unable to open file");
     return;
   }
-  // Positions are signed 32-bit: a larger file would give a negative LastPos.
-  if (size > std::numeric_limits<FilePos>::max()) {
-    s.file.Close();
-    ReportError(status::kFileTooLarge);
-    return;
-  }
-  s.f.last_pos = static_cast<FilePos>(size - 1);
+  s.f.last_pos = size - 1;
   SyncScan();
   if (size == 0) {
     ReportError(status::kFileEmpty);
@@ -288,6 +282,7 @@ void Browser::SetBarRanges() {
 // ---- State the shell reads.
 
 std::uint8_t Browser::Busy() const { return st_->f.busy; }
+void Browser::EndBusy() { st_->f.busy = 0; }
 LineNumber Browser::TopLine() const { return st_->f.top_line; }
 std::int16_t Browser::ColOffset() const { return st_->f.col_offset; }
 FilePos Browser::TopPos() const { return st_->f.top_pos; }

@@ -84,6 +84,7 @@ void Browser::Search(bool with_prompts) {
     if (s.search_text.empty()) return;
     SearchOptions options = ReadOptions(s.search_options);
     if (!with_prompts) options.whole_file = false;
+    Stoppable([&] {
 
     NoteDiskRead(true);
     f.found_pos = -1;
@@ -166,6 +167,7 @@ void Browser::Search(bool with_prompts) {
     UpdateContents();
     f.busy = 0;
     UpdateStatus();
+    });
   });
 }
 

@@ -14,7 +14,7 @@
 #include "browser/browser.h"
 #include "shell/settings.h"
 #include "dos/standard_input.h"
-#include "shell/shell_services.h"
+#include "services/shell_services.h"
 #include "toolkit/exit.h"
 #include "toolkit/help_window.h"
 #include "toolkit/types.h"
@@ -32,6 +32,7 @@ class FilePicker;
 namespace fvx::shell {
 
 class MessageWindow;
+class UnpackedFile;
 
 // The program's globals: those that file selection and ZIP share are the
 // SelectionState (shell_services.h) this state is made of; the rest are the
@@ -44,6 +45,7 @@ struct ShellState : SelectionState {
 
   // ---- The shell's own globals.
   std::string SizedFile;            // the Browser file CurrentFileSize was last set for
+  FilePos SizedLastPos = -1;        // and its LastPos then (the file may change size)
   bool HexSearchMode = false;       // a hexadecimal-byte search is asking
   std::int16_t AutoScrollDelay = 200;  // ms per line; the absolute value is used
   bool AutoScrollStop = false;      // set by Esc during auto-scroll
@@ -69,6 +71,10 @@ struct ShellState : SelectionState {
   // run), and the file the shell loop could not open, for the line on
   // standard error at the end.
   std::unique_ptr<StandardInputCopy> standard_input;
+  // The compressed file opened last and its unpacked copy, and the note
+  // its unpacking left, shown once over its first screen.
+  std::unique_ptr<UnpackedFile> unpacked;
+  std::string unpack_note;
   std::string failed_file;
   StatusCode failed_status = 0;
 

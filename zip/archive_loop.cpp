@@ -20,11 +20,12 @@
 // does.
 #include "zip/archive_loop.h"
 
-#include "shell/shell_services.h"
+#include "services/shell_services.h"
 #include "toolkit/screen.h"
 #include "toolkit/types.h"
 #include "zip/member_extract.h"
 #include "zip/member_list.h"
+#include "zip/other_archive.h"
 
 namespace fvx::zip {
 
@@ -34,13 +35,22 @@ bool BrowseArchive(shell::ShellServices& shell, const std::string& archive,
   ZipMemberList& list = shell.MemberList();
   std::string current = archive;
   bool reload = true;
+  // An archive that is not a ZIP is read by the archive library into the
+  // same list, and its members are viewed and extracted by it.
+  OtherArchive other;
+  bool other_kind = false;
   // The list's clicks and wheel come through the pick lists' shared
   // processor, which takes mouse keys only once they are turned on there.
   if (sel.MouseEnabled) list.Processor()->EnableMouseCommands();
   for (;;) {
     sel.ArchiveName = Cut(current, kPathNameMax);
-    sel.MemberName = Cut(list.ShowMemberList(current, reload), shell::kMemberNameMax);
+    if (reload) other_kind = !IsZipName(current);
+    ZipMemberList::MemberReader reader;
+    if (other_kind) {
+      reader = [&](MemberTable& table) { return other.ReadInto(shell, current, table); };
+    }
     const bool read_now = reload;
+    sel.MemberName = Cut(list.ShowMemberList(current, reload, reader), shell::kMemberNameMax);
     reload = true;
     const bool shown = list.Table().Count() > 0;
     const CommandCode command = list.LastCommand();
@@ -49,7 +59,11 @@ bool BrowseArchive(shell::ShellServices& shell, const std::string& archive,
       sel.MemberPosition = record != nullptr ? record->position : -1;
       sel.MemberSize = record != nullptr ? record->uncompressed_size : 0;
       // An empty name (a directory entry) is refused by the checks there.
-      if (list.UnzipFlag()) {
+      if (other_kind && list.UnzipFlag()) {
+        other.ExtractMember(shell, list.CurrentItem());
+      } else if (other_kind) {
+        other.ViewMember(shell, list.CurrentItem());
+      } else if (list.UnzipFlag()) {
         ExtractMember(shell);
       } else {
         ViewMember(shell);
@@ -57,13 +71,13 @@ bool BrowseArchive(shell::ShellServices& shell, const std::string& archive,
       reload = false;
       continue;
     }
-    if (read_now && !shown && list.Table().Unreadable()) {
+    if (read_now && !other_kind && !shown && list.Table().Unreadable()) {
       StatusCode code = 0;
       shell.ShowMessage(0, code, kUnreadableArchive);
       shell.ClearRow(ScreenRows());
     }
     const bool picked = run_picker();
-    const bool is_archive = IsZipName(sel.WorkName);
+    const bool is_archive = IsArchiveFile(sel.WorkName);
     if (!sel.WorkName.empty() && !is_archive) saved_file = sel.WorkName;
     if (picked && is_archive) {
       current = sel.WorkName;

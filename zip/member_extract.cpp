@@ -20,7 +20,7 @@
 #include "browser/browser.h"
 #include "dos/dos.h"
 #include "dos/dos_names.h"
-#include "shell/shell_services.h"
+#include "services/shell_services.h"
 #include "toolkit/exit.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
@@ -40,6 +40,7 @@ constexpr int kUnitDiskFull = 16;
 constexpr int kUnitExtracted = 17;
 constexpr int kUnitTooLarge = 18;
 constexpr int kUnitNoFile = 19;
+constexpr int kUnitNote = 20;
 
 // What the Browser says of a file it cannot open.
 constexpr char kNoMemberFile[] = "Unable to open file";
@@ -103,10 +104,10 @@ class TempDirectoryCleanup {
   std::string dir_;
 };
 
-// The member in the rebuilt Browser, as text, until a command other than
-// auto-scroll ends the view. That command is not acted on: the member list
-// comes back.
-void BrowseExtracted(shell::ShellServices& shell, Browser& browser, const std::string& path) {
+}  // namespace
+
+void BrowseMemberCopy(shell::ShellServices& shell, Browser& browser, const std::string& path,
+                      const std::string& note) {
   // Only a regular file opens for reading; the name is no device's.
   DosFile copy;
   std::int64_t size = 0;
@@ -126,6 +127,13 @@ void BrowseExtracted(shell::ShellServices& shell, Browser& browser, const std::s
     return;
   }
   if (browser.OptionIsOn(bopt::kHex)) browser.ToggleHex();
+  if (!note.empty()) {
+    // The note comes over the first screen of what it is about.
+    browser.ShowWindow();
+    browser.EndBusy();
+    browser.UpdateStatus();
+    Message(shell, kUnitNote, note);
+  }
   browser.SetFileNameHook([&shell](const FileNameRequest& request, std::string& name) {
     return shell.PlainFileNamePrompt(request, name);
   });
@@ -137,6 +145,8 @@ void BrowseExtracted(shell::ShellServices& shell, Browser& browser, const std::s
   }
   browser.CloseFile();
 }
+
+namespace {
 
 std::string PositionWord(FilePos position) {
   return position >= 0 ? "-@" + std::to_string(position) + " " : std::string();
@@ -222,7 +232,7 @@ void ViewMember(shell::ShellServices& shell) {
   if (result == doserr::kOk && UnzipperFoundDiskFull()) {
     Message(shell, kUnitDiskFull, kDiskFull);
   } else if (result == doserr::kOk && rebuilt) {
-    BrowseExtracted(shell, *shell.CurrentBrowser(), extracted);
+    BrowseMemberCopy(shell, *shell.CurrentBrowser(), extracted);
   }
 
   if (!cleanup.Finish(extracted)) Message(shell, kUnitNoRemove, kNoRemoveTempDirectory);

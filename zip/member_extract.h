@@ -37,6 +37,10 @@
 
 #include "toolkit/types.h"
 
+namespace fvx {
+class Browser;
+}  // namespace fvx
+
 namespace fvx::shell {
 class ShellServices;
 }  // namespace fvx::shell
@@ -85,6 +89,14 @@ std::string ExtractCommandLine(const std::string& archive, FilePos position, con
 // fit a PathName is passed over, since a cut path would name another file.
 // "" when nothing could be made.
 std::string MakeTempDirectory(const std::string& start_dir, const std::string& member);
+
+// The member's copy at `path` in the Browser, as text, until a command
+// other than auto-scroll ends the view; that command is not acted on (the
+// member list comes back). Only a regular file is opened; an empty copy is
+// only a message. A `note` is shown over the first screen. The file is
+// closed afterwards.
+void BrowseMemberCopy(shell::ShellServices& shell, Browser& browser, const std::string& path,
+                      const std::string& note = "");
 
 // View the member MemberName at MemberPosition of ArchiveName (the shell's
 // selection state). Failures are shown on the bottom row; afterwards the

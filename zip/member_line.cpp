@@ -55,12 +55,18 @@ std::string MemberSizeText(std::int64_t bytes) {
   return RightAligned(RoundedUp(bytes, 1024 * 1024), kSizeColumn - 1) + "M";
 }
 
-std::string MemberLine(const ZipMemberRecord& record, int k) {
+std::string MemberLine(const ZipMemberRecord& record, int k, const std::string& method) {
   std::string name = record.Name();
   name.resize(kRecordNameMax, ' ');
+  std::string label = MethodLabel(record.method) + "  ";
+  if (!method.empty()) {
+    const std::size_t width = label.size();
+    label = " - " + method;
+    label.resize(width, ' ');
+  }
   return " " + RightAligned(k, 3) + "  " + name + "  " + MemberDateTime(record.date_time) +
          MemberSizeText(record.uncompressed_size) + "  <" + MemberSizeText(record.compressed_size) +
-         ">" + MethodLabel(record.method) + "  ";
+         ">" + label;
 }
 
 }  // namespace fvx::zip

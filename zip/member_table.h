@@ -86,12 +86,19 @@ class MemberTable {
   // a header that defers its sizes, is listed from its central directory.
   int ReadMembers(const std::string& path);
 
+  // For archives read by another reader: the records 1..count have been
+  // filled, and every member shows `method` (the archive's format or
+  // filter name) in place of a ZIP method label. ReadMembers sets it "".
+  void SetFilled(int count, const std::string& method);
+  const std::string& Method() const { return method_; }
+
  private:
   int ListFromCentralDirectory(DosFile& file, std::int64_t size);
 
   ZipMemberRecord* records_ = nullptr;
   int count_ = 0;
   bool unreadable_ = false;
+  std::string method_;
 };
 
 // True when the path's extension is exactly "ZIP": the text after the last

@@ -214,7 +214,9 @@ TEST_F(PkunzipTest, APositionChoosesTheMemberWhateverNamesTheOthersShare) {
     fs::remove_all(t_.Path("out"));
     t_.Dir("out");
     EXPECT_EQ(Pkunzip("-e", archive, member) == 0, !content.empty()) << member;
-    if (!content.empty()) EXPECT_EQ(t_.Read("out/A.TXT"), content) << member;
+    if (!content.empty()) {
+      EXPECT_EQ(t_.Read("out/A.TXT"), content) << member;
+    }
   }
 }
 
@@ -247,7 +249,9 @@ TEST_F(PkunzipTest, NationalLettersAreUpperCasedAsTheViewerDoes) {
         argv.insert(argv.end(), {t_.Path("n.zip"), c.member, t_.Path("out")});
         EXPECT_EQ(RunProgram(argv), 0) << c.output;
         EXPECT_EQ(t_.Names("out"), std::vector<std::string>{c.output});
-        if (t_.Exists(std::string("out/") + c.output)) EXPECT_EQ(t_.Read(std::string("out/") + c.output), c.content);
+        if (t_.Exists(std::string("out/") + c.output)) {
+          EXPECT_EQ(t_.Read(std::string("out/") + c.output), c.content);
+        }
       }
     }
   }

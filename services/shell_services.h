@@ -1,8 +1,9 @@
 // What the shell offers the file-selection and ZIP code: its state and the
 // routines they call back into (building the Browser again, messages,
-// prompts, the working-note window, auto-scroll, help). Declared here as an
-// interface so that those folders depend on this header only and the shell
-// library may depend on theirs.
+// prompts, the working-note window, auto-scroll, help). Declared here, in
+// a folder of its own below the shell, file selection and ZIP, as an
+// interface: those folders depend on this header only, the shell implements
+// it, and every include points down the layers.
 #pragma once
 
 #include <cstdint>
@@ -40,7 +41,7 @@ struct SelectionState {
   char CurrentDrive = 'C';          // shown on the status line
   std::string FileMask = "*.*";     // the file picker's mask
   std::uint16_t FilesToBrowse = 0;  // marked files still to be viewed
-  std::int32_t CurrentFileSize = 0; // shown after "Size:"; the file picker sets it
+  FilePos CurrentFileSize = 0;      // shown after "Size:"; the file picker sets it
   std::string WorkName;             // scratch for chooser results and prompts
   bool MouseEnabled = false;        // a mouse is installed
   bool MemberShown = false;         // a ZIP member is being viewed
