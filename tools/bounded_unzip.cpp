@@ -57,8 +57,6 @@ sigset_t TerminatingSignals() {
   return set;
 }
 
-void OnStopSignal(int);
-
 void SetStopHandler(void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
@@ -66,19 +64,17 @@ void SetStopHandler(void (*handler)(int)) {
   sigaction(SIGTSTP, &action, nullptr);
 }
 
-// The child's group first (it is in a session of its own), then pkunzip:
-// the stop's default action takes place once the handler returns.
+// The child's group first (it is in a session of its own), then pkunzip
+// itself, with the stop no handler can delay.
 void OnStopSignal(int) {
   const pid_t child = g_cleanup.child;
   if (child > 0) kill(-child, SIGSTOP);
-  SetStopHandler(SIG_DFL);
-  raise(SIGTSTP);
+  kill(getpid(), SIGSTOP);
 }
 
 void OnContinueSignal(int) {
   const pid_t child = g_cleanup.child;
   if (child > 0) kill(-child, SIGCONT);
-  SetStopHandler(OnStopSignal);
 }
 
 void InstallCleanupHandlers() {

@@ -15,7 +15,6 @@
 #include "zip/member_extract.h"
 
 #include <cstdlib>
-#include <limits>
 
 #include "browser/browser.h"
 #include "dos/dos.h"
@@ -38,7 +37,6 @@ constexpr int kUnitEmpty = 14;
 constexpr int kUnitExtractFailed = 15;
 constexpr int kUnitDiskFull = 16;
 constexpr int kUnitExtracted = 17;
-constexpr int kUnitTooLarge = 18;
 constexpr int kUnitNoFile = 19;
 constexpr int kUnitNote = 20;
 
@@ -199,10 +197,6 @@ void ViewMember(shell::ShellServices& shell) {
   shell::SelectionState& sel = shell.Selection();
   if (!MemberNameValid(sel.MemberName)) {
     Message(shell, kUnitInvalidName, kInvalidMemberName);
-    return;
-  }
-  if (sel.MemberSize > std::numeric_limits<FilePos>::max()) {
-    Message(shell, kUnitTooLarge, kMemberTooLarge);
     return;
   }
   const std::string temp_directory = MakeTempDirectory(sel.StartDir, sel.MemberName);

@@ -61,7 +61,6 @@ inline constexpr char kExtractFailed[] = "Unable to extract file";
 inline constexpr char kGettingMember[] = "Getting ZIPPED file";
 inline constexpr char kDiskFull[] = "Disk full";
 inline constexpr char kExtractedTo[] = "Extracted to ";
-inline constexpr char kMemberTooLarge[] = "File too large to browse";
 
 // The unzipper's exit status for a disk that cannot hold the member.
 inline constexpr int kUnzipperDiskFull = 17;
