@@ -107,6 +107,9 @@ struct FileNameRequest {
   bool trim = true;                  // blanks around the answer are dropped
   bool confirm_overwrite = false;    // an existing file needs a yes first
   bool must_exist = false;           // the answer must name an existing file
+  // The answer comes back with its letters as typed (the field still shows
+  // them upper case), for a file to write whose host name matters.
+  bool keep_case = false;
   int max_length = static_cast<int>(kPathNameMax);
   std::string default_extension;     // the Browser's, filled in when it asks
 };
@@ -139,6 +142,9 @@ class Browser : public Window, private ScanHost {
   void OpenFile(const std::string& name);
   void CloseFile();
   const std::string& FileName() const;
+  // The last file OpenFile opened with success: after a failed open, the
+  // file that was on view before it (empty before any).
+  const std::string& LastOpenedFile() const;
 
   // ---- Line ends. OpenFile picks each file's convention by the choice
   // (automatic unless the user fixed it); ToggleLineEnds switches the open
@@ -151,6 +157,9 @@ class Browser : public Window, private ScanHost {
   // file's between code page 437 and UTF-8.
   void SetCharsetChoice(CharsetChoice choice);
   Charset FileCharset() const;
+  // The open file's first page (or all of it, when shorter) holds a NUL
+  // byte, as programs and libraries do and text does not.
+  bool FirstPageHoldsNul() const;
   void ToggleCharset();
 
   // ---- Options.

@@ -34,6 +34,10 @@ class LineEditor {
   void ReadLine(const std::string& prompt, ScreenRow row, ScreenCol col,
                 int max_length, int width, std::string& text);
   CommandCode LastCommand() const { return last_command_; }
+  // The last accepted answer with its letters as they were typed, which
+  // the upper-case option shows and gives in upper case (trimmed as the
+  // answer is).
+  const std::string& TypedText() const { return typed_; }
 
   // Ask prompt + " [" + default + "] " and read Y or N (Enter takes the
   // default). True only for a yes not ended by Esc.
@@ -44,6 +48,7 @@ class LineEditor {
   ColorSet colors_;
   std::uint16_t options_ = 0;
   CommandCode last_command_ = 0;
+  std::string typed_;
 };
 
 }  // namespace fvx

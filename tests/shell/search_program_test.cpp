@@ -39,6 +39,12 @@ class SearchProgram : public ProgramTest {
     }
     return *this;
   }
+  // Let a message show before the next keys (keys typed earlier do not
+  // answer it).
+  SearchProgram& Wait() {
+    S().Pause(Milliseconds(1000));
+    return *this;
+  }
   SearchProgram& Press(std::initializer_list<KeyCode> keys) {
     S().Keys(keys);
     return *this;
@@ -135,6 +141,32 @@ TEST_F(SearchProgram, HAsksForHexBytesAndSkipsTheOptions) {
   Press({kF}).Answer("line 5").Answer("b");
   Press({kH}).Answer("6C 69 6E 65 20 34").Run();
   EXPECT_EQ(TopText(), "line 49") << Dump();
+}
+
+// Runs of digits without blanks are pairs; an answer that is not hex is
+// refused and asked again as typed; the next "Hex bytes: " proposes the
+// last answer as it was typed, not the bytes it gave.
+TEST_F(SearchProgram, HexAnswersAreCheckedAndProposedAsTyped) {
+  // "line 50" without blanks.
+  Begin().Press({kH}).Answer("6c696e65203530").Run();
+  EXPECT_EQ(TopText(), "line 50") << Dump();
+
+  Begin().Press({kH}).Answer("6C 69 zz").Run();
+  EXPECT_EQ(RowTrimmed(25), " Invalid hex bytes.  Press any key to continue...");
+  EXPECT_EQ(TopText(), "line 1") << "nothing was searched for";
+
+  Begin().Press({kH}).Answer("6C 69 zz").Wait().Press({keys::kEnter}).Run();
+  EXPECT_EQ(RowTrimmed(25), " Hex bytes: 6C 69 zz") << "asked again, the answer as typed";
+
+  // Mended at the second asking (End keeps the default for editing).
+  Begin().Press({kH}).Answer("6C 69 6E 65 20 35 3z").Wait();
+  Press({keys::kEnter, keys::kEnd, keys::kBackspace});
+  S().Type("0");
+  Press({keys::kEnter}).Run();
+  EXPECT_EQ(TopText(), "line 50") << Dump();
+
+  Begin().Press({kH}).Answer("6c696e65203530").Press({kH}).Run();
+  EXPECT_EQ(RowTrimmed(25), " Hex bytes: 6c696e65203530") << "the last answer, as typed";
 }
 
 TEST_F(SearchProgram, EscAtAnyPromptChangesNothing) {
