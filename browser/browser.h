@@ -205,7 +205,9 @@ class Browser : public Window, private ScanHost {
 
   // ---- Search, markers, blocks, goto line, other file (search.cpp,
   // marks*.cpp, block_writer.cpp).
-  void Search(bool with_prompts);
+  // With `bytes` the text is a run of bytes (the shell's hexadecimal
+  // search): it is never read as a pattern, and neither are its repeats.
+  void Search(bool with_prompts, bool bytes = false);
   void ToggleMarker(int n);
   void JumpToMarker(int n);
   void MarkBlockLine(PositionMark& mark, bool at_end);
@@ -256,6 +258,10 @@ class Browser : public Window, private ScanHost {
   void NoteDiskRead(bool forced);
   void ClearMarks();
   void DrawRow(ScreenRow row);
+  // Draw the hit's cells of the found row apart (hit_cells.h); the row
+  // begins at `first`, the marker digit (when `marker`) covers its first
+  // cell. The scan stays where it is.
+  void MarkHit(ScreenRow row, FilePos first, bool marker);
   void UpdateSliders();
   bool NarrowHex() const;
   int RowSize() const;

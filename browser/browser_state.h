@@ -22,6 +22,8 @@ struct BrowserFileState {
   FilePos top_pos = 0;      // first byte of the top row
   FilePos bottom_pos = 0;   // first byte of the bottom row
   FilePos found_pos = 0;    // start of the row of the last search hit; -1 none
+  FilePos found_begin = 0;  // the hit's bytes: [found_begin, found_end)
+  FilePos found_end = 0;
   LineNumber top_line = 0;
   LineNumber line_count = 0;        // 0 = not yet counted
   LineNumber other_line_count = 0;  // the count of the mode not shown
@@ -70,6 +72,7 @@ struct BrowserState {
   ColorPair found_colors;
   std::string search_text;     // up to 30
   std::string search_options;  // up to 5
+  bool search_bytes = false;   // the text came from "Hex bytes: "
 
   BrowserFileState f;
 };

@@ -50,9 +50,17 @@ bool ReadAnswer(ShellState& state, std::uint16_t id, const std::string& shown, b
       state.browser->FileCharset() == Charset::kUtf8) {
     editor.OptionsOn(LineEditor::kUtf8Text);
   }
+  // The search text and the hex bytes each offer the answers of the run.
+  std::vector<std::string>* history = nullptr;
+  if (id == prompt_id::kSearchFor) {
+    history = state.HexSearchMode ? &state.HexHistory : &state.SearchHistory;
+  }
+  editor.SetHistory(history);
   editor.ReadLine(" " + shown, ScreenRows(), 1, max_length, 80, text);
   if (editor.LastCommand() == cmdQuit) return false;
   if (as_typed) text = editor.TypedText();
+  // A hex answer is remembered once it is known to be hex (AskHexBytes).
+  if (history != nullptr && !state.HexSearchMode && !text.empty()) RememberAnswer(*history, text);
   return true;
 }
 
@@ -67,6 +75,7 @@ bool AskHexBytes(ShellState& state, std::uint16_t id, bool upper, bool trim, int
     std::string bytes = answer;
     if (HexTextToBytes(bytes)) {
       state.LastHexAnswer = answer;
+      if (!answer.empty()) RememberAnswer(state.HexHistory, answer);
       text = bytes;
       return true;
     }
@@ -84,6 +93,12 @@ bool PromptHook(ShellState& state, std::uint16_t id, const std::string& prompt,
   if (state.HexSearchMode && id == prompt_id::kOptions) return true;
   if (state.HexSearchMode) return AskHexBytes(state, id, upper, trim, max_length, text);
   return ReadAnswer(state, id, prompt, upper, trim, max_length, text);
+}
+
+void RememberAnswer(std::vector<std::string>& answers, const std::string& answer) {
+  std::erase(answers, answer);
+  answers.insert(answers.begin(), answer);
+  if (answers.size() > kHistoryLength) answers.resize(kHistoryLength);
 }
 
 bool HexTextToBytes(std::string& text) {

@@ -6,10 +6,13 @@
 // answer as typed, skips the search-options question, and turns the
 // accepted answer into the bytes it names; an answer that is not hex gives
 // "Invalid hex bytes" and the question again, with the answer as typed.
+// The search text and the hex bytes each remember the answers of the run,
+// as typed, offered on Up and Down.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "browser/browser.h"
 #include "services/shell_services.h"
@@ -21,6 +24,13 @@ struct ShellState;
 inline constexpr char kHexPrompt[] = "Hex bytes: ";
 inline constexpr char kFileNotFound[] = "File not found";
 inline constexpr char kInvalidHexBytes[] = "Invalid hex bytes";
+
+// How many answers the search prompts remember.
+inline constexpr std::size_t kHistoryLength = 20;
+
+// Put `answer` first among the answers remembered, newest first: an equal
+// one before goes, and beyond kHistoryLength the oldest goes.
+void RememberAnswer(std::vector<std::string>& answers, const std::string& answer);
 
 // Ask on the bottom row; true unless ended by Esc (then `text` is as given).
 bool PromptHook(ShellState& state, std::uint16_t id, const std::string& prompt,

@@ -299,7 +299,7 @@ bool ShellLoop(Shell& shell) {
       case cmdHexSearchUpper:
       case cmdHexSearchLower:
         state.HexSearchMode = true;
-        browser.Search(true);
+        browser.Search(true, true);
         state.HexSearchMode = false;
         break;
       case bcmd::cmdAutoScrollBack:

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "browser/browser.h"
 #include "shell/settings.h"
@@ -48,6 +49,10 @@ struct ShellState : SelectionState {
   FilePos SizedLastPos = -1;        // and its LastPos then (the file may change size)
   bool HexSearchMode = false;       // a hexadecimal-byte search is asking
   std::string LastHexAnswer;        // the last accepted "Hex bytes: " answer, as typed
+  // The last answers of this run at "Search for: " and at "Hex bytes: ",
+  // newest first (prompts.h).
+  std::vector<std::string> SearchHistory;
+  std::vector<std::string> HexHistory;
   std::int16_t AutoScrollDelay = 200;  // ms per line; the absolute value is used
   bool AutoScrollStop = false;      // set by Esc during auto-scroll
   Settings settings;                // read from the environment at start

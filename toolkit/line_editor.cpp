@@ -155,6 +155,8 @@ void LineEditor::ReadLine(const std::string& prompt, ScreenRow row, ScreenCol co
   int shift = 0;                      // columns scrolled out at the left
   bool insert = true;
   bool first_key = true;   // a character now replaces the default
+  int recalled = -1;       // the history answer shown; -1: the text edited
+  EditText edited("", utf8);   // that text, while an answer is shown
 
   for (;;) {
     const int at = line.ColumnsBefore(cursor);
@@ -195,6 +197,23 @@ void LineEditor::ReadLine(const std::string& prompt, ScreenRow row, ScreenCol co
       cursor = 0;
     } else if (key == keys::kEnd) {
       cursor = line.Size();
+    } else if ((key == keys::kUp || key == keys::kDown) && history_ != nullptr) {
+      const int count = static_cast<int>(history_->size());
+      const int step = key == keys::kUp ? 1 : -1;
+      int next = recalled + step;
+      while (next >= 0 && next < count && (*history_)[static_cast<std::size_t>(next)] == line.Bytes()) {
+        next += step;
+      }
+      if (next >= 0 && next < count) {
+        if (recalled < 0) edited = line;
+        line = EditText(Cut((*history_)[static_cast<std::size_t>(next)], limit), utf8);
+        recalled = next;
+        cursor = line.Size();
+      } else if (next < 0 && recalled >= 0) {
+        line = edited;
+        recalled = -1;
+        cursor = line.Size();
+      }
     } else if (key == keys::kIns) {
       insert = !insert;
     } else if (key == keys::kDel) {

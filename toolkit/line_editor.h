@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "toolkit/command_codes.h"
 #include "toolkit/types.h"
@@ -23,6 +24,12 @@ class LineEditor {
   void OptionsOn(std::uint16_t bits) { options_ |= bits; }
   void OptionsOff(std::uint16_t bits) { options_ &= static_cast<std::uint16_t>(~bits); }
   std::uint16_t Options() const { return options_; }
+
+  // Earlier answers to offer, newest first (the caller keeps them; null
+  // for none). Up shows the next older one, Down the next newer one and,
+  // past the newest, the text as it was before; an answer equal to the
+  // text shown is passed over. A recalled answer is edited like typed text.
+  void SetHistory(const std::vector<std::string>* answers) { history_ = answers; }
 
   // Edit `text` after `prompt` at (row, col): at most `max_length`
   // bytes (a character that would not fit whole is not entered) in a field
@@ -49,6 +56,7 @@ class LineEditor {
   std::uint16_t options_ = 0;
   CommandCode last_command_ = 0;
   std::string typed_;
+  const std::vector<std::string>* history_ = nullptr;
 };
 
 }  // namespace fvx
