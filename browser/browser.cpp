@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "browser/browser_state.h"
+#include "dos/standard_input.h"
 #include "toolkit/color_roles.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
@@ -92,14 +93,20 @@ void Browser::OpenFile(const std::string& name) {
   ChooseFileReading();
 }
 
-// The first page decides the line ends and the character set, unless the
-// user fixed them; a failed read of it leaves its status standing, as any
-// failed open does, and the file is read as DOS text in code page 437.
+// The first page decides the line ends, the character set and, for
+// standard input, whether it is program output, unless the user fixed
+// them; a failed read of it leaves its status standing, as any failed open
+// does, and the file is read as DOS text in code page 437, as it is.
 void Browser::ChooseFileReading() {
   BrowserState& s = *st_;
-  if (s.line_end_choice != LineEndChoice::kAuto && s.charset_choice != CharsetChoice::kAuto) {
+  const bool standard_input = !StandardInputHostFile(s.f.file_name).empty();
+  const bool program_output_open = s.program_output_choice == ProgramOutputChoice::kAuto &&
+                                   standard_input;
+  if (s.line_end_choice != LineEndChoice::kAuto && s.charset_choice != CharsetChoice::kAuto &&
+      !program_output_open) {
     s.f.line_ends = ChooseLineEnds(s.line_end_choice, nullptr, 0);
     s.f.charset = ChooseCharset(s.charset_choice, nullptr, 0, false);
+    s.f.program_output = ChooseProgramOutput(s.program_output_choice, standard_input, nullptr, 0);
     SyncScan();
     return;
   }
@@ -109,6 +116,8 @@ void Browser::ChooseFileReading() {
     const auto count = static_cast<std::size_t>(page.count);
     s.f.line_ends = ChooseLineEnds(s.line_end_choice, page.bytes, count);
     s.f.charset = ChooseCharset(s.charset_choice, page.bytes, count, page.count <= s.f.last_pos);
+    s.f.program_output =
+        ChooseProgramOutput(s.program_output_choice, standard_input, page.bytes, count);
     s.scan.Reset(0);
     SyncScan();
   });
@@ -118,6 +127,13 @@ void Browser::SetLineEndChoice(LineEndChoice choice) { st_->line_end_choice = ch
 LineEndStyle Browser::FileLineEnds() const { return st_->f.line_ends; }
 void Browser::SetCharsetChoice(CharsetChoice choice) { st_->charset_choice = choice; }
 Charset Browser::FileCharset() const { return st_->f.charset; }
+void Browser::SetProgramOutputChoice(ProgramOutputChoice choice) {
+  st_->program_output_choice = choice;
+}
+bool Browser::ProgramOutput() const { return st_->f.program_output; }
+bool Browser::ProgramOutputShown() const {
+  return st_->f.program_output && !OptionIsOn(bopt::kHex);
+}
 
 void Browser::CloseFile() {
   st_->source.Forget();

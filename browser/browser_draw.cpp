@@ -6,6 +6,7 @@
 // drawn then would be saved under the frame as if they were the screen
 // beneath and come back when the window is hidden.
 #include "browser/browser_state.h"
+#include "browser/program_row.h"
 #include "browser/row_render.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
@@ -16,10 +17,13 @@ void Browser::DrawRow(ScreenRow row) {
   const BrowserState& s = *st_;
   const FilePos first = s.scan.Pos();
   ColorPair pair = TextColors();
+  bool highlighted = false;   // in the found or the block colours
   if (first == s.f.found_pos) {
     pair = s.found_colors;
+    highlighted = true;
   } else if (s.f.block_shown && s.f.block_begin.pos <= first && first < s.f.block_end.pos) {
     pair = s.block_colors;
+    highlighted = true;
   }
   int marker = -1;
   for (int n = 9; n >= 0; --n) {
@@ -29,6 +33,20 @@ void Browser::DrawRow(ScreenRow row) {
     }
   }
   const Attr attr = AttrFor(pair);
+  if (ProgramOutputShown()) {
+    const StyleRoom room = highlighted           ? StyleRoom::kHighlighted
+                           : MonochromeDisplay() ? StyleRoom::kMonochrome
+                                                 : StyleRoom::kColors;
+    HideMouseSaving();
+    RenderProgramRow(st_->scan, s.f.col_offset, CellsAt(row, X1(), s.view_width),
+                     OptionIsOn(bopt::kTabs), s.f.charset, attr, room);
+    if (marker >= 0) {
+      WriteAt(std::string(1, static_cast<char>('0' + marker)), row, X1(),
+              AttrFor(s.marker_colors));
+    }
+    RestoreMouse();
+    return;
+  }
   if (s.f.charset == Charset::kUtf8 && !OptionIsOn(bopt::kHex)) {
     // The marker digit goes over the first cell, as it covers the first
     // character in code page 437 (half a wide character left shows blank).

@@ -33,6 +33,9 @@ struct BrowserFileState {
   LineEndStyle line_ends = LineEndStyle::kDos;
   // How this file's text is read: chosen by OpenFile, switched by the user.
   Charset charset = Charset::kCp437;
+  // Whether this file's sequences and overstrike show as attributes:
+  // chosen by OpenFile, switched by the user.
+  bool program_output = false;
   std::uint8_t busy = 0;    // 0 idle, 1 one page read, 255 busy shown
   bool block_shown = false;
   std::string file_name;    // as stored at OpenFile, upper case
@@ -56,6 +59,8 @@ struct BrowserState {
   LineEndChoice line_end_choice = LineEndChoice::kAuto;
   // How OpenFile picks each file's character set (the user's setting).
   CharsetChoice charset_choice = CharsetChoice::kAuto;
+  // How OpenFile picks whether each file is shown as program output.
+  ProgramOutputChoice program_output_choice = ProgramOutputChoice::kAuto;
   PromptHook prompt_hook;
   FileNameHook file_name_hook;
   StatusHook status_hook;

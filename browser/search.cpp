@@ -4,9 +4,11 @@
 // Options, upper-cased, any order: U ignores case, B searches backward, G
 // covers the whole file from its start (forward) or its end (backward); G
 // counts only for a search with prompts, so the repeat keys always go on
-// from the view. A forward search from the view starts at the second row, so
-// that repeating it does not find the hit at the top again; a backward one
-// starts at the top row's first byte.
+// from the view. The search that asks only for the text (the keys / and
+// ?) takes the last options with B dropped, or with B added, and keeps
+// them for the repeat keys. A forward search from the view starts at the
+// second row, so that repeating it does not find the hit at the top again;
+// a backward one starts at the top row's first byte.
 //
 // The found line becomes the top row (FoundPos, drawn in FoundColors until
 // the next search, file or display mode) and the view scrolls sideways so
@@ -25,6 +27,7 @@
 #include <algorithm>
 
 #include "browser/browser_state.h"
+#include "browser/program_text.h"
 #include "browser/search_scan.h"
 #include "browser/utf8_text.h"
 
@@ -58,7 +61,6 @@ SearchOptions ReadOptions(const std::string& letters) {
 void Browser::Search(bool with_prompts) {
   Guard([&] {
     BrowserState& s = *st_;
-    BrowserFileState& f = s.f;
     if (with_prompts) {
       // The answers are kept only when both prompts are answered (an empty
       // text, which ends the search at once, is kept as well), so Esc at
@@ -81,9 +83,41 @@ void Browser::Search(bool with_prompts) {
       s.search_text = text;
       s.search_options = letters.substr(0, kSearchOptionsMax);
     }
+    SearchWithAnswers(with_prompts);
+  });
+}
+
+void Browser::SearchWithoutOptions(bool backward) {
+  Guard([&] {
+    BrowserState& s = *st_;
+    std::string text = s.search_text;
+    if (!AskString(prompt_id::kSearchFor, "Search for: ", false, false,
+                   SearchPattern::kMaxLength, text)) {
+      return;
+    }
+    text = text.substr(0, SearchPattern::kMaxLength);
+    if (text.empty()) {
+      s.search_text.clear();
+      return;
+    }
+    std::string letters;
+    for (const char letter : s.search_options) {
+      if (UpcaseChar(static_cast<std::uint8_t>(letter)) != 'B') letters += letter;
+    }
+    if (backward) letters = letters.substr(0, kSearchOptionsMax - 1) + "B";
+    s.search_text = text;
+    s.search_options = letters;
+    SearchWithAnswers(true);
+  });
+}
+
+void Browser::SearchWithAnswers(bool prompted) {
+  Guard([&] {
+    BrowserState& s = *st_;
+    BrowserFileState& f = s.f;
     if (s.search_text.empty()) return;
     SearchOptions options = ReadOptions(s.search_options);
-    if (!with_prompts) options.whole_file = false;
+    if (!prompted) options.whole_file = false;
 
     NoteDiskRead(true);
     f.found_pos = -1;
@@ -146,11 +180,16 @@ void Browser::Search(bool with_prompts) {
       std::int64_t end = std::int64_t{hit.last_byte} - hit.line_start + 1;
       const int m = pattern.Length();
       std::int64_t first = end - m;   // the columns before the match
-      if (f.charset == Charset::kUtf8) {
-        // Screen columns: walk the line up to the match, no further than
-        // the farthest scroll needs.
-        const int cap = kMaxColumn + width + 1;
-        const bool tabs = OptionIsOn(bopt::kTabs);
+      // Screen columns: walk the line up to the match, no further than
+      // the farthest scroll needs.
+      const int cap = kMaxColumn + width + 1;
+      const bool tabs = OptionIsOn(bopt::kTabs);
+      if (ProgramOutputShown()) {
+        ResetScanAt(hit.line_start);
+        first = ProgramColumnsTo(scan, hit.last_byte - m + 1, f.charset, tabs, cap);
+        ResetScanAt(hit.line_start);
+        end = ProgramColumnsTo(scan, hit.last_byte + 1, f.charset, tabs, cap);
+      } else if (f.charset == Charset::kUtf8) {
         ResetScanAt(hit.line_start);
         first = Utf8ColumnsTo(scan, hit.last_byte - m + 1, tabs, cap);
         ResetScanAt(hit.line_start);

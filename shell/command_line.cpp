@@ -46,19 +46,22 @@ CommandLine ParseCommandLine(const std::vector<std::string>& words, bool stdin_i
     return Refused("fvx: - means standard input, and standard input is the terminal");
   }
   line.start.standard_input = dash || (line.names.empty() && !stdin_is_terminal);
+  // As a pager, for what another program writes: straight to the view.
+  if (line.start.standard_input) line.start.banner = false;
   return line;
 }
 
 std::string UsageText() {
   return "Usage: fvx [--no-banner] [FILE...]\n"
          "       fvx [--no-banner] MASK\n"
-         "       COMMAND | fvx [--no-banner] [-]\n"
+         "       COMMAND | fvx [-]\n"
          "\n"
          "View a file, as text or as a hex dump, in a full-screen viewer.\n"
          "With several FILEs the first is viewed and the others after it, in\n"
          "turn. A MASK (a name with * or ?, quoted) or no FILE opens the file\n"
          "picker. Without a FILE, a standard input that is not a terminal (or\n"
-         "\"-\") is read and viewed under the name STDIN.\n"
+         "\"-\") is read and viewed under the name STDIN, without the banner;\n"
+         "when standard output is no terminal either, it is copied there.\n"
          "\n"
          "Options:\n"
          "  -h, --help     show this help and end\n"
@@ -78,6 +81,8 @@ std::string UsageText() {
          "                 fvx-command beside fvx\n"
          "  FVX_LINE_ENDS  dos, unix or auto (each file as its start shows it)\n"
          "  FVX_CHARSET    cp437, utf-8 or auto (each file as its start shows it)\n"
+         "  FVX_PROGRAM_OUTPUT  on, off or auto: colours and overstrike shown\n"
+         "                 (auto: standard input, when its start has them)\n"
          "  NO_COLOR       any value: monochrome display\n"
          "\n"
          "The keys: press F1 while viewing a file; the README lists them too.\n";

@@ -38,7 +38,9 @@ std::optional<Settings> ReadSettings(std::ostream& errors) {
   if (!ReadChoice("FVX_LINE_ENDS", ReadLineEndChoice, "dos, unix or auto", settings.line_ends,
                   errors) ||
       !ReadChoice("FVX_CHARSET", ReadCharsetChoice, "cp437, utf-8 or auto", settings.charset,
-                  errors)) {
+                  errors) ||
+      !ReadChoice("FVX_PROGRAM_OUTPUT", ReadProgramOutputChoice, "on, off or auto",
+                  settings.program_output, errors)) {
     return std::nullopt;
   }
   return settings;

@@ -14,6 +14,7 @@
 
 #include "browser/line_ends.h"
 #include "browser/charset.h"
+#include "browser/program_output.h"
 
 namespace fvx::shell {
 
@@ -22,6 +23,9 @@ struct Settings {
   LineEndChoice line_ends = LineEndChoice::kAuto;
   // FVX_CHARSET: cp437, utf-8 or auto (each file's own, the default).
   CharsetChoice charset = CharsetChoice::kAuto;
+  // FVX_PROGRAM_OUTPUT: on, off or auto (standard input that shows
+  // colour sequences or overstrike, the default).
+  ProgramOutputChoice program_output = ProgramOutputChoice::kAuto;
 };
 
 // The settings from the environment; nothing, after writing the one line

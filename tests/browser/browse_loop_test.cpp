@@ -112,11 +112,12 @@ TEST_F(BrowseLoop, TheShellsBindingsRebindInPlaceAndFillTheTable) {
       {0x4400, 200}, {0x3F00, 201}, {0x2D00, 200}, {0x2300, 106}, {0x0F09, 106},
       {0x3920, 13},  {0x4F00, 23},  {0x4700, 22},  {0x3D00, 203}, {0x3C00, 112},
       {0x3E00, 204}, {0x3B00, 209}, {0x2400, 100}, {0x4300, 205}, {0x5300, 207},
-      {0x6400, 208}, {0x6600, 210}, {0x2348, 211}, {0x2368, 212}};
+      {0x6400, 208}, {0x6600, 210}, {0x2348, 211}, {0x2368, 212}, {0x1071, 200},
+      {0x1051, 200}};
   for (const auto& [key, command] : shell) {
     EXPECT_EQ(BrowserCommands().AddKeyBinding(command, key), 0) << std::hex << key;
   }
-  EXPECT_EQ(BrowserCommands().Table().size(), 304u);
+  EXPECT_EQ(BrowserCommands().Table().size(), 341u);
   session_->Keys({keys::kPgDn, keys::kPgDn, keys::kHome, keys::kRight, keys::kCtrlLeft,
                   keys::F(10)});
   EXPECT_EQ(RunToEnd(), 200);
@@ -180,14 +181,16 @@ TEST(KeyTable, TheDefaultTableByteForByte) {
       3, 11, '0', 60,   3, 11, '1', 61,   3, 11, '2', 62,   3, 11, '3', 63,
       3, 17, 2, 98,     3, 17, 3, 23,     3, 17, 4, 9,      3, 17, 6, 103,
       3, 17, 8, 111,    3, 17, 11, 99,    3, 17, 12, 113,   3, 17, 18, 22,    3, 17, 19, 8,
-      3, 17, 20, 107,   3, 17, 21, 114,   3, 17, '0', 70,   3, 17, '1', 71,   3, 17, '2', 72,
+      3, 17, 20, 107,   3, 17, 21, 114,   3, 17, 1, 115,    3, 17, '0', 70,   3, 17, '1', 71,   3, 17, '2', 72,
       3, 17, '3', 73,
       3, 0, 0xEF, 6,    3, 0, 0xEE, 4,    3, 0, 0xED, 31,
       2, 'N', 105,  2, 'n', 105,  2, 'F', 103,  2, 'f', 103,
       3, 0, 0x40, 206,  3, 2, 6, 208,
+      2, 'g', 22,   2, 'G', 23,   2, '<', 22,   2, '>', 23,   2, 'b', 18,
+      2, 'j', 13,   2, 'k', 12,   2, '/', 101,  2, '?', 102,
       0};
   const std::vector<std::uint8_t> table = DefaultBrowserKeyTable();
-  EXPECT_EQ(table.size(), 248u);
+  EXPECT_EQ(table.size(), 279u);
   EXPECT_EQ(table, expected);
 }
 
