@@ -107,6 +107,75 @@ TEST_F(BrowseLoop, CommandsThatEndTheRun) {
   EXPECT_EQ(RunToEnd(), cmdQuit);
 }
 
+// Where the tables leave a key free, the keys of less move as they do
+// there; the keys the tables bind keep their meaning.
+TEST_F(BrowseLoop, TheKeysOfLess) {
+  const struct {
+    const char* name;
+    KeyCode key;
+    LineNumber top_line;   // from line 50
+  } cases[] = {
+      {"g the top", 0x2267, 1},        {"< the top", 0x333C, 1},
+      {"G the end", 0x2247, 80},       {"> the end", 0x343E, 80},
+      {"b a page up", 0x3062, 29},     {"j a line down", 0x246A, 51},
+      {"k a line up", 0x256B, 49},     {"Ctrl-C still a page down", 0x2E03, 71},
+      {"N still finds the next", 0x314E, 50},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    B().GoToLine(50);
+    session_->Keys({c.key, keys::kEsc});
+    EXPECT_EQ(RunToEnd(), cmdQuit);
+    EXPECT_EQ(B().TopLine(), c.top_line);
+  }
+}
+
+// / and ? ask "Search for: " only; the options are the last ones with B
+// dropped or added, and the repeat keys go on with them.
+TEST_F(BrowseLoop, SlashAndQuestionMarkSearchWithoutTheOptionsPrompt) {
+  std::vector<std::uint16_t> asked;
+  std::string answer;
+  B().SetPromptHook([&](std::uint16_t id, const std::string&, bool, bool, int, std::string& text) {
+    asked.push_back(id);
+    text = answer;
+    return true;
+  });
+  const struct {
+    const char* name;
+    std::string options_before;
+    KeyCode key;
+    std::string text;
+    std::string options_after;
+    LineNumber top_line;   // from line 50
+  } cases[] = {
+      {"/ forward", "", 0x352F, "line 6", "", 60},
+      {"? backward", "", 0x353F, "line 4", "B", 49},
+      {"/ drops B", "bU", 0x352F, "LINE 6", "U", 60},
+      {"? keeps the others", "U", 0x353F, "LINE 4", "UB", 49},
+      {"/ with G searches from the top", "G", 0x352F, "line 6", "G", 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    B().GoToLine(50);
+    B().State().search_options = c.options_before;
+    answer = c.text;
+    asked.clear();
+    session_->Keys({c.key, keys::kEsc});
+    RunToEnd();
+    EXPECT_EQ(asked, std::vector<std::uint16_t>{prompt_id::kSearchFor});
+    EXPECT_EQ(B().State().search_options, c.options_after);
+    EXPECT_EQ(B().TopLine(), c.top_line);
+  }
+  session_->Keys({0x316E /* n */, keys::kEsc});
+  RunToEnd();
+  EXPECT_EQ(B().TopLine(), 60) << "n after / goes on forward, G not counted";
+  B().GoToLine(50);
+  answer = "line 4";
+  session_->Keys({0x353F /* ? */, 0x316E /* n */, keys::kEsc});
+  RunToEnd();
+  EXPECT_EQ(B().TopLine(), 48) << "n after ? goes on backward";
+}
+
 TEST_F(BrowseLoop, TheShellsBindingsRebindInPlaceAndFillTheTable) {
   const std::pair<KeyCode, CommandCode> shell[] = {
       {0x4400, 200}, {0x3F00, 201}, {0x2D00, 200}, {0x2300, 106}, {0x0F09, 106},

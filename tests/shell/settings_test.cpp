@@ -1,6 +1,7 @@
-// The settings read at start-up: FVX_LINE_ENDS and FVX_CHARSET read and
-// checked, and the line ends FVX_LINE_ENDS fixes reaching the files the
-// program opens (the character set's: charset_program_test.cpp).
+// The settings read at start-up: FVX_LINE_ENDS, FVX_CHARSET and
+// FVX_PROGRAM_OUTPUT read and checked, and the line ends and program
+// output they fix reaching the files the program opens (the character
+// set's: charset_program_test.cpp).
 #include "shell/settings.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,65 @@ TEST(Settings, CharsetFromTheEnvironment) {
       EXPECT_EQ(errors.str(),
                 "fvx: FVX_CHARSET is \"" + *c.value + "\"; it must be cp437, utf-8 or auto\n");
     }
+  }
+}
+
+TEST(Settings, ProgramOutputFromTheEnvironment) {
+  const struct {
+    std::optional<std::string> value;
+    std::optional<ProgramOutputChoice> choice;  // nothing: refused
+  } cases[] = {
+      {std::nullopt, ProgramOutputChoice::kAuto},
+      {"", ProgramOutputChoice::kAuto},
+      {"auto", ProgramOutputChoice::kAuto},
+      {"ON", ProgramOutputChoice::kOn},
+      {"off", ProgramOutputChoice::kOff},
+      {"yes", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value.value_or("(unset)"));
+    ScopedEnv env("FVX_PROGRAM_OUTPUT", c.value);
+    std::ostringstream errors;
+    const std::optional<Settings> settings = ReadSettings(errors);
+    if (c.choice) {
+      ASSERT_TRUE(settings.has_value());
+      EXPECT_EQ(settings->program_output, *c.choice);
+      EXPECT_EQ(errors.str(), "");
+    } else {
+      EXPECT_FALSE(settings.has_value());
+      EXPECT_EQ(errors.str(),
+                "fvx: FVX_PROGRAM_OUTPUT is \"" + *c.value + "\"; it must be on, off or auto\n");
+    }
+  }
+}
+
+class ProgramOutputSetting : public ProgramTest {};
+
+// A file named shows its sequences as bytes unless the setting turns
+// program output on; Ctrl-Q A switches the file either way.
+TEST_F(ProgramOutputSetting, ReachesTheFileViewed) {
+  Start();
+  WriteFile("LOG.TXT", "\x1B[33mcommit\x1B[m 1\r\n");
+  const struct {
+    ProgramOutputChoice choice;
+    bool switched;
+    const char* row3;
+  } cases[] = {
+      {ProgramOutputChoice::kAuto, false, "\x1B[33mcommit\x1B[m 1"},
+      {ProgramOutputChoice::kOn, false, "commit 1"},
+      {ProgramOutputChoice::kAuto, true, "commit 1"},
+      {ProgramOutputChoice::kOn, true, "\x1B[33mcommit\x1B[m 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.switched ? "switched, " : "") +
+                 (c.choice == ProgramOutputChoice::kOn ? "on" : "auto"));
+    DismissBanner();
+    if (c.switched) S().Keys({0x1011 /* Ctrl-Q */, 0x1E61 /* a */});
+    Settings settings;
+    settings.program_output = c.choice;
+    const RunEnd end = RunFvx({"LOG.TXT"}, StartOptions{.settings = settings});
+    ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+    EXPECT_EQ(TextRow(3), c.row3) << Dump();
   }
 }
 
