@@ -27,6 +27,7 @@
 
 #include "bench/charset_bench.h"
 #include "bench/names_bench.h"
+#include "bench/pager_bench.h"
 #include "bench/dir_list_bench.h"
 #include "bench/measure.h"
 #include "bench/search_bench.h"
@@ -295,13 +296,14 @@ void Print(const Figures& f) {
 // FVX_BENCH_TREE, or /usr), LIST (the file picker's directory listing),
 // the files TEXT.TXT, UNIX.TXT, LONG.TXT, DATA.BIN and ONELINE.TXT, SEARCH
 // (the search rows), MIXED (a UTF-8 file read in both character sets),
-// NAMES (the directory of 10,000 names) and ZIP (the archives).
+// PAGER (coloured program output drawn and as bytes), NAMES (the directory
+// of 10,000 names) and ZIP (the archives).
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   std::vector<std::string> names(argv + 1, argv + argc);
   if (names.empty()) {
     names = {"TREE",        "LIST",   "TEXT.TXT", "UNIX.TXT", "LONG.TXT", "DATA.BIN",
-             "ONELINE.TXT", "SEARCH", "MIXED",    "NAMES",    "ZIP"};
+             "ONELINE.TXT", "SEARCH", "MIXED",    "PAGER",    "NAMES",    "ZIP"};
   }
   const auto named = [&names](const char* name) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -319,12 +321,12 @@ int main(int argc, char** argv) {
   std::vector<std::string> files;
   for (const std::string& name : names) {
     if (name != "TREE" && name != "LIST" && name != "NAMES" && name != "SEARCH" && name != "ZIP" &&
-        name != "MIXED") {
+        name != "MIXED" && name != "PAGER") {
       files.push_back(name);
     }
   }
   if (files.empty() && !named("LIST") && !named("NAMES") && !named("SEARCH") && !named("ZIP") &&
-      !named("MIXED")) {
+      !named("MIXED") && !named("PAGER")) {
     return status;
   }
   const fs::path dir = fs::temp_directory_path() /
@@ -335,7 +337,7 @@ int main(int argc, char** argv) {
       fvx::RunDirListBench(dir / "lists");
       fs::remove_all(dir / "lists");
     }
-    if (!files.empty() || named("NAMES") || named("SEARCH") || named("MIXED")) {
+    if (!files.empty() || named("NAMES") || named("SEARCH") || named("MIXED") || named("PAGER")) {
       std::cout << "Making test files in " << dir << " ...\n" << std::flush;
       if (!files.empty() || named("NAMES") || named("SEARCH")) {
         fvx::MakeFiles(dir);
@@ -363,6 +365,7 @@ int main(int argc, char** argv) {
       }
       if (named("SEARCH")) fvx::RunSearchBench(bench.Viewer(), dir);
       if (named("MIXED")) fvx::RunCharsetBench(bench.Viewer(), dir);
+      if (named("PAGER")) fvx::RunPagerBench(bench.Viewer(), dir);
       if (named("NAMES")) fvx::RunNamesBench(bench.Viewer(), dir);
     }
     // Sessions of its own, once the Browser bench has let go of its own.
