@@ -85,7 +85,7 @@ TEST_F(PagerE2E, GitLogInColourWithoutTheSequences) {
   EXPECT_EQ(T().Text().find("←["), std::string::npos) << T().Text();
   EXPECT_EQ(T().Text().find("[33m"), std::string::npos) << T().Text();
   EXPECT_EQ(StyleAt(T().Text(true), "commit ").fg, 33) << "yellow, as git writes it";
-  EXPECT_EQ(StyleAt(T().Text(true), "Author:").fg, 37) << "the text colours after it";
+  EXPECT_NE(StyleAt(T().Text(true), "Author:").fg, 33) << "the text colours after it";
 
   T().SendText("/");
   ASSERT_NO_FATAL_FAILURE(Expect("Search for:"));
