@@ -54,10 +54,3 @@ function(fvx_test_program name dir)
                          DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
-
-# fvx_shell_services(TARGET): file selection and ZIP may include one header
-# of the shell, "shell/shell_services.h"; this gives TARGET an include root
-# that holds that file alone.
-function(fvx_shell_services target)
-  fvx_link_into_root(${target} ${CMAKE_BINARY_DIR}/include/shell_services shell/shell_services.h)
-endfunction()

@@ -128,7 +128,7 @@ DosState::DosState(const std::string& drive_text, std::int64_t heap_bytes) {
   }
 
   // A value that cannot be used was refused before the program started
-  // (CheckDosSettings); here it only falls back to the default.
+  // (by the settings table); here it only falls back to the default.
   const char* heap = std::getenv("FVX_HEAP");
   heap_budget = heap_bytes > 0 ? heap_bytes
                                : ParseHeapSetting(heap != nullptr ? heap : "").value_or(kDefaultHeap);

@@ -119,6 +119,19 @@ std::string ProgramDirectory() {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string FindHelperProgram(std::string_view name) { return FindHelperProgram(name, ProgramDirectory()); }
+
+std::string FindHelperProgram(std::string_view name, const std::string& dir) {
+  for (const char* place : {"/", "/../libexec/fvx/"}) {
+    const std::string candidate = dir + place + std::string(name);
+    struct stat st {};
+    if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0) {
+      return candidate;
+    }
+  }
+  return {};
+}
+
 std::vector<std::string> SplitCommandWords(std::string_view line) {
   std::vector<std::string> words;
   std::string word;

@@ -47,5 +47,11 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::string>& remove
 std::string FindOnPath(std::string_view name);
 // The directory of the running program (from /proc/self/exe).
 std::string ProgramDirectory();
+// A helper program of the viewer's (fvx-command, pkunzip): beside the
+// running program, as in the build tree, else in ../libexec/fvx from it, as
+// installed; empty when neither holds an executable of that name.
+std::string FindHelperProgram(std::string_view name);
+// The same lookup from the program directory `program_dir`.
+std::string FindHelperProgram(std::string_view name, const std::string& program_dir);
 
 }  // namespace fvx

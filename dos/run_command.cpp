@@ -1,7 +1,8 @@
 // Running a child program the way the viewer's DOS did: through the
 // command interpreter with "/C", or directly.
 //
-// The interpreter is $COMSPEC, else fvx-command beside the running program.
+// The interpreter is $COMSPEC, else fvx-command beside the running program
+// (or in ../libexec/fvx from it, where it is installed).
 // It gets [interpreter, "/C", line]: the whole line as one argument, so no
 // shell ever parses it. It runs in the host directory of the current DOS
 // directory, with FVX_DRIVES set to this session's drive table so that it
@@ -30,8 +31,8 @@ namespace {
 std::string LocateProgram(const std::string& name) {
   if (name.find('/') != std::string::npos) return name;
   if (name.find('\\') != std::string::npos || (name.size() >= 2 && name[1] == ':')) return HostPath(name);
-  const std::string beside = ProgramDirectory() + "/" + name;
-  if (access(beside.c_str(), X_OK) == 0) return beside;
+  const std::string helper = FindHelperProgram(name);
+  if (!helper.empty()) return helper;
   return FindOnPath(name);
 }
 
@@ -87,7 +88,7 @@ DosError RunCommand(const std::string& line, bool through_interpreter) {
   if (through_interpreter) {
     const char* comspec = std::getenv("COMSPEC");
     const std::string interpreter =
-        comspec != nullptr && *comspec != '\0' ? std::string(comspec) : ProgramDirectory() + "/fvx-command";
+        comspec != nullptr && *comspec != '\0' ? std::string(comspec) : "fvx-command";
     child.program = LocateProgram(interpreter);
     child.argv = {interpreter, "/C", line};
   } else {

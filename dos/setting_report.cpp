@@ -2,7 +2,6 @@
 #include "dos/setting_report.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <limits>
 
 namespace fvx {
@@ -60,17 +59,6 @@ std::optional<std::int64_t> ParseHeapSetting(std::string_view text, bool* too_la
   }
   if (error != std::errc() || end != text.data() + text.size() || value <= 0) return std::nullopt;
   return value * scale;
-}
-
-void CheckDosSettings(SettingReport& report) {
-  const char* heap = std::getenv("FVX_HEAP");
-  bool too_large = false;
-  if (heap != nullptr && heap[0] != '\0' && !ParseHeapSetting(heap, &too_large)) {
-    report.Refuse("FVX_HEAP", heap,
-                  too_large ? "the number is too large"
-                            : "give a number of bytes above 0, or of kilobytes or megabytes "
-                              "with K or M (640K)");
-  }
 }
 
 }  // namespace fvx

@@ -1,12 +1,12 @@
 // Settings that cannot be used, told before the terminal is taken.
 //
-// The environment settings are read when the program starts. A value that
-// cannot be used is not quietly replaced by a default: each layer checks
-// the settings it reads (CheckDosSettings here) and adds one line, naming
-// the setting, to a SettingReport; the start-up prints the lines on
-// standard error while the terminal is still the user's, and does not
-// start when any of them refuses. The checks and the code that later reads
-// a setting share one parser, so the two cannot disagree.
+// The environment settings are read when the program starts, by the
+// shell's table of settings. A value that cannot be used is not quietly
+// replaced by a default: the table adds one line, naming the setting, to a
+// SettingReport; the start-up prints the lines on standard error while the
+// terminal is still the user's, and does not start when any of them
+// refuses. The table's check and the code that later takes a setting share
+// one parser (FVX_HEAP's is here), so the two cannot disagree.
 #pragma once
 
 #include <cstdint>
@@ -42,8 +42,5 @@ std::string ShownValue(std::string_view value);
 // suffix; nothing when it is not one, is 0, or does not fit in 64 bits
 // (`too_large` then tells the last apart).
 std::optional<std::int64_t> ParseHeapSetting(std::string_view text, bool* too_large = nullptr);
-
-// The settings of the DOS layer: FVX_HEAP.
-void CheckDosSettings(SettingReport& report);
 
 }  // namespace fvx

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "filesel/dir_tree.h"
-#include "shell/shell_services.h"
+#include "services/shell_services.h"
 #include "toolkit/types.h"
 
 namespace fvx::filesel {

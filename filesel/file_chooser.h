@@ -12,7 +12,7 @@
 #include <string>
 
 #include "browser/browser.h"
-#include "shell/shell_services.h"
+#include "services/shell_services.h"
 
 namespace fvx {
 

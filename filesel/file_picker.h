@@ -17,7 +17,7 @@
 #include <string>
 
 #include "filesel/dir_list.h"
-#include "shell/shell_services.h"
+#include "services/shell_services.h"
 
 namespace fvx {
 

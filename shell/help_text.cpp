@@ -167,7 +167,7 @@ const std::vector<HelpTopic>& HelpTopics() {
            "  FVX_PRINTER  the file or device that printing writes to; unset:",
            "               a pipe to lpr when lpr is on PATH, else \"not ready\"",
            "  COMSPEC      the command interpreter for child programs (default:",
-           "               fvx-command beside fvx)",
+           "               fvx-command, beside fvx or in ../libexec/fvx)",
            "  TMPDIR       where a ZIP member is unpacked to be viewed when the",
            "               start-up directory cannot take it (unset: /tmp)",
            "  NO_COLOR     any value: monochrome display",

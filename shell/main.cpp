@@ -17,7 +17,6 @@
 #include "dos/standard_input.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
-#include "shell/settings_check.h"
 #include "toolkit/terminal_console.h"
 #include "toolkit/toolkit.h"
 
@@ -46,14 +45,11 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  const fvx::SettingReport report = fvx::shell::CheckSettings();
+  fvx::shell::StartOptions start = line.start;
+  const fvx::SettingReport report = fvx::shell::ReadSettings(start.settings);
   for (const std::string& text : report.Lines()) std::cerr << text << '\n';
   if (report.Refused()) return 0;
-  const std::optional<fvx::shell::Settings> settings = fvx::shell::ReadSettings(std::cerr);
-  if (!settings) return 0;
-  fvx::shell::StartOptions start = line.start;
-  start.banner = start.banner && fvx::shell::BannerSettingOn();
-  start.settings = *settings;
+  start.banner = start.banner && start.settings.banner;
   try {
     fvx::DosSession dos;
     std::vector<const char*> names{argv[0]};

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/shell_services.h"
+#include "services/shell_services.h"
 #include "toolkit/types.h"
 #include "toolkit/window.h"
 

@@ -1,49 +1,87 @@
-// Reading and checking the environment settings (settings.h).
+// The table of environment settings (settings.h).
 #include "shell/settings.h"
 
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <string>
+
+#include "dos/dos.h"
 
 namespace fvx::shell {
 
 namespace {
 
-// The variable's value, or nothing when it is unset or empty.
-std::optional<std::string> Variable(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr || *value == '\0') return std::nullopt;
-  return std::string(value);
+// How one setting takes a non-empty value: it stores what the value asks
+// for and gives "", or gives the reason the value cannot be used.
+using Take = std::function<std::string(std::string_view value, Settings& settings)>;
+
+struct SettingRow {
+  const char* name;
+  Take take;
+};
+
+// A setting that is one of a few words, read by `read` (case-blind).
+template <typename Choice>
+Take Word(std::optional<Choice> (*read)(std::string_view), Choice Settings::*field, const char* words) {
+  return [read, field, words](std::string_view value, Settings& settings) -> std::string {
+    const std::optional<Choice> choice = read(value);
+    if (!choice) return std::string("give ") + words;
+    settings.*field = *choice;
+    return "";
+  };
 }
 
-// A setting that is one of a few words: unset or empty keeps `field`; a
-// value `read` does not know is told on `errors`, and false.
-template <typename Choice>
-bool ReadChoice(const char* name, std::optional<Choice> (*read)(std::string_view),
-                const char* allowed, Choice& field, std::ostream& errors) {
-  const std::optional<std::string> value = Variable(name);
-  if (!value) return true;
-  const std::optional<Choice> choice = read(*value);
-  if (!choice) {
-    errors << "fvx: " << name << " is \"" << *value << "\"; it must be " << allowed << "\n";
-    return false;
-  }
-  field = *choice;
-  return true;
+std::optional<bool> ReadOnOff(std::string_view text) {
+  const std::string word = UpcaseString(std::string(text));
+  if (word == "ON") return true;
+  if (word == "OFF") return false;
+  return std::nullopt;
+}
+
+std::string TakeHeap(std::string_view value, Settings&) {
+  bool too_large = false;
+  if (ParseHeapSetting(value, &too_large)) return "";
+  return too_large ? "the number is too large"
+                   : "give a number of bytes above 0, or of kilobytes or megabytes with K or M (640K)";
+}
+
+// Any value is taken: the drive table's entries that cannot be used are
+// left out one by one when the DOS session starts (each told then), and
+// the printer is whatever file or device is named.
+std::string TakeAny(std::string_view, Settings&) { return ""; }
+
+const std::vector<SettingRow>& Table() {
+  static const std::vector<SettingRow> rows = {
+      {"FVX_DRIVES", TakeAny},
+      {"FVX_HEAP", TakeHeap},
+      {"FVX_PRINTER", TakeAny},
+      {"FVX_BANNER", Word(ReadOnOff, &Settings::banner, "on or off")},
+      {"FVX_LINE_ENDS", Word(ReadLineEndChoice, &Settings::line_ends, "dos, unix or auto")},
+      {"FVX_CHARSET", Word(ReadCharsetChoice, &Settings::charset, "cp437, utf-8 or auto")},
+      {"FVX_PROGRAM_OUTPUT",
+       Word(ReadProgramOutputChoice, &Settings::program_output, "on, off or auto")},
+  };
+  return rows;
 }
 
 }  // namespace
 
-std::optional<Settings> ReadSettings(std::ostream& errors) {
-  Settings settings;
-  if (!ReadChoice("FVX_LINE_ENDS", ReadLineEndChoice, "dos, unix or auto", settings.line_ends,
-                  errors) ||
-      !ReadChoice("FVX_CHARSET", ReadCharsetChoice, "cp437, utf-8 or auto", settings.charset,
-                  errors) ||
-      !ReadChoice("FVX_PROGRAM_OUTPUT", ReadProgramOutputChoice, "on, off or auto",
-                  settings.program_output, errors)) {
-    return std::nullopt;
+SettingReport ReadSettings(Settings& settings) {
+  SettingReport report;
+  for (const SettingRow& row : Table()) {
+    const char* value = std::getenv(row.name);
+    if (value == nullptr || *value == '\0') continue;
+    const std::string why = row.take(value, settings);
+    if (!why.empty()) report.Refuse(row.name, value, why);
   }
-  return settings;
+  return report;
+}
+
+std::vector<std::string_view> SettingNames() {
+  std::vector<std::string_view> names;
+  for (const SettingRow& row : Table()) names.emplace_back(row.name);
+  return names;
 }
 
 }  // namespace fvx::shell

@@ -1,20 +1,25 @@
-// The settings the program reads from its environment, checked once at
-// start-up before the terminal is taken.
+// The settings the program reads from its environment: every one of them
+// is a row of one table (settings.cpp), read once at start-up before the
+// terminal is taken.
 //
-// A value that cannot be used is told in one line on standard error that
-// names the setting, and the program ends there (with status 0, as every
-// end of the program does) rather than run with something the user did not
-// ask for. An unset or empty variable means the default. Each setting is
-// one field here and one reader in settings.cpp; the objects that use a
-// setting get it from the shell when they are built.
+// A value that cannot be used is told in one line on standard error,
+// "fvx: NAME=VALUE cannot be used: REASON", and the program ends there
+// (with status 0, as every end of the program does) rather than run with
+// something the user did not ask for. An unset or empty variable means the
+// default. A new setting is a field here and a row in the table; the
+// objects that use a setting get it from the shell when they are built.
+// FVX_DRIVES, FVX_HEAP and FVX_PRINTER are taken by the DOS layer when its
+// session starts; their rows check them here with the DOS layer's parsers,
+// so the check and the use cannot disagree.
 #pragma once
 
-#include <optional>
-#include <ostream>
+#include <string_view>
+#include <vector>
 
-#include "browser/line_ends.h"
 #include "browser/charset.h"
+#include "browser/line_ends.h"
 #include "browser/program_output.h"
+#include "dos/setting_report.h"
 
 namespace fvx::shell {
 
@@ -26,10 +31,16 @@ struct Settings {
   // FVX_PROGRAM_OUTPUT: on, off or auto (standard input that shows
   // colour sequences or overstrike, the default).
   ProgramOutputChoice program_output = ProgramOutputChoice::kAuto;
+  // FVX_BANNER: off starts without the banner; on (the default) with it.
+  bool banner = true;
 };
 
-// The settings from the environment; nothing, after writing the one line
-// to `errors`, when a value cannot be used.
-std::optional<Settings> ReadSettings(std::ostream& errors);
+// Reads every setting of the table into `settings`; the report holds a
+// line for each value that cannot be used.
+SettingReport ReadSettings(Settings& settings);
+
+// The names of the table's settings, in its order (for the help texts'
+// checks).
+std::vector<std::string_view> SettingNames();
 
 }  // namespace fvx::shell

@@ -1,7 +1,7 @@
 // The shell: its state and the routines of ShellServices over it.
 #pragma once
 
-#include "shell/shell_services.h"
+#include "services/shell_services.h"
 #include "shell/shell_state.h"
 
 namespace fvx::shell {

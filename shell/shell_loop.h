@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "shell/shell_services.h"
+#include "services/shell_services.h"
 #include "toolkit/types.h"
 
 namespace fvx {

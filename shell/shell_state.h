@@ -14,7 +14,7 @@
 #include "browser/browser.h"
 #include "shell/settings.h"
 #include "dos/standard_input.h"
-#include "shell/shell_services.h"
+#include "services/shell_services.h"
 #include "toolkit/exit.h"
 #include "toolkit/help_window.h"
 #include "toolkit/types.h"

@@ -12,7 +12,7 @@
 // does.
 #include "zip/archive_loop.h"
 
-#include "shell/shell_services.h"
+#include "services/shell_services.h"
 #include "toolkit/types.h"
 #include "zip/member_extract.h"
 #include "zip/member_list.h"

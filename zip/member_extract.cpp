@@ -10,7 +10,7 @@
 
 #include "browser/browser.h"
 #include "dos/dos.h"
-#include "shell/shell_services.h"
+#include "services/shell_services.h"
 #include "toolkit/exit.h"
 #include "toolkit/mouse.h"
 

@@ -1,6 +1,4 @@
-// Settings checked before the terminal is taken: FVX_HEAP parsed without
-// overflow, and one line naming the setting for a value that cannot be
-// used.
+// FVX_HEAP parsed without overflow, and a report's notes.
 #include "dos/setting_report.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +6,6 @@
 #include <limits>
 #include <optional>
 
-#include "tests/support/scoped_env.h"
 
 namespace fvx {
 namespace {
@@ -46,31 +43,6 @@ TEST(SettingReport, HeapSizesParseWithoutOverflow) {
     bool too_large = !c.too_large;
     EXPECT_EQ(ParseHeapSetting(c.text, &too_large), c.bytes) << '"' << c.text << '"';
     EXPECT_EQ(too_large, c.too_large) << '"' << c.text << '"';
-  }
-}
-
-TEST(SettingReport, AnUnusableHeapIsRefusedWithOneLine) {
-  struct Case {
-    std::optional<std::string> value;
-    std::vector<std::string> lines;
-  };
-  const Case cases[] = {
-      {std::nullopt, {}},
-      {"", {}},
-      {"300K", {}},
-      {"99999999999999M",
-       {"fvx: FVX_HEAP=99999999999999M cannot be used: the number is too large"}},
-      {"lots\x1b[2J",
-       {"fvx: FVX_HEAP=lots\\x1B[2J cannot be used: give a number of bytes above 0, or of "
-        "kilobytes or megabytes with K or M (640K)"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.value.value_or("(unset)"));
-    test::ScopedEnv heap("FVX_HEAP", c.value);
-    SettingReport report;
-    CheckDosSettings(report);
-    EXPECT_EQ(report.Lines(), c.lines);
-    EXPECT_EQ(report.Refused(), !c.lines.empty());
   }
 }
 

@@ -96,7 +96,7 @@ TEST_F(CharsetE2E, WhatTheTerminalTypesIsFound) {
 TEST_F(CharsetE2E, ABadSettingIsToldBeforeTheTerminalIsTaken) {
   Launch({{"FVX_CHARSET", "latin1"}});
   ASSERT_NO_FATAL_FAILURE(Expect("fvx ended: 0"));
-  EXPECT_NE(T().Text().find("fvx: FVX_CHARSET is \"latin1\"; it must be cp437, utf-8 or auto"),
+  EXPECT_NE(T().Text().find("fvx: FVX_CHARSET=latin1 cannot be used: give cp437, utf-8 or auto"),
             std::string::npos)
       << T().Text();
   EXPECT_EQ(T().Text().find("Press any key"), std::string::npos) << "no banner";

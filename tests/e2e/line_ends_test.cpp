@@ -89,7 +89,7 @@ TEST_F(LineEndsE2E, PagingEndAndSearchOnAnLfFile) {
 TEST_F(LineEndsE2E, ABadSettingIsToldBeforeTheTerminalIsTaken) {
   Launch("UNIX.TXT", dir_.string(), {{"FVX_LINE_ENDS", "crlf"}});
   ASSERT_NO_FATAL_FAILURE(Expect("fvx ended: 0"));
-  EXPECT_NE(T().Text().find("fvx: FVX_LINE_ENDS is \"crlf\"; it must be dos, unix or auto"),
+  EXPECT_NE(T().Text().find("fvx: FVX_LINE_ENDS=crlf cannot be used: give dos, unix or auto"),
             std::string::npos)
       << T().Text();
   EXPECT_EQ(T().Text().find("Press any key"), std::string::npos) << "no banner";

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dos/dos.h"
-#include "shell/shell_services.h"
+#include "services/shell_services.h"
 
 namespace fvx::test {
 

@@ -22,7 +22,7 @@
 #include "dos/dos.h"
 #include "filesel/dir_list.h"
 #include "filesel/file_picker.h"
-#include "shell/shell_services.h"
+#include "services/shell_services.h"
 #include "tests/filesel/fake_shell_services.h"
 #include "tests/support/scripted_session.h"
 #include "tests/support/temp_dir.h"

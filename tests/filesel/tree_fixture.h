@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "dos/dos.h"
-#include "shell/shell_services.h"
+#include "services/shell_services.h"
 #include "tests/filesel/fake_shell_services.h"
 #include "tests/support/scripted_session.h"
 #include "tests/support/temp_dir.h"

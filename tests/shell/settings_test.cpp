@@ -1,12 +1,15 @@
-// The settings read at start-up: FVX_LINE_ENDS, FVX_CHARSET and
-// FVX_PROGRAM_OUTPUT read and checked, and the line ends and program
-// output they fix reaching the files the program opens (the character
-// set's: charset_program_test.cpp).
+// The settings read at start-up: the table's values taken or refused in
+// its one form, and the line ends FVX_LINE_ENDS and the program output
+// FVX_PROGRAM_OUTPUT fix reaching the files the program opens (the
+// character set's: charset_program_test.cpp).
 #include "shell/settings.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "tests/shell/program_fixture.h"
 #include "tests/support/scoped_env.h"
@@ -17,94 +20,92 @@ namespace {
 using Ended = fvx::test::ScriptedSession::Ended;
 using fvx::test::ScopedEnv;
 
-TEST(Settings, LineEndsFromTheEnvironment) {
+// Every setting of the table is unset while a case runs, but the one the
+// case sets.
+class SettingsTable : public ::testing::Test {
+ protected:
+  std::vector<std::unique_ptr<ScopedEnv>> cleared_ = [] {
+    std::vector<std::unique_ptr<ScopedEnv>> all;
+    for (std::string_view name : SettingNames()) {
+      all.push_back(std::make_unique<ScopedEnv>(std::string(name), std::nullopt));
+    }
+    return all;
+  }();
+};
+
+TEST_F(SettingsTable, ValuesTakenAndRefusedInOneForm) {
   const struct {
+    const char* name;
     std::optional<std::string> value;
-    std::optional<LineEndChoice> choice;  // nothing: refused
+    const char* refusal;  // after "fvx: NAME=VALUE cannot be used: "; nullptr: taken
   } cases[] = {
-      {std::nullopt, LineEndChoice::kAuto},
-      {"", LineEndChoice::kAuto},
-      {"auto", LineEndChoice::kAuto},
-      {"dos", LineEndChoice::kDos},
-      {"Unix", LineEndChoice::kUnix},
-      {"crlf", std::nullopt},
-      {"unix ", std::nullopt},
+      {"FVX_LINE_ENDS", std::nullopt, nullptr},
+      {"FVX_LINE_ENDS", "", nullptr},
+      {"FVX_LINE_ENDS", "Unix", nullptr},
+      {"FVX_LINE_ENDS", "crlf", "give dos, unix or auto"},
+      {"FVX_LINE_ENDS", "unix ", "give dos, unix or auto"},
+      {"FVX_CHARSET", "utf8", nullptr},
+      {"FVX_CHARSET", "latin1", "give cp437, utf-8 or auto"},
+      {"FVX_PROGRAM_OUTPUT", "ON", nullptr},
+      {"FVX_PROGRAM_OUTPUT", "yes", "give on, off or auto"},
+      {"FVX_BANNER", "Off", nullptr},
+      {"FVX_BANNER", "maybe", "give on or off"},
+      {"FVX_HEAP", "300K", nullptr},
+      {"FVX_HEAP", "99999999999999M", "the number is too large"},
+      {"FVX_HEAP", "lots\x1b[2J",
+       "give a number of bytes above 0, or of kilobytes or megabytes with K or M (640K)"},
+      {"FVX_DRIVES", "C=/tmp;bogus", nullptr},  // its entries are told by the DOS session
+      {"FVX_PRINTER", "/dev/null", nullptr},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.value.value_or("(unset)"));
-    ScopedEnv env("FVX_LINE_ENDS", c.value);
-    std::ostringstream errors;
-    const std::optional<Settings> settings = ReadSettings(errors);
-    if (c.choice) {
-      ASSERT_TRUE(settings.has_value());
-      EXPECT_EQ(settings->line_ends, *c.choice);
-      EXPECT_EQ(errors.str(), "");
+    SCOPED_TRACE(std::string(c.name) + "=" + c.value.value_or("(unset)"));
+    ScopedEnv env(c.name, c.value);
+    Settings settings;
+    const SettingReport report = ReadSettings(settings);
+    EXPECT_EQ(report.Refused(), c.refusal != nullptr);
+    if (c.refusal != nullptr) {
+      const std::string shown = c.value->find('\x1b') != std::string::npos ? "lots\\x1B[2J" : *c.value;
+      EXPECT_EQ(report.Lines(), std::vector<std::string>{"fvx: " + std::string(c.name) + "=" + shown +
+                                                         " cannot be used: " + c.refusal});
     } else {
-      EXPECT_FALSE(settings.has_value());
-      EXPECT_EQ(errors.str(),
-                "fvx: FVX_LINE_ENDS is \"" + *c.value + "\"; it must be dos, unix or auto\n");
+      EXPECT_TRUE(report.Lines().empty());
     }
   }
 }
 
-TEST(Settings, CharsetFromTheEnvironment) {
-  const struct {
-    std::optional<std::string> value;
-    std::optional<CharsetChoice> choice;  // nothing: refused
-  } cases[] = {
-      {std::nullopt, CharsetChoice::kAuto},
-      {"", CharsetChoice::kAuto},
-      {"auto", CharsetChoice::kAuto},
-      {"CP437", CharsetChoice::kCp437},
-      {"utf-8", CharsetChoice::kUtf8},
-      {"utf8", CharsetChoice::kUtf8},
-      {"latin1", std::nullopt},
-      {"utf-16", std::nullopt},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.value.value_or("(unset)"));
-    ScopedEnv env("FVX_CHARSET", c.value);
-    std::ostringstream errors;
-    const std::optional<Settings> settings = ReadSettings(errors);
-    if (c.choice) {
-      ASSERT_TRUE(settings.has_value());
-      EXPECT_EQ(settings->charset, *c.choice);
-      EXPECT_EQ(errors.str(), "");
-    } else {
-      EXPECT_FALSE(settings.has_value());
-      EXPECT_EQ(errors.str(),
-                "fvx: FVX_CHARSET is \"" + *c.value + "\"; it must be cp437, utf-8 or auto\n");
-    }
-  }
+TEST_F(SettingsTable, WhatTheValuesAskFor) {
+  ScopedEnv ends("FVX_LINE_ENDS", "dos");
+  ScopedEnv charset("FVX_CHARSET", "CP437");
+  ScopedEnv banner("FVX_BANNER", "off");
+  ScopedEnv program_output("FVX_PROGRAM_OUTPUT", "off");
+  Settings settings;
+  ASSERT_FALSE(ReadSettings(settings).Refused());
+  EXPECT_EQ(settings.line_ends, LineEndChoice::kDos);
+  EXPECT_EQ(settings.charset, CharsetChoice::kCp437);
+  EXPECT_FALSE(settings.banner);
+  EXPECT_EQ(settings.program_output, ProgramOutputChoice::kOff);
+
+  Settings defaults;
+  ScopedEnv unset_ends("FVX_LINE_ENDS", std::nullopt);
+  ScopedEnv unset_charset("FVX_CHARSET", std::nullopt);
+  ScopedEnv unset_banner("FVX_BANNER", std::nullopt);
+  ScopedEnv unset_program_output("FVX_PROGRAM_OUTPUT", std::nullopt);
+  ASSERT_FALSE(ReadSettings(defaults).Refused());
+  EXPECT_EQ(defaults.line_ends, LineEndChoice::kAuto);
+  EXPECT_EQ(defaults.charset, CharsetChoice::kAuto);
+  EXPECT_TRUE(defaults.banner);
+  EXPECT_EQ(defaults.program_output, ProgramOutputChoice::kAuto);
 }
 
-TEST(Settings, ProgramOutputFromTheEnvironment) {
-  const struct {
-    std::optional<std::string> value;
-    std::optional<ProgramOutputChoice> choice;  // nothing: refused
-  } cases[] = {
-      {std::nullopt, ProgramOutputChoice::kAuto},
-      {"", ProgramOutputChoice::kAuto},
-      {"auto", ProgramOutputChoice::kAuto},
-      {"ON", ProgramOutputChoice::kOn},
-      {"off", ProgramOutputChoice::kOff},
-      {"yes", std::nullopt},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.value.value_or("(unset)"));
-    ScopedEnv env("FVX_PROGRAM_OUTPUT", c.value);
-    std::ostringstream errors;
-    const std::optional<Settings> settings = ReadSettings(errors);
-    if (c.choice) {
-      ASSERT_TRUE(settings.has_value());
-      EXPECT_EQ(settings->program_output, *c.choice);
-      EXPECT_EQ(errors.str(), "");
-    } else {
-      EXPECT_FALSE(settings.has_value());
-      EXPECT_EQ(errors.str(),
-                "fvx: FVX_PROGRAM_OUTPUT is \"" + *c.value + "\"; it must be on, off or auto\n");
-    }
-  }
+TEST_F(SettingsTable, EveryUnusableValueIsToldInTheTablesOrder) {
+  ScopedEnv banner("FVX_BANNER", "sometimes");
+  ScopedEnv heap("FVX_HEAP", "99999999999999M");
+  Settings settings;
+  const SettingReport report = ReadSettings(settings);
+  EXPECT_TRUE(report.Refused());
+  ASSERT_EQ(report.Lines().size(), 2u);
+  EXPECT_TRUE(report.Lines()[0].starts_with("fvx: FVX_HEAP=")) << report.Lines()[0];
+  EXPECT_TRUE(report.Lines()[1].starts_with("fvx: FVX_BANNER=")) << report.Lines()[1];
 }
 
 class ProgramOutputSetting : public ProgramTest {};

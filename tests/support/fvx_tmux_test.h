@@ -46,6 +46,8 @@ class FvxTmuxTest : public ::testing::Test {
     bool drive_c = true;
     // More environment, after LANG, LC_ALL and FVX_DRIVES.
     std::vector<std::pair<std::string, std::string>> env;
+    // The program to start, quoted for sh; empty: the build's fvx.
+    std::string program;
     // Shell commands run first in the shell that then becomes fvx (limits,
     // traps); empty: fvx is started directly.
     std::string before;

@@ -1,8 +1,9 @@
 // What the shell offers the file-selection and ZIP code: its state and the
 // routines they call back into (building the Browser again, messages,
-// prompts, the working-note window, auto-scroll, help). Declared here as an
-// interface so that those folders depend on this header only and the shell
-// library may depend on theirs.
+// prompts, the working-note window, auto-scroll, help). Declared here, in
+// a folder of its own below the shell, file selection and ZIP, as an
+// interface: those folders depend on this header only, the shell implements
+// it, and every include points down the layers.
 #pragma once
 
 #include <cstdint>
