@@ -32,6 +32,7 @@
 #include "bench/measure.h"
 #include "bench/search_bench.h"
 #include "bench/tree_bench.h"
+#include "bench/unpack_bench.h"
 #include "bench/zip_bench.h"
 #include "browser/browser.h"
 #include "dos/dos.h"
@@ -303,7 +304,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> names(argv + 1, argv + argc);
   if (names.empty()) {
     names = {"TREE",        "LIST",   "TEXT.TXT", "UNIX.TXT", "LONG.TXT", "DATA.BIN",
-             "ONELINE.TXT", "SEARCH", "MIXED",    "PAGER",    "NAMES",    "ZIP"};
+             "ONELINE.TXT", "SEARCH", "MIXED",    "PAGER",    "NAMES",    "ZIP",
+             "UNPACK"};
   }
   const auto named = [&names](const char* name) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -321,12 +323,12 @@ int main(int argc, char** argv) {
   std::vector<std::string> files;
   for (const std::string& name : names) {
     if (name != "TREE" && name != "LIST" && name != "NAMES" && name != "SEARCH" && name != "ZIP" &&
-        name != "MIXED" && name != "PAGER") {
+        name != "MIXED" && name != "PAGER" && name != "UNPACK") {
       files.push_back(name);
     }
   }
   if (files.empty() && !named("LIST") && !named("NAMES") && !named("SEARCH") && !named("ZIP") &&
-      !named("MIXED") && !named("PAGER")) {
+      !named("MIXED") && !named("PAGER") && !named("UNPACK")) {
     return status;
   }
   const fs::path dir = fs::temp_directory_path() /
@@ -370,6 +372,7 @@ int main(int argc, char** argv) {
     }
     // Sessions of its own, once the Browser bench has let go of its own.
     if (named("ZIP")) fvx::RunZipBench(dir);
+    if (named("UNPACK")) fvx::RunUnpackBench(dir);
   } catch (const std::exception& error) {
     std::cerr << "fvx-bench: " << error.what() << "\n";
     status = 1;

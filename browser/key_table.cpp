@@ -9,7 +9,7 @@
 // The keys of less that no key of the table's own takes come last, so a
 // user of that pager finds its habits: g G < > b j k and / ?. (q and Q,
 // which end the program, are the shell's to bind.) 278 bytes of entries
-// plus the end byte; the shell's bindings bring it to 341 bytes, within
+// plus the end byte; the shell's bindings bring it to 345 bytes, within
 // the capacity.
 #include "browser/browser.h"
 
