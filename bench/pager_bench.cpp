@@ -53,8 +53,8 @@ std::string Uncoloured(const std::string& text) {
 }
 
 void MakeLogFiles(const std::filesystem::path& path, const std::filesystem::path& plain_path) {
-  static constexpr std::array<const char*, 8> kWords = {
-      "mend", "the", "viewer", "pages", "colour", "rows", "faster", "search"};
+  static constexpr std::array<const char*, 8> kWords = {"mend",   "the",  "viewer", "pages",
+                                                        "colour", "rows", "faster", "search"};
   static constexpr std::array<const char*, 4> kFiles = {
       "browser/row_render.cpp", "shell/help_text.cpp", "README.md", "tests/e2e/pager_test.cpp"};
   std::mt19937 random(1987);
@@ -68,8 +68,11 @@ void MakeLogFiles(const std::filesystem::path& path, const std::filesystem::path
     hash[40] = '\0';
     entry += "\x1B[33mcommit ";
     entry += hash;
-    if (random() % 8 == 0) entry += "\x1B[m\x1B[33m (\x1B[m\x1B[1;36mHEAD -> \x1B[m\x1B[1;32mmain\x1B[m\x1B[33m)";
-    entry += "\x1B[m\nAuthor: A. Developer <dev@example.com>\nDate:   Sun Jan 3 12:00:00 2027 +0000\n\n    ";
+    if (random() % 8 == 0)
+      entry += "\x1B[m\x1B[33m (\x1B[m\x1B[1;36mHEAD -> \x1B[m\x1B[1;32mmain\x1B[m\x1B[33m)";
+    entry +=
+        "\x1B[m\nAuthor: A. Developer <dev@example.com>\nDate:   Sun Jan 3 12:00:00 2027 +0000\n\n "
+        "   ";
     for (std::size_t i = 0, n = 4 + random() % 10; i < n; ++i) {
       entry += kWords[random() % kWords.size()];
       entry += ' ';
@@ -113,12 +116,11 @@ void RunPagerBench(Browser& browser, const std::filesystem::path& dir) {
   struct Reading {
     const char* name;
     CharsetChoice charset;
-    double shown = 1e30;   // program output drawn
-    double bytes = 1e30;   // the same file as its bytes
-    double plain = 1e30;   // the text without sequences
+    double shown = 1e30;  // program output drawn
+    double bytes = 1e30;  // the same file as its bytes
+    double plain = 1e30;  // the text without sequences
   };
-  Reading readings[] = {{"code page 437", CharsetChoice::kCp437},
-                        {"UTF-8", CharsetChoice::kUtf8}};
+  Reading readings[] = {{"code page 437", CharsetChoice::kCp437}, {"UTF-8", CharsetChoice::kUtf8}};
   for (int run = 0; run < kRuns; ++run) {
     for (Reading& r : readings) {
       constexpr auto kOn = ProgramOutputChoice::kOn;
@@ -144,8 +146,8 @@ void RunPagerBench(Browser& browser, const std::filesystem::path& dir) {
     char text[200];
     std::snprintf(text, sizeof text,
                   "  read as %-13s %11.3f %10.3f %8.2fx <= %.1fx %10.3f %6.2fx%s\n", r.name,
-                  r.shown * 1000, r.bytes * 1000, ratio, kGoal, r.plain * 1000,
-                  r.shown / r.plain, ratio <= kGoal ? "" : "  (goal missed)");
+                  r.shown * 1000, r.bytes * 1000, ratio, kGoal, r.plain * 1000, r.shown / r.plain,
+                  ratio <= kGoal ? "" : "  (goal missed)");
     std::cout << text;
   }
 }

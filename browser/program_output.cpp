@@ -12,8 +12,8 @@ bool HasProgramFormatting(const std::uint8_t* bytes, std::size_t count) {
       if (i > 0 && i + 1 < count && bytes[i - 1] >= 0x20 && bytes[i + 1] >= 0x20) return true;
     } else if (bytes[i] == kEscape && i + 1 < count && bytes[i + 1] == '[') {
       std::size_t j = i + 2;
-      while (j < count && ((bytes[j] >= '0' && bytes[j] <= '9') || bytes[j] == ';' ||
-                           bytes[j] == ':')) {
+      while (j < count &&
+             ((bytes[j] >= '0' && bytes[j] <= '9') || bytes[j] == ';' || bytes[j] == ':')) {
         ++j;
       }
       if (j < count && bytes[j] == 'm') return true;
@@ -22,12 +22,15 @@ bool HasProgramFormatting(const std::uint8_t* bytes, std::size_t count) {
   return false;
 }
 
-bool ChooseProgramOutput(ProgramOutputChoice choice, bool standard_input,
-                         const std::uint8_t* bytes, std::size_t count) {
+bool ChooseProgramOutput(ProgramOutputChoice choice, bool standard_input, const std::uint8_t* bytes,
+                         std::size_t count) {
   switch (choice) {
-    case ProgramOutputChoice::kOn: return true;
-    case ProgramOutputChoice::kOff: return false;
-    case ProgramOutputChoice::kAuto: break;
+    case ProgramOutputChoice::kOn:
+      return true;
+    case ProgramOutputChoice::kOff:
+      return false;
+    case ProgramOutputChoice::kAuto:
+      break;
   }
   return standard_input && bytes != nullptr && HasProgramFormatting(bytes, count);
 }

@@ -25,8 +25,8 @@ bool HasProgramFormatting(const std::uint8_t* bytes, std::size_t count);
 
 // The setting for a file whose first page (or all of it, when shorter) is
 // `bytes`; `standard_input` when the file is the copy of standard input.
-bool ChooseProgramOutput(ProgramOutputChoice choice, bool standard_input,
-                         const std::uint8_t* bytes, std::size_t count);
+bool ChooseProgramOutput(ProgramOutputChoice choice, bool standard_input, const std::uint8_t* bytes,
+                         std::size_t count);
 
 // "on", "off" or "auto", in any case; nothing for any other text.
 std::optional<ProgramOutputChoice> ReadProgramOutputChoice(std::string_view text);

@@ -70,8 +70,12 @@ void RenderProgramRow(Scanner& scan, int col_offset, std::span<Cell> cells, bool
           line.PutGlyph(c.text.byte);
         }
         break;
-      case TextChar::Kind::kByte: line.PutGlyph(c.text.byte == 26 ? ' ' : c.text.byte); break;
-      case TextChar::Kind::kChar: line.PutChar(c.text.ch); break;
+      case TextChar::Kind::kByte:
+        line.PutGlyph(c.text.byte == 26 ? ' ' : c.text.byte);
+        break;
+      case TextChar::Kind::kChar:
+        line.PutChar(c.text.ch);
+        break;
     }
   }
   if (charset == Charset::kUtf8) {

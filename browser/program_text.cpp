@@ -63,11 +63,11 @@ void SkipString(Scanner& scan) {
 void ReadControl(Scanner& scan, SgrState& sgr) {
   std::string parameters;
   bool intermediates = false;
-  bool plain = true;   // digits, ';' and ':' only: not a private sequence
+  bool plain = true;  // digits, ';' and ':' only: not a private sequence
   std::uint8_t byte = 0;
   for (int n = 0; n < kMaxControl && Peek(scan, byte); ++n) {
     if (byte >= 0x30 && byte <= 0x3F && !intermediates) {
-      if (byte > ';') plain = false;   // < = > ?: a private sequence
+      if (byte > ';') plain = false;  // < = > ?: a private sequence
       parameters += static_cast<char>(byte);
     } else if (byte >= 0x20 && byte <= 0x2F) {
       intermediates = true;
@@ -76,7 +76,7 @@ void ReadControl(Scanner& scan, SgrState& sgr) {
       if (byte == 'm' && plain && !intermediates) ApplySgr(sgr, parameters);
       return;
     } else {
-      return;   // not part of a sequence: the sequence is abandoned
+      return;  // not part of a sequence: the sequence is abandoned
     }
     scan.Advance();
   }
@@ -99,7 +99,8 @@ void ReadSequence(Scanner& scan, SgrState& sgr) {
       scan.Advance();
       SkipString(scan);
       return;
-    default: break;
+    default:
+      break;
   }
   if (byte >= 0x20 && byte <= 0x2F) {
     // Intermediates and a final byte: a character set designation, say.
@@ -108,7 +109,7 @@ void ReadSequence(Scanner& scan, SgrState& sgr) {
     }
     if (Peek(scan, byte) && byte >= 0x30 && byte <= 0x7E) scan.Advance();
   } else if (byte >= 0x30 && byte <= 0x7E) {
-    scan.Advance();   // ESC and one byte
+    scan.Advance();  // ESC and one byte
   }
   // Anything else: the ESC alone is dropped.
 }
@@ -129,8 +130,7 @@ void ReadOverstrike(Scanner& scan, Charset charset, ShownChar& shown) {
   std::uint8_t byte = 0;
   while (Peek(scan, byte) && byte == kBackspace) {
     scan.Advance();
-    const bool wide =
-        shown.text.kind == TextChar::Kind::kChar && CharColumns(shown.text.ch) == 2;
+    const bool wide = shown.text.kind == TextChar::Kind::kChar && CharColumns(shown.text.ch) == 2;
     if (wide && Peek(scan, byte) && byte == kBackspace) scan.Advance();
     const FilePos after = scan.Pos();
     const TextChar over = ReadTextChar(scan, charset);
@@ -167,9 +167,10 @@ ShownChar ReadShownChar(Scanner& scan, Charset charset, SgrState& sgr) {
           ReadSequence(scan, sgr);
           continue;
         }
-        if (shown.text.byte == kBackspace) continue;   // nothing before it to strike
+        if (shown.text.byte == kBackspace) continue;  // nothing before it to strike
         break;
-      case TextChar::Kind::kChar: break;
+      case TextChar::Kind::kChar:
+        break;
     }
     ReadOverstrike(scan, charset, shown);
     return shown;

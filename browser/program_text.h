@@ -47,8 +47,8 @@ inline constexpr int kMaxControl = 256;
 // the line's end, nothing consumed), and the overstrike it carries.
 struct ShownChar {
   TextChar text;
-  bool bold = false;        // struck over by itself
-  bool underline = false;   // struck over with an underscore
+  bool bold = false;       // struck over by itself
+  bool underline = false;  // struck over with an underscore
 };
 
 // The shown character at the scan position; the sequences before it are

@@ -17,10 +17,22 @@ struct Rgb {
 
 // The 16 DOS colours as the VGA shows them, in DOS order.
 constexpr std::array<Rgb, 16> kVga = {{
-    {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
-    {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
-    {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
-    {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
+    {0, 0, 0},        // black
+    {0, 0, 170},      // blue
+    {0, 170, 0},      // green
+    {0, 170, 170},    // cyan
+    {170, 0, 0},      // red
+    {170, 0, 170},    // magenta
+    {170, 85, 0},     // brown
+    {170, 170, 170},  // light grey
+    {85, 85, 85},     // dark grey
+    {85, 85, 255},    // light blue
+    {85, 255, 85},    // light green
+    {85, 255, 255},   // light cyan
+    {255, 85, 85},    // light red
+    {255, 85, 255},   // light magenta
+    {255, 255, 85},   // yellow
+    {255, 255, 255},  // white
 }};
 
 // The levels of the 256-colour palette's 6 x 6 x 6 cube.
@@ -130,24 +142,42 @@ void ApplySgr(SgrState& state, std::string_view parameters) {
     const Parameter parameter = reader.Next();
     const int code = parameter.numbers[0];
     switch (code) {
-      case 0: state = SgrState{}; break;
-      case 1: state.bold = true; break;
-      case 4:   // 4:0 is no underline, 4:1 to 4:5 the kinds of one
+      case 0:
+        state = SgrState{};
+        break;
+      case 1:
+        state.bold = true;
+        break;
+      case 4:  // 4:0 is no underline, 4:1 to 4:5 the kinds of one
         state.underline = parameter.count == 1 || parameter.numbers[1] != 0;
         break;
-      case 7: state.reverse = true; break;
-      case 21: state.underline = true; break;   // double underline
-      case 22: state.bold = false; break;
-      case 24: state.underline = false; break;
-      case 27: state.reverse = false; break;
+      case 7:
+        state.reverse = true;
+        break;
+      case 21:  // double underline
+        state.underline = true;
+        break;
+      case 22:
+        state.bold = false;
+        break;
+      case 24:
+        state.underline = false;
+        break;
+      case 27:
+        state.reverse = false;
+        break;
       case 38:
       case 48:
         if (const int color = ExtendedColor(parameter, reader, code == 38); color >= 0) {
           (code == 38 ? state.fg : state.bg) = static_cast<std::int8_t>(color);
         }
         break;
-      case 39: state.fg = -1; break;
-      case 49: state.bg = -1; break;
+      case 39:
+        state.fg = -1;
+        break;
+      case 49:
+        state.bg = -1;
+        break;
       default:
         if (code >= 30 && code <= 37) {
           state.fg = kAnsiToDos[static_cast<std::size_t>(code - 30)];
@@ -185,7 +215,8 @@ ShownStyle StyleOf(const SgrState& state, Attr row, StyleRoom room) {
         bg = 7;
       }
       break;
-    case StyleRoom::kHighlighted: break;
+    case StyleRoom::kHighlighted:
+      break;
   }
   if (state.bold) fg |= 8;
   style.attr = static_cast<Attr>((row & 0x80) | (bg << 4) | fg);

@@ -17,8 +17,8 @@
 namespace fvx {
 
 struct SgrState {
-  std::int8_t fg = -1;   // DOS colour 0-15; -1 the row's own
-  std::int8_t bg = -1;   // DOS colour 0-7; -1 the row's own
+  std::int8_t fg = -1;  // DOS colour 0-15; -1 the row's own
+  std::int8_t bg = -1;  // DOS colour 0-7; -1 the row's own
   bool bold = false;
   bool underline = false;
   bool reverse = false;

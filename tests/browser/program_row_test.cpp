@@ -13,8 +13,8 @@
 namespace fvx {
 namespace {
 
-using testing_scan::ScanFixture;
 using test::Utf8;
+using testing_scan::ScanFixture;
 constexpr Charset kCp437 = Charset::kCp437;
 constexpr Charset kUtf8 = Charset::kUtf8;
 
@@ -27,8 +27,8 @@ struct Shown {
   std::string under;
 };
 
-Shown Render(Scanner& scan, int col_offset, int width, bool tabs, Charset charset,
-             Attr row = 0x07, StyleRoom room = StyleRoom::kColors) {
+Shown Render(Scanner& scan, int col_offset, int width, bool tabs, Charset charset, Attr row = 0x07,
+             StyleRoom room = StyleRoom::kColors) {
   // Cells that are not blank, so that a column left out shows.
   std::vector<Cell> cells(static_cast<std::size_t>(width), CharCell(U'#', 0x5A));
   RenderProgramRow(scan, col_offset, cells, tabs, charset, row, room);
@@ -50,9 +50,9 @@ struct RowCase {
   int col_offset;
   int width;
   std::string text;
-  std::string fg;      // empty: not checked
-  std::string under;   // empty: not checked
-  FilePos stop;        // the scan position afterwards
+  std::string fg;     // empty: not checked
+  std::string under;  // empty: not checked
+  FilePos stop;       // the scan position afterwards
 };
 
 void Check(const RowCase& c, bool tabs = true) {
@@ -77,21 +77,23 @@ TEST(ProgramRow, ColourSequencesTakeNoColumns) {
       {"underline", "a\x1B[4mbc\x1B[24md", kCp437, 0, 5, "abcd ", "", " __  ", 13},
       {"a background", "\x1B[44mab\x1B[49mc", kCp437, 0, 4, "abc ", "7777", "", 13},
       {"each line starts plain", "\x1B[31mred\r\nplain", kCp437, 0, 4, "red ", "4447", "", 8},
-      {"ColOffset counts what shows", "\x1B[31mab\x1B[32mcd\x1B[0mef", kCp437, 3, 4, "def ",
-       "2777", "", 20},
-      {"a sequence in the hidden columns still colours",
-       "ab\x1B[35mcd", kCp437, 2, 3, "cd ", "557", "", 9},
-      {"a tab stop counts shown columns", "\x1B[32mab\tc", kCp437, 0, 10, "ab      c ", "", "",
-       9},
-      {"the row ends after the last visible column", "\x1B[31mabcdef", kCp437, 0, 3, "abc",
-       "444", "", 8},
-      {"a sequence after the last visible column is not read", "abc\x1B[31m", kCp437, 0, 3,
-       "abc", "777", "", 3},
+      {"ColOffset counts what shows", "\x1B[31mab\x1B[32mcd\x1B[0mef", kCp437, 3, 4, "def ", "2777",
+       "", 20},
+      {"a sequence in the hidden columns still colours", "ab\x1B[35mcd", kCp437, 2, 3, "cd ", "557",
+       "", 9},
+      {"a tab stop counts shown columns", "\x1B[32mab\tc", kCp437, 0, 10, "ab      c ", "", "", 9},
+      {"the row ends after the last visible column", "\x1B[31mabcdef", kCp437, 0, 3, "abc", "444",
+       "", 8},
+      {"a sequence after the last visible column is not read", "abc\x1B[31m", kCp437, 0, 3, "abc",
+       "777", "", 3},
       {"unknown codes leave the text as it was", "\x1B[3;5;8;9mab", kCp437, 0, 3, "ab ", "777",
        "   ", 12},
-      {"UTF-8 text between sequences", "\x1B[36m日本\x1B[0mé", kUtf8, 0, 6, "日本é ", "333377",
-       "", 17},
-      {"byte 26 shows as a blank", "a\x1B[31m\x1A" "b", kCp437, 0, 3, "a b", "744", "", 8},
+      {"UTF-8 text between sequences", "\x1B[36m日本\x1B[0mé", kUtf8, 0, 6, "日本é ", "333377", "",
+       17},
+      {"byte 26 shows as a blank",
+       "a\x1B[31m\x1A"
+       "b",
+       kCp437, 0, 3, "a b", "744", "", 8},
   };
   for (const RowCase& c : cases) Check(c);
 }
@@ -105,8 +107,7 @@ TEST(ProgramRow, OverstrikeIsBoldAndUnderline) {
       {"_ BS _ is a bold underscore", "_\b_", kCp437, 0, 2, "_ ", "F7", "  ", 3},
       {"any other pair shows the second", "+\bo", kCp437, 0, 2, "o ", "77", "  ", 3},
       {"a backspace with nothing before it is dropped", "\bab", kCp437, 0, 3, "ab ", "", "", 3},
-      {"a backspace before the line end is dropped", "ab\b\r\nc", kCp437, 0, 3, "ab ", "", "",
-       3},
+      {"a backspace before the line end is dropped", "ab\b\r\nc", kCp437, 0, 3, "ab ", "", "", 3},
       {"a backspace before a tab is dropped", "a\b\tb", kCp437, 0, 10, "a       b ", "", "", 4},
       {"overstrike in a colour", "\x1B[32mN\bNo", kCp437, 0, 3, "No ", "A27", "", 9},
       {"UTF-8: a two-byte letter", "é\bé!", kUtf8, 0, 3, "é! ", "F77", "", 6},
@@ -132,27 +133,32 @@ TEST(ProgramRow, HostileSequencesAreDropped) {
       {"clear screen and home", "\x1B[2J\x1B[Hok", kCp437, 0, 3, "ok ", "", "", 9},
       {"a cursor move", "a\x1B[10;20fb", kCp437, 0, 3, "ab ", "", "", 10},
       {"the alternate screen", "\x1B[?1049hok\x1B[?1049l", kCp437, 0, 3, "ok ", "", "", 18},
-      {"a private SGR-like sequence is not SGR", "\x1B[>4;1mab", kCp437, 0, 3, "ab ", "777", "",
-       9},
+      {"a private SGR-like sequence is not SGR", "\x1B[>4;1mab", kCp437, 0, 3, "ab ", "777", "", 9},
       {"a character set switch", "\x1B(0lqk\x1B(B", kCp437, 0, 4, "lqk ", "", "", 9},
-      {"ESC and one byte", "\x1B" "7a\x1B" "8b\x1B" "c", kCp437, 0, 3, "ab ", "", "", 8},
-      {"a lone ESC before a control byte", "\x1B\x07" "a", kCp437, 0, 3, "\u2022a ", "", "", 3},
-      {"an OSC left open hides the rest of its line only", "\x1B]0;title\r\nnext", kCp437, 0,
-       3, "   ", "", "", 9},
+      {"ESC and one byte",
+       "\x1B"
+       "7a\x1B"
+       "8b\x1B"
+       "c",
+       kCp437, 0, 3, "ab ", "", "", 8},
+      {"a lone ESC before a control byte",
+       "\x1B\x07"
+       "a",
+       kCp437, 0, 3, "\u2022a ", "", "", 3},
+      {"an OSC left open hides the rest of its line only", "\x1B]0;title\r\nnext", kCp437, 0, 3,
+       "   ", "", "", 9},
       {"a CSI cut by the line end", "a\x1B[31\r\nb", kCp437, 0, 3, "a  ", "", "", 5},
-      {"a CSI with a byte it cannot hold is abandoned", "\x1B[3\x07x", kCp437, 0, 3,
-       "\u2022x ", "", "", 5},
-      {"a string longer than the limit ends there",
-       "\x1B]" + std::string(kMaxString, 't') + "ok", kCp437, 0, 3, "ok ", "", "",
-       kMaxString + 4},
+      {"a CSI with a byte it cannot hold is abandoned", "\x1B[3\x07x", kCp437, 0, 3, "\u2022x ", "",
+       "", 5},
+      {"a string longer than the limit ends there", "\x1B]" + std::string(kMaxString, 't') + "ok",
+       kCp437, 0, 3, "ok ", "", "", kMaxString + 4},
   };
   for (const RowCase& c : cases) Check(c);
 }
 
 TEST(ProgramRow, FoundAndMonochromeRowsKeepTheirColours) {
   ScanFixture found("\x1B[31;44mN\bNa\x1B[4mb");
-  const Shown highlighted =
-      Render(found.scan, 0, 4, true, kCp437, 0x17, StyleRoom::kHighlighted);
+  const Shown highlighted = Render(found.scan, 0, 4, true, kCp437, 0x17, StyleRoom::kHighlighted);
   EXPECT_EQ(highlighted.text, "Nab ");
   EXPECT_EQ(highlighted.fg, "F777");
   EXPECT_EQ(highlighted.bg, "1111");
@@ -190,8 +196,8 @@ TEST(ProgramRow, WidthsAndColumnsCountWhatShows) {
     const char* name;
     std::string bytes;
     Charset charset;
-    int width;        // ProgramLineWidth, tabs expanded
-    FilePos to;       // ProgramColumnsTo this position
+    int width;   // ProgramLineWidth, tabs expanded
+    FilePos to;  // ProgramColumnsTo this position
     int columns;
   } cases[] = {
       {"sequences take none", "\x1B[31mabc\x1B[0m\r\n", kCp437, 3, 7, 2},

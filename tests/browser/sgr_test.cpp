@@ -23,7 +23,7 @@ TEST(Sgr, CodesToTheirState) {
   const SgrState reverse{-1, -1, false, false, true};
   const struct {
     const char* what;
-    const char* before;   // applied first, from nothing set
+    const char* before;  // applied first, from nothing set
     const char* codes;
     SgrState after;
   } cases[] = {
@@ -115,12 +115,18 @@ TEST(Sgr, TheStyleEachRowLets) {
       {"a foreground on the row's background", red, 0x17, StyleRoom::kColors, {0x14, false}},
       {"a background", on_blue, 0x07, StyleRoom::kColors, {0x17, false}},
       {"bold brightens", bold_red, 0x07, StyleRoom::kColors, {0x0C, false}},
-      {"bold brightens the row's foreground", {-1, -1, true, false, false}, 0x07,
-       StyleRoom::kColors, {0x0F, false}},
+      {"bold brightens the row's foreground",
+       {-1, -1, true, false, false},
+       0x07,
+       StyleRoom::kColors,
+       {0x0F, false}},
       {"underline", underline, 0x07, StyleRoom::kColors, {0x07, true}},
       {"reverse swaps", reverse, 0x17, StyleRoom::kColors, {0x71, false}},
-      {"reverse, then bold brightens the new foreground", bold_reverse_red, 0x07,
-       StyleRoom::kColors, {0x48, false}},
+      {"reverse, then bold brightens the new foreground",
+       bold_reverse_red,
+       0x07,
+       StyleRoom::kColors,
+       {0x48, false}},
       {"blink of the row stays", red, 0x87, StyleRoom::kColors, {0x84, false}},
       {"monochrome: no colours", red, 0x07, StyleRoom::kMonochrome, {0x07, false}},
       {"monochrome: bold is bright", bold_red, 0x07, StyleRoom::kMonochrome, {0x0F, false}},
@@ -128,7 +134,10 @@ TEST(Sgr, TheStyleEachRowLets) {
       {"monochrome: underline", underline, 0x07, StyleRoom::kMonochrome, {0x07, true}},
       {"a found row keeps its colours", red, 0x1E, StyleRoom::kHighlighted, {0x1E, false}},
       {"and its reverse", reverse, 0x1E, StyleRoom::kHighlighted, {0x1E, false}},
-      {"but shows bold", {-1, -1, true, false, false}, 0x17, StyleRoom::kHighlighted,
+      {"but shows bold",
+       {-1, -1, true, false, false},
+       0x17,
+       StyleRoom::kHighlighted,
        {0x1F, false}},
       {"and underline", underline, 0x1E, StyleRoom::kHighlighted, {0x1E, true}},
   };
@@ -146,9 +155,9 @@ TEST(Sgr, NearestColours) {
     bool bright;
     int color;
   } cases[] = {
-      {0, 0, 0, true, 0},       {255, 255, 255, true, 15}, {255, 255, 255, false, 7},
-      {170, 85, 0, true, 6},    {150, 80, 10, true, 6},    {250, 250, 100, true, 14},
-      {0, 0, 255, false, 1},    {100, 100, 100, true, 8},  {128, 128, 128, false, 7},
+      {0, 0, 0, true, 0},    {255, 255, 255, true, 15}, {255, 255, 255, false, 7},
+      {170, 85, 0, true, 6}, {150, 80, 10, true, 6},    {250, 250, 100, true, 14},
+      {0, 0, 255, false, 1}, {100, 100, 100, true, 8},  {128, 128, 128, false, 7},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b));

@@ -40,7 +40,7 @@ Style StyleAt(const std::string& escaped, const std::string& needle) {
       if (n == 1) style.bold = true;
       if (n == 22) style.bold = false;
       if ((n >= 30 && n <= 39) || (n >= 90 && n <= 97)) style.fg = n;
-      if (n == 38) break;   // 256 colours: not written for these screens
+      if (n == 38) break;  // 256 colours: not written for these screens
     }
     i = end;
   }
@@ -52,10 +52,11 @@ class PagerE2E : public FvxTmuxTest {
   PagerE2E() : FvxTmuxTest("fvx-e2e-pager") {}
 
   // `pipeline` in the fixture's directory, with fvx's environment.
-  void Run(const std::string& pipeline,
-           std::vector<std::pair<std::string, std::string>> env = {}) {
+  void Run(const std::string& pipeline, std::vector<std::pair<std::string, std::string>> env = {}) {
     TmuxSession::Options options;
-    options.env = {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}, {"HOME", dir_.string()},
+    options.env = {{"LANG", "C.UTF-8"},
+                   {"LC_ALL", "C.UTF-8"},
+                   {"HOME", dir_.string()},
                    {"FVX_DRIVES", "C=" + dir_.string()}};
     options.env.insert(options.env.end(), env.begin(), env.end());
     options.cwd = dir_.string();
@@ -67,10 +68,9 @@ class PagerE2E : public FvxTmuxTest {
                             " -c user.name=Tester -c user.email=t@example.com ";
     ASSERT_EQ(std::system((git + "init -q").c_str()), 0);
     for (const char* message : {"first steps", "pager colours", "mended overstrike"}) {
-      ASSERT_EQ(std::system((git + "commit -q --allow-empty -m " +
-                             TmuxSession::Quote(message))
-                                .c_str()),
-                0);
+      ASSERT_EQ(
+          std::system((git + "commit -q --allow-empty -m " + TmuxSession::Quote(message)).c_str()),
+          0);
     }
   }
 };
@@ -126,9 +126,7 @@ TEST_F(PagerE2E, ManPagesInBoldWithoutBackspaces) {
 // sequences and all, and the program ends.
 TEST_F(PagerE2E, AStandardOutputThatIsNoTerminalGetsTheInput) {
   const std::string input = "plain\n\x1b[31mred\x1b[m\nN\bNAME\n";
-  {
-    std::ofstream(dir_ / "in.txt", std::ios::binary) << input;
-  }
+  { std::ofstream(dir_ / "in.txt", std::ios::binary) << input; }
   const std::string line = Fvx() + " < " + TmuxSession::Quote((dir_ / "in.txt").string()) +
                            " | cat > " + TmuxSession::Quote((dir_ / "out.txt").string());
   ASSERT_EQ(std::system(line.c_str()), 0);
