@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "bench/charset_bench.h"
+#include "bench/huge_bench.h"
 #include "bench/names_bench.h"
 #include "bench/pager_bench.h"
 #include "bench/dir_list_bench.h"
@@ -196,7 +197,7 @@ class Bench {
       f.end_of_file = std::min(f.end_of_file, TimeOf([&] { b.EndOfFile(false); }));
     }
     f.line_ends = b.FileLineEnds() == LineEndStyle::kDos ? "DOS" : "Unix";
-    const LineNumber middle = std::max(b.LineCount() / 2, 1);
+    const LineNumber middle = std::max<LineNumber>(b.LineCount() / 2, 1);
     f.goto_middle = Best(kRuns, [&] {
       b.TopOfFile();
       return TimeOf([&] { b.GoToLine(middle); });
@@ -298,14 +299,14 @@ void Print(const Figures& f) {
 // the files TEXT.TXT, UNIX.TXT, LONG.TXT, DATA.BIN and ONELINE.TXT, SEARCH
 // (the search rows), MIXED (a UTF-8 file read in both character sets),
 // PAGER (coloured program output drawn and as bytes), NAMES (the directory
-// of 10,000 names) and ZIP (the archives).
+// of 10,000 names), ZIP (the archives) and HUGE (the files of 8 GiB).
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   std::vector<std::string> names(argv + 1, argv + argc);
   if (names.empty()) {
     names = {"TREE",        "LIST",   "TEXT.TXT", "UNIX.TXT", "LONG.TXT", "DATA.BIN",
              "ONELINE.TXT", "SEARCH", "MIXED",    "PAGER",    "NAMES",    "ZIP",
-             "UNPACK"};
+             "UNPACK",      "HUGE"};
   }
   const auto named = [&names](const char* name) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -323,12 +324,12 @@ int main(int argc, char** argv) {
   std::vector<std::string> files;
   for (const std::string& name : names) {
     if (name != "TREE" && name != "LIST" && name != "NAMES" && name != "SEARCH" && name != "ZIP" &&
-        name != "MIXED" && name != "PAGER" && name != "UNPACK") {
+        name != "MIXED" && name != "PAGER" && name != "UNPACK" && name != "HUGE") {
       files.push_back(name);
     }
   }
   if (files.empty() && !named("LIST") && !named("NAMES") && !named("SEARCH") && !named("ZIP") &&
-      !named("MIXED") && !named("PAGER") && !named("UNPACK")) {
+      !named("MIXED") && !named("PAGER") && !named("UNPACK") && !named("HUGE")) {
     return status;
   }
   const fs::path dir = fs::temp_directory_path() /
@@ -339,7 +340,8 @@ int main(int argc, char** argv) {
       fvx::RunDirListBench(dir / "lists");
       fs::remove_all(dir / "lists");
     }
-    if (!files.empty() || named("NAMES") || named("SEARCH") || named("MIXED") || named("PAGER")) {
+    if (!files.empty() || named("NAMES") || named("SEARCH") || named("MIXED") || named("PAGER") ||
+        named("HUGE")) {
       std::cout << "Making test files in " << dir << " ...\n" << std::flush;
       if (!files.empty() || named("NAMES") || named("SEARCH")) {
         fvx::MakeFiles(dir);
@@ -369,6 +371,7 @@ int main(int argc, char** argv) {
       if (named("MIXED")) fvx::RunCharsetBench(bench.Viewer(), dir);
       if (named("PAGER")) fvx::RunPagerBench(bench.Viewer(), dir);
       if (named("NAMES")) fvx::RunNamesBench(bench.Viewer(), dir);
+      if (named("HUGE")) fvx::RunHugeBench(bench.Viewer(), dir);
     }
     // Sessions of its own, once the Browser bench has let go of its own.
     if (named("ZIP")) fvx::RunZipBench(dir);

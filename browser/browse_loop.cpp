@@ -2,7 +2,8 @@
 //
 // BrowseLoop arms the outer recovery scope: a page-read failure anywhere in a
 // command unwinds to it and ends the run with cmdError, its status standing
-// for the shell. A status that was reported and cleared (10000 to 39999)
+// for the shell. A read that came up short (the file shrank) abandons only
+// the command: the size is read again and the run goes on. A status that was reported and cleared (10000 to 39999)
 // leaves nothing behind and the loop goes on; one that stays ends the run.
 #include <algorithm>
 
@@ -34,7 +35,13 @@ void Browser::Run() {
       }
       const CommandCode command = Processor()->GetCommand();
       SetLastCommand(command);
-      const bool ends = Dispatch(command);
+      bool ends = false;
+      try {
+        ends = Dispatch(command);
+      } catch (const FileShrank&) {
+        // The command is abandoned; the view shows the file as it is now.
+        AfterShortRead();
+      }
       if (Status() != 0) SetLastCommand(cmdError);
       if (ends || LastCommand() == cmdError) break;
     }
@@ -135,7 +142,7 @@ bool Browser::MouseClick() {
       break;
   }
   if (!vertical) {
-    st_->f.col_offset = static_cast<std::int16_t>(std::clamp<std::int32_t>(hit.value, 0, kMaxColumn));
+    st_->f.col_offset = static_cast<std::int16_t>(std::clamp<std::int64_t>(hit.value, 0, kMaxColumn));
     UpdateContents();
     return false;
   }

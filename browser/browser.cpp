@@ -75,13 +75,7 @@ void Browser::OpenFile(const std::string& name) {
     ReportError(static_cast<StatusCode>(error), "Unable to open file");
     return;
   }
-  // Positions are signed 32-bit: a larger file would give a negative LastPos.
-  if (size > std::numeric_limits<FilePos>::max()) {
-    s.file.Close();
-    ReportError(status::kFileTooLarge);
-    return;
-  }
-  s.f.last_pos = static_cast<FilePos>(size - 1);
+  s.f.last_pos = size - 1;
   SyncScan();
   if (size == 0) {
     ReportError(status::kFileEmpty);

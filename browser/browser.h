@@ -190,6 +190,14 @@ class Browser : public Window, private ScanHost {
   void ToggleHex();
   void ToggleHighBit();
 
+  // ---- The file's size. Read the size again and, when it changed,
+  // bring the view in line (file_size.cpp); true when it changed. A file
+  // that shrank tells the new size once ("File changed: it is now N
+  // bytes"); one that grew only moves LastPos, so its new lines are
+  // reachable. Counts are dropped either way, pages past the old or the new
+  // end, markers and block marks past the new end. It reads no page.
+  bool RefreshSize();
+
   // ---- Positioning.
   void GoToLine(LineNumber line);
   void GoToPosition(FilePos pos);
@@ -263,6 +271,12 @@ class Browser : public Window, private ScanHost {
   // page-read failure ends `body` quietly (defined in browser_state.h).
   template <typename Body>
   void Guard(Body&& body);
+  // Run a long walk that Esc may stop (at a page edge): on Esc the view is
+  // put back as it was before (top row, its number, the found row), the
+  // busy note goes, and false is given. Nested walks are stopped by the
+  // outermost (defined in browser_state.h).
+  template <typename Body>
+  bool Stoppable(Body&& body);
 
  protected:
   Browser(Rect text_area, const ColorSet& colors, std::uint32_t options);
@@ -274,6 +288,13 @@ class Browser : public Window, private ScanHost {
   void DiskRead() override;
   void PageRead(std::uint8_t* buffer, std::uint16_t count) override;
   void ReadFailed(DosError error) override;
+  void PageEdge() override;
+  // After a read came up short: read the size again and show the file as
+  // it is now (its end when the view was past it); with the size unchanged,
+  // the short read is a read error as any other.
+  void AfterShortRead();
+  // GoToPosition's walk.
+  void WalkToPosition(FilePos pos);
 
   bool Dispatch(CommandCode command);
   // The search with the text and options the user last gave; G counts

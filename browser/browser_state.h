@@ -49,6 +49,10 @@ struct BrowserState {
   DosFilePageSource source;
   Scanner scan;
   int recovery_depth = 0;   // armed recovery scopes
+  // While a long walk runs (Interruptible), page edges look for an Esc
+  // every kEdgesPerKeyCheck pages.
+  bool interruptible = false;
+  std::uint32_t edges = 0;
 
   std::uint8_t view_width = 0;
   std::uint16_t options = 0;
@@ -85,6 +89,32 @@ class RecoveryScope {
   int& depth_;
 };
 
+// Esc stopped a long walk at a page edge; the walk puts the view back.
+struct Interrupted {};
+
+// Page edges between two looks for an Esc: 256 pages are 1 MiB, so a walk
+// over a few pages (any file of 2 GiB or less that is paged through) never
+// looks, and one over gigabytes looks a few thousand times.
+inline constexpr std::uint32_t kEdgesPerKeyCheck = 256;
+
+// Makes the walks in its lifetime stoppable by Esc (nested ones keep the
+// outer's setting).
+class Interruptible {
+ public:
+  explicit Interruptible(BrowserState& state)
+      : flag_(state.interruptible), was_(state.interruptible) {
+    if (!was_) state.edges = 0;
+    flag_ = true;
+  }
+  ~Interruptible() { flag_ = was_; }
+  Interruptible(const Interruptible&) = delete;
+  Interruptible& operator=(const Interruptible&) = delete;
+
+ private:
+  bool& flag_;
+  bool was_;
+};
+
 // A command gave up with a status that stays (a failed open of another
 // file): it ends the run like a failed page read, but nothing was read.
 struct CommandAbandoned {
@@ -104,6 +134,34 @@ void Browser::Guard(Body&& body) {
     // Reported already; the status stays for the caller.
   } catch (const CommandAbandoned&) {
     // Likewise.
+  } catch (const FileShrank&) {
+    AfterShortRead();
+  }
+}
+
+template <typename Body>
+bool Browser::Stoppable(Body&& body) {
+  BrowserState& s = *st_;
+  if (s.interruptible) {
+    body();
+    return true;
+  }
+  const FilePos top = s.f.top_pos;
+  const LineNumber line = s.f.top_line;
+  const FilePos found = s.f.found_pos;
+  try {
+    Interruptible stop(s);
+    body();
+    return true;
+  } catch (const Interrupted&) {
+    s.f.top_pos = top;
+    s.f.top_line = line;
+    s.f.found_pos = found;
+    ResetScan();
+    UpdateContents();
+    s.f.busy = 0;
+    UpdateStatus();
+    return false;
   }
 }
 

@@ -15,9 +15,9 @@ namespace fvx {
 
 namespace {
 
-// Room for the highest line number, 2147483647.
-constexpr int kAnswerLength = 10;
-constexpr std::int32_t kHighestLine = std::numeric_limits<LineNumber>::max();
+// Room for 18 digits: every line number a file the host can hold reaches.
+constexpr int kAnswerLength = 18;
+constexpr LineNumber kHighestLine = std::numeric_limits<LineNumber>::max();
 
 int DigitValue(char ch, bool hex) {
   if (ch >= '0' && ch <= '9') return ch - '0';
@@ -29,7 +29,7 @@ int DigitValue(char ch, bool hex) {
 
 }  // namespace
 
-std::optional<std::int32_t> ReadInteger(std::string_view text) {
+std::optional<std::int64_t> ReadInteger(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
@@ -40,24 +40,24 @@ std::optional<std::int32_t> ReadInteger(std::string_view text) {
   const bool hex = i < text.size() && text[i] == '$';
   if (hex) ++i;
   if (i == text.size()) return std::nullopt;  // no digit at all
-  std::int64_t value = 0;
-  const std::int64_t base = hex ? 16 : 10;
-  // Decimal reaches 2^31 only as the magnitude of the lowest number; hex
-  // takes any 32 bits.
-  const std::int64_t limit = hex ? 0xFFFFFFFFLL : std::int64_t{1} << 31;
+  // The magnitude, unsigned: decimal reaches 2^63 only as the magnitude of
+  // the lowest number; hex takes any 64 bits.
+  std::uint64_t value = 0;
+  const std::uint64_t base = hex ? 16 : 10;
+  const std::uint64_t limit = hex ? std::numeric_limits<std::uint64_t>::max()
+                                  : std::uint64_t{1} << 63;
   for (; i < text.size(); ++i) {
     const int digit = DigitValue(text[i], hex);
     if (digit < 0) return std::nullopt;
-    value = value * base + digit;
-    if (value > limit) return std::nullopt;
+    const auto d = static_cast<std::uint64_t>(digit);
+    if (value > (limit - d) / base) return std::nullopt;
+    value = value * base + d;
   }
-  if (hex) value = static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
-  if (negative) value = -value;
-  if (value > std::numeric_limits<std::int32_t>::max() ||
-      value < std::numeric_limits<std::int32_t>::min()) {
-    return std::nullopt;
-  }
-  return static_cast<std::int32_t>(value);
+  if (!hex && !negative && value == limit) return std::nullopt;
+  // Two's complement: sixteen hex digits wrap to a negative number, as the
+  // run-time gives them, and negation is taken modulo 2^64 likewise.
+  if (negative) value = ~value + 1;
+  return static_cast<std::int64_t>(value);
 }
 
 void Browser::AskLineNumber() {
@@ -70,7 +70,7 @@ void Browser::AskLineNumber() {
     }
     std::string_view typed = answer;
     while (!typed.empty() && typed.back() == ' ') typed.remove_suffix(1);
-    const std::optional<std::int32_t> number = ReadInteger(typed);
+    const std::optional<std::int64_t> number = ReadInteger(typed);
     if (number && *number >= 1 && *number <= kHighestLine) {
       if (*number != st_->f.top_line) GoToLine(*number);
       return;

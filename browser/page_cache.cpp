@@ -129,6 +129,12 @@ void PageCache::MarkEmpty(int index) {
   LinkInOrder(index);
 }
 
+void PageCache::DropFrom(PageNumber first) {
+  for (int i = 0; i < pages_; ++i) {
+    if (table_[i].page != kNoPage && table_[i].page >= first) MarkEmpty(i);
+  }
+}
+
 void PageCache::SetStamp(int index, std::uint16_t stamp) {
   table_[index].stamp = stamp;
   Unlink(index);

@@ -8,9 +8,9 @@
 // order. The use clock is 16 bits wide: the use that would bring it to 0xFFFF
 // restarts it at 0 and sets every stamp to 0 (the cached pages stay).
 //
-// Page numbers are 32 bits wide. A file holds at most 2^31 - 1 bytes, so
-// its page numbers stay below 2^19, no two pages of one file share a number,
-// and kNoPage can never be a real page.
+// Page numbers are 64 bits wide: a file holds at most 2^63 - 1 bytes, so
+// no two pages of one file share a number, and kNoPage can never be a real
+// page.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +23,8 @@ namespace fvx {
 
 inline constexpr std::int32_t kPageSize = 4096;
 
-using PageNumber = std::uint32_t;
-inline constexpr PageNumber kNoPage = 0xFFFFFFFF;
+using PageNumber = std::uint64_t;
+inline constexpr PageNumber kNoPage = ~PageNumber{0};
 
 struct PageEntry {
   PageNumber page = kNoPage;
@@ -103,6 +103,9 @@ class PageCache {
   void Use(int index);
   // The entry's read failed: it holds nothing.
   void MarkEmpty(int index);
+  // Every entry holding `first` or a later page holds nothing (the file
+  // changed from there on).
+  void DropFrom(PageNumber first);
   std::uint8_t* Buffer(int index) { return table_[index].buffer; }
 
   std::uint16_t Clock() const { return clock_; }
@@ -121,7 +124,9 @@ class PageCache {
     int chain = -1;  // next entry in the same hash bucket
   };
   std::size_t BufferBytes() const { return static_cast<std::size_t>(pages_) * kPageSize; }
-  std::size_t Bucket(PageNumber page) const { return (page * 2654435761u) & bucket_mask_; }
+  std::size_t Bucket(PageNumber page) const {
+    return static_cast<std::size_t>((page * 2654435761u) & bucket_mask_);
+  }
   void Unhash(int index);
   void Hash(int index);
   void Unlink(int index);

@@ -32,27 +32,32 @@ void Browser::CountLines() {
       f.line_count = RowNumber(f.last_pos);
       return;
     }
-    NoteDiskRead(true);
-    SyncScan();
-    f.line_count = st_->scan.CountLines();
+    Stoppable([&] {
+      NoteDiskRead(true);
+      SyncScan();
+      // Assigned only once the walk is whole: an Esc keeps no part count.
+      f.line_count = st_->scan.CountLines();
+    });
   });
 }
 
 void Browser::GoToLine(LineNumber line) {
-  Guard([&] {
+  Guard([&] { Stoppable([&] {
     BrowserFileState& f = st_->f;
     Scanner& scan = st_->scan;
-    int n = std::max<int>(line, 1);
+    LineNumber n = std::max<LineNumber>(line, 1);
     if (f.line_count != 0 && n > f.line_count) n = f.line_count;
     if (OptionIsOn(bopt::kHex)) {
-      const std::int64_t pos = std::min<std::int64_t>(std::int64_t{n - 1} * RowSize(), f.last_pos);
-      const FilePos start = RowStart(static_cast<FilePos>(pos));
+      // Rows past the last are the last (and the product cannot overflow).
+      n = std::min(n, RowNumber(f.last_pos));
+      const FilePos pos = std::min<FilePos>((n - 1) * RowSize(), f.last_pos);
+      const FilePos start = RowStart(pos);
       SetTop(start, RowNumber(start));
       return;
     }
     NoteDiskRead(true);
-    const int t = f.top_line;
-    const int count = f.line_count;
+    const LineNumber t = f.top_line;
+    const LineNumber count = f.line_count;
     if (n < t && t - n > n && t / 2 > n) {
       f.top_pos = 0;
       f.top_line = 1;
@@ -70,7 +75,7 @@ void Browser::GoToLine(LineNumber line) {
       --scan.line_counter;
     }
     SetTop(scan.Pos(), scan.line_counter);
-  });
+  }); });
 }
 
 // The walk from the top numbers its last position LineCount: LastPos + 1,
@@ -91,39 +96,50 @@ void Browser::TopAtCountedEnd() {
 
 void Browser::GoToPosition(FilePos pos) {
   BrowserState& s = *st_;
+  const bool outermost = s.recovery_depth == 0;
+  bool shrank = false;
   {
     RecoveryScope scope(s);
     try {
-      ResetScan();
-      pos = std::clamp(pos, 0, std::max(s.f.last_pos, 0));
-      if (OptionIsOn(bopt::kHex)) {
-        s.f.top_pos = RowStart(pos);
-        s.f.top_line = RowNumber(s.f.top_pos);
-      } else {
-        NoteDiskRead(true);
-        Scanner& scan = s.scan;
-        scan.line_counter = s.f.top_line;
-        if (pos - 2 > scan.Pos()) {
-          scan.line_counter = static_cast<LineNumber>(scan.line_counter + scan.SkipTo(pos - 2));
-        }
-        while (scan.Pos() < pos) {
-          scan.NextLine();
-          ++scan.line_counter;
-        }
-        while (scan.Pos() > pos) {
-          scan.PrevLine();
-          --scan.line_counter;
-        }
-        s.f.top_pos = scan.Pos();
-        s.f.top_line = scan.line_counter;
-      }
-      ResetScan();
+      Stoppable([&] { WalkToPosition(pos); });
     } catch (const PageReadFailure&) {
       // The walk is lost; TopPos and TopLine are as they were.
+    } catch (const FileShrank&) {
+      if (!outermost) throw;  // the scope outside reads the size again
+      shrank = true;
     }
   }
   s.f.busy = 0;
   UpdateStatus();
+  if (shrank) Guard([&] { AfterShortRead(); });
+}
+
+void Browser::WalkToPosition(FilePos pos) {
+  BrowserState& s = *st_;
+  ResetScan();
+  pos = std::clamp<FilePos>(pos, 0, std::max<FilePos>(s.f.last_pos, 0));
+  if (OptionIsOn(bopt::kHex)) {
+    s.f.top_pos = RowStart(pos);
+    s.f.top_line = RowNumber(s.f.top_pos);
+  } else {
+    NoteDiskRead(true);
+    Scanner& scan = s.scan;
+    scan.line_counter = s.f.top_line;
+    if (pos - 2 > scan.Pos()) {
+      scan.line_counter = static_cast<LineNumber>(scan.line_counter + scan.SkipTo(pos - 2));
+    }
+    while (scan.Pos() < pos) {
+      scan.NextLine();
+      ++scan.line_counter;
+    }
+    while (scan.Pos() > pos) {
+      scan.PrevLine();
+      --scan.line_counter;
+    }
+    s.f.top_pos = scan.Pos();
+    s.f.top_line = scan.line_counter;
+  }
+  ResetScan();
 }
 
 }  // namespace fvx

@@ -105,7 +105,7 @@ std::string RenderHexRow(Scanner& scan, int col_offset, int view_width) {
   const auto length = static_cast<std::size_t>(layout.HexRowWidth());
   std::string row(length, ' ');
   const int digits = layout.HexOffsetDigits();
-  auto offset = static_cast<std::uint32_t>(scan.Pos());
+  auto offset = static_cast<std::uint64_t>(scan.Pos());
   for (int i = digits - 1; i >= 0; --i) {
     row[static_cast<std::size_t>(i)] = kHexDigits[offset & 0xF];
     offset >>= 4;

@@ -11,7 +11,7 @@ namespace fvx {
 int Scanner::Layout::HexOffsetDigits() const {
   if (row_size == 8) return 5;
   int digits = 6;
-  while (digits < 8 && (std::uint32_t(last_pos) >> (4 * digits)) != 0) ++digits;
+  while (digits < 16 && (std::uint64_t(last_pos) >> (4 * digits)) != 0) ++digits;
   return digits;
 }
 
@@ -53,6 +53,7 @@ std::uint8_t Scanner::RawByte() {
 }
 
 void Scanner::LoadPage() {
+  host_.PageEdge();
   const auto page = static_cast<PageNumber>(pos_ / kPageSize);
   int entry = cache_.Find(page);
   if (entry < 0) {
@@ -64,19 +65,19 @@ void Scanner::LoadPage() {
 
 void Scanner::ReadPage(int entry, PageNumber page) {
   host_.DiskRead();
-  const std::int64_t start = std::int64_t{page} * kPageSize;
+  const std::int64_t start = static_cast<std::int64_t>(page) * kPageSize;
   const auto want = static_cast<std::uint32_t>(
       std::min<std::int64_t>(kPageSize, std::int64_t{layout_.last_pos} + 1 - start));
   std::uint32_t got = 0;
   std::uint8_t* buffer = cache_.Buffer(entry);
-  DosError error = source_.ReadAt(start, buffer, want, got);
+  const DosError error = source_.ReadAt(start, buffer, want, got);
   // Fewer bytes than the file's length promised: the file shrank, and the
   // buffer's tail would be some other page's bytes.
-  if (error == 0 && got < want) error = 30;
-  if (error != 0) {
+  if (error != 0 || got < want) {
     cache_.MarkEmpty(entry);
     buffer_ = nullptr;
     length_ = 0;
+    if (error == 0) throw FileShrank{};
     host_.ReadFailed(error);
     throw PageReadFailure{error};
   }
@@ -88,7 +89,7 @@ void Scanner::ReadPage(int entry, PageNumber page) {
 void Scanner::UsePage(int entry, PageNumber page) {
   cache_.Use(entry);
   buffer_ = cache_.Entry(entry).buffer;
-  base_ = std::int64_t{page} * kPageSize;
+  base_ = static_cast<std::int64_t>(page) * kPageSize;
   length_ = cache_.Entry(entry).byte_count;
 }
 
@@ -170,7 +171,7 @@ bool Scanner::FollowsEnding(FilePos pos) {
 }
 
 FilePos Scanner::StartNear(FilePos pos) {
-  const FilePos floor = std::max(pos - kLookBack, 0);
+  const FilePos floor = std::max<FilePos>(pos - kLookBack, 0);
   pos_ = pos;
   // A byte that follows its line's ending byte is on the line that ends.
   if (pos > 0 && ends_.Follows(Fetch())) {
@@ -199,7 +200,7 @@ void Scanner::PrevLine() {
     PrevTextLine();
     return;
   }
-  pos_ = std::max(pos_ - layout_.row_size, 0);
+  pos_ = std::max<FilePos>(pos_ - layout_.row_size, 0);
   Fetch();
 }
 
@@ -347,6 +348,7 @@ std::uint64_t Scanner::SkipTo(FilePos to) {
   const std::vector<int> run = cache_.Oldest(RunPages());
   while (pos_ < to) {
     if (!InPage()) {
+      host_.PageEdge();
       const auto page = static_cast<PageNumber>(pos_ / kPageSize);
       int entry = cache_.Find(page);
       if (entry < 0) entry = ReadRun(run, page, last_page);
@@ -399,7 +401,7 @@ int Scanner::ReadRun(const std::vector<int>& entries, PageNumber first, PageNumb
          cache_.Find(static_cast<PageNumber>(first + pages)) < 0) {
     ++pages;
   }
-  const std::int64_t start = std::int64_t{first} * kPageSize;
+  const std::int64_t start = static_cast<std::int64_t>(first) * kPageSize;
   run_buffers_.clear();
   std::uint32_t want = 0;
   for (std::size_t i = 0; i < pages; ++i) {
@@ -410,14 +412,14 @@ int Scanner::ReadRun(const std::vector<int>& entries, PageNumber first, PageNumb
     want += bytes;
   }
   std::uint32_t got = 0;
-  DosError error = source_.ReadPages(start, run_buffers_, got);
+  const DosError error = source_.ReadPages(start, run_buffers_, got);
   // As with one page: fewer bytes than the file's length promised means it
   // shrank, and the buffers past the short read hold other pages' bytes.
-  if (error == 0 && got < want) error = 30;
-  if (error != 0) {
+  if (error != 0 || got < want) {
     for (std::size_t i = 0; i < pages; ++i) cache_.MarkEmpty(entries[i]);
     buffer_ = nullptr;
     length_ = 0;
+    if (error == 0) throw FileShrank{};
     host_.ReadFailed(error);
     throw PageReadFailure{error};
   }

@@ -6,10 +6,15 @@
 // page costs a memchr-class scan, never a call per byte. One position past
 // the last byte reads as 0 without touching the file (the past-end byte).
 //
-// A page that cannot be read (a DOS error, or fewer bytes than the file's
-// length promised, as when the file shrank under the viewer) is marked empty,
-// reported through the host and thrown as PageReadFailure; the browser's
-// recovery scopes catch it. The scan never reads outside a page buffer.
+// A page that cannot be read (a DOS error) is marked empty, reported through
+// the host and thrown as PageReadFailure; the browser's recovery scopes
+// catch it. A read that gives fewer bytes than the file's length promised
+// (the file shrank under the viewer) is no error of its own: the pages are
+// marked empty and FileShrank is thrown, for the Browser to read the size
+// again. The scan never reads outside a page buffer.
+//
+// Every page the scan moves to is a page edge, told to the host (which may
+// stop a long walk there by throwing): a check that costs nothing per byte.
 //
 // Counting in bulk (CountLines, SkipTo) reads the pages the cache lacks in
 // runs of consecutive pages, one read per run into the few entries that
@@ -44,6 +49,9 @@ struct PageReadFailure {
   DosError error = 0;
 };
 
+// A read came up short: the file is shorter than the scan's layout says.
+struct FileShrank {};
+
 // What the scanner tells its owner.
 class ScanHost {
  public:
@@ -54,6 +62,9 @@ class ScanHost {
   virtual void PageRead(std::uint8_t* buffer, std::uint16_t count) = 0;
   // A page read failed with this DOS error (report "Error reading file").
   virtual void ReadFailed(DosError error) = 0;
+  // The scan moves to another page (from a cached one or a read). A host
+  // may throw here to stop the walk in progress.
+  virtual void PageEdge() {}
 };
 
 class Scanner {
@@ -74,8 +85,8 @@ class Scanner {
     LineEndStyle line_ends = LineEndStyle::kDos;
 
     // Hex digits of a row's offset: 5 in narrow rows; in wide rows 6, or as
-    // many as the last offset needs (up to 8) in files of more than 16 MiB,
-    // so that no two rows show the same offset.
+    // many as the last offset needs in files of more than 16 MiB (8 up to
+    // 4 GiB, more only past it), so that no two rows show the same offset.
     int HexOffsetDigits() const;
     // The width of a hex row's text: 40 (narrow) or 75, and one more for
     // each offset digit past 6.

@@ -122,7 +122,9 @@ void Browser::TopOfFile() {
 }
 
 void Browser::EndOfFile(bool after_end) {
-  Guard([&] {
+  // The file may have grown since it was opened: its new end is reachable.
+  RefreshSize();
+  Guard([&] { Stoppable([&] {
     BrowserFileState& f = st_->f;
     Scanner& scan = st_->scan;
     if (f.top_pos >= f.last_pos) return;
@@ -137,7 +139,7 @@ void Browser::EndOfFile(bool after_end) {
     scan.PrevLine();
     scan.NextLine();
     f.top_pos = scan.Pos();
-  });
+  }); });
 }
 
 void Browser::ScrollLeft(int n) {

@@ -118,6 +118,7 @@ void Browser::SearchWithAnswers(bool prompted) {
     if (s.search_text.empty()) return;
     SearchOptions options = ReadOptions(s.search_options);
     if (!prompted) options.whole_file = false;
+    Stoppable([&] {
 
     NoteDiskRead(true);
     f.found_pos = -1;
@@ -205,6 +206,7 @@ void Browser::SearchWithAnswers(bool prompted) {
     UpdateContents();
     f.busy = 0;
     UpdateStatus();
+    });
   });
 }
 

@@ -133,8 +133,7 @@ std::string DirPrefix(const std::string& dir);
 struct SearchRec {
   std::uint8_t attr = 0;
   std::uint32_t time_date = 0;   // packed time in the low 16 bits, date high
-  std::int32_t size = 0;         // clamped to 2147483647
-  std::int64_t full_size = 0;    // the size as the host gives it, not clamped
+  std::int64_t size = 0;         // in bytes, as the host gives it
   std::string name;              // the 8.3 name
   HostIdentity identity;         // the host entry it is (after a link)
   // The search in progress; it holds the directory open until the last

@@ -92,8 +92,7 @@ SearchRec MakeRec(const EntryStatus& status, std::string name) {
   SearchRec rec;
   rec.attr = status.attr;
   rec.time_date = PackDosTime(status.modified);
-  rec.full_size = status.size;
-  rec.size = static_cast<std::int32_t>(std::min<std::int64_t>(status.size, std::numeric_limits<std::int32_t>::max()));
+  rec.size = status.size;
   rec.name = std::move(name);
   rec.identity = status.identity;
   return rec;

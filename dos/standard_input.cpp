@@ -18,7 +18,6 @@ namespace fvx {
 
 namespace {
 
-constexpr std::int64_t kLargestFile = 2147483647;
 // At most this much per call, so the caller sees its keys between calls.
 constexpr std::size_t kChunk = 256 * 1024;
 constexpr int kCallBudget = 16;  // chunks per call while input keeps coming
@@ -28,15 +27,18 @@ std::string TemporaryRoot() {
   return dir != nullptr && dir[0] == '/' ? dir : "/tmp";
 }
 
-bool WriteAll(int fd, const char* bytes, std::size_t count) {
-  while (count > 0) {
-    const ssize_t written = write(fd, bytes, count);
+// Write `count` bytes; gives how many went out before a failure (errno
+// then says why; a write that takes nothing for lack of room is ENOSPC).
+std::size_t WriteAll(int fd, const char* bytes, std::size_t count) {
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t written = write(fd, bytes + done, count - done);
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes += written;
-    count -= static_cast<std::size_t>(written);
+    if (written == 0) errno = ENOSPC;
+    if (written <= 0) break;
+    done += static_cast<std::size_t>(written);
   }
-  return true;
+  return done;
 }
 
 }  // namespace
@@ -110,17 +112,21 @@ bool StandardInputCopy::CopySome(std::chrono::milliseconds wait) {
     const int ready = poll(&input, 1, chunk == 0 ? static_cast<int>(wait.count()) : 0);
     if (ready == 0 || (ready < 0 && errno == EINTR)) return true;  // nothing now
     if (ready < 0) return finish();
-    const auto room = static_cast<std::size_t>(
-        std::min<std::int64_t>(static_cast<std::int64_t>(kChunk), kLargestFile - copied_));
-    const ssize_t got = read(STDIN_FILENO, buffer.data(), room);
+    const ssize_t got = read(STDIN_FILENO, buffer.data(), kChunk);
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) return true;
     if (got <= 0) return finish();  // the end of the input, or an error reading it
-    if (!WriteAll(fd_, buffer.data(), static_cast<std::size_t>(got))) {
-      error_ = DosErrorFromErrno(errno, DosOperation::kWrite);
+    const std::size_t written = WriteAll(fd_, buffer.data(), static_cast<std::size_t>(got));
+    copied_ += static_cast<std::int64_t>(written);
+    if (written < static_cast<std::size_t>(got)) {
+      // What was written stays and is viewed: a full disk is an end, not
+      // a failure.
+      if (errno == ENOSPC || errno == EDQUOT) {
+        disk_full_ = true;
+      } else {
+        error_ = DosErrorFromErrno(errno, DosOperation::kWrite);
+      }
       return finish();
     }
-    copied_ += got;
-    if (copied_ >= kLargestFile) return finish();
   }
   return true;  // still coming: the caller looks at its keys and calls again
 }

@@ -8,8 +8,9 @@
 // "STDIN" (no drive, no directory, any case) opens and exists as that
 // file; the file and its directory are removed when the copy goes.
 //
-// The copy stops at 2147483647 bytes, the largest file the viewer can
-// show, so an endless input cannot fill the disk.
+// The copy has no limit of its own: it goes on until the input ends, the
+// caller stops it, or the temporary file's filesystem is full, and then
+// holds exactly the bytes written (DiskFull says which end it was).
 #pragma once
 
 #include <chrono>
@@ -49,9 +50,12 @@ class StandardInputCopy {
   DosError Error() const { return error_; }
   // Copy what standard input has, waiting up to `wait` for the first
   // bytes; false once the copy is over (end of input, a read or write
-  // error, the size limit).
+  // error, a full disk).
   bool CopySome(std::chrono::milliseconds wait);
   std::int64_t Copied() const { return copied_; }
+  // The copy ended because the filesystem had no room left; Copied() bytes
+  // are in the file, and Error() is 0 (the copy is good, only shorter).
+  bool DiskFull() const { return disk_full_; }
   const std::string& HostFile() const { return file_; }
 
  private:
@@ -60,6 +64,7 @@ class StandardInputCopy {
   int fd_ = -1;
   std::int64_t copied_ = 0;
   bool over_ = false;
+  bool disk_full_ = false;
   DosError error_ = 0;
 };
 

@@ -3,17 +3,19 @@
 //
 //   offset 0   attribute (0xF0 marks a drive entry)
 //   offset 1   packed time (low 16 bits) and date (high 16 bits), little-endian
-//   offset 5   size, signed 32 bits, little-endian
-//   offset 9   name: length byte, then up to 12 characters
+//   offset 5   size, signed 40 bits: the low 32 bits little-endian at 5,
+//              the high 8 bits at 9 (where DOS kept the name's length)
+//   offset 10  name: up to 12 characters, padded with NULs (8.3 names
+//              hold no NUL, so the first one ends the name)
 //
 // The record is kept as bytes rather than as a struct of fields so that the
 // table in the block is exactly the records side by side, moved and swapped
 // whole by the sort, with no padding between them.
 //
-// Sizes of 2 GiB or more do not fit the signed field. They are stored as
-// the negated number of KiB (rounded up), a value no real size takes, so a
-// listing still shows and sorts them by their size; above 2 TiB the field
-// holds 2 TiB.
+// Sizes of 512 GiB (2^39 bytes) or more do not fit the signed field. They
+// are stored as the negated number of KiB (rounded up), a value no real size
+// takes, so a listing still shows and sorts them by their size; above
+// 512 TiB the field holds 512 TiB.
 #pragma once
 
 #include <array>
@@ -45,14 +47,12 @@ class DirEntry {
   void SetTimeDate(std::uint32_t time_date) { Store32(1, time_date); }
   std::uint16_t PackedTime() const { return static_cast<std::uint16_t>(TimeDate() & 0xFFFF); }
   std::uint16_t PackedDate() const { return static_cast<std::uint16_t>(TimeDate() >> 16); }
-  // The size field as stored.
-  std::int32_t SizeField() const { return static_cast<std::int32_t>(Load32(5)); }
-  // The size in bytes (to the KiB from 2 GiB on).
+  // The size field as stored, sign-extended.
+  std::int64_t SizeField() const;
+  // The size in bytes (to the KiB from 512 GiB on).
   std::int64_t Size() const;
   void SetSize(std::int64_t bytes);
-  std::string_view Name() const {
-    return {reinterpret_cast<const char*>(bytes_.data() + 10), bytes_[9]};
-  }
+  std::string_view Name() const;
   // Cut to 12 characters.
   void SetName(std::string_view name);
 

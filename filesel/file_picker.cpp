@@ -127,8 +127,7 @@ std::string FilePicker::RunFilePicker(const std::string& mask) {
       }
       case pkSelect:
         result = ChosenPath();
-        s.CurrentFileSize = static_cast<std::int32_t>(std::min<std::int64_t>(
-            ChosenEntry().Size(), std::numeric_limits<std::int32_t>::max()));
+        s.CurrentFileSize = ChosenEntry().Size();
         done = true;
         break;
       case fpBrowseMarked:

@@ -37,7 +37,7 @@ struct SelectionState {
   char CurrentDrive = 'C';          // shown on the status line
   std::string FileMask = "*.*";     // the file picker's mask
   std::uint16_t FilesToBrowse = 0;  // marked files still to be viewed
-  std::int32_t CurrentFileSize = 0; // shown after "Size:"; the file picker sets it
+  FilePos CurrentFileSize = 0;      // shown after "Size:"; the file picker sets it
   std::string WorkName;             // scratch for chooser results and prompts
   bool MouseEnabled = false;        // a mouse is installed
   bool MemberShown = false;         // a ZIP member is being viewed

@@ -41,6 +41,8 @@ const std::vector<HelpTopic>& HelpTopics() {
            "  N, n, Ctrl-L              find the next one, same text and options",
            "  H, h                      search for bytes given in hexadecimal at",
            "                            \"Hex bytes: \", pairs apart: 0D 0A",
+           "  Esc                       while \"Working...please wait...\"",
+           "                            shows: stop, the view as it was",
            "",
            "Markers and blocks (they work on the top line of the window)",
            "  Ctrl-K 0 .. Ctrl-K 3      set marker 0 to 3 on the top line; the",

@@ -140,9 +140,7 @@ int RunProgram(const std::vector<std::string>& args, const StartOptions& options
 
 std::string OpenFailureLine(const std::string& name, StatusCode status) {
   std::string reason;
-  if (status == status::kFileTooLarge) {
-    reason = "larger than the 2 GiB the viewer can show";
-  } else if (status > 0 && status < 256) {
+  if (status > 0 && status < 256) {
     reason = DosErrorText(static_cast<DosError>(status));
   } else {
     reason = "status " + std::to_string(status);

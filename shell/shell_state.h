@@ -45,6 +45,7 @@ struct ShellState : SelectionState {
 
   // ---- The shell's own globals.
   std::string SizedFile;            // the Browser file CurrentFileSize was last set for
+  FilePos SizedLastPos = -1;        // and its LastPos then (the file may change size)
   bool HexSearchMode = false;       // a hexadecimal-byte search is asking
   std::int16_t AutoScrollDelay = 200;  // ms per line; the absolute value is used
   bool AutoScrollStop = false;      // set by Esc during auto-scroll

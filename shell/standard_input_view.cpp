@@ -6,7 +6,9 @@
 #include "shell/standard_input_view.h"
 
 #include <chrono>
+#include <string>
 
+#include "dos/dos.h"
 #include "shell/messages.h"
 #include "shell/shell.h"
 #include "toolkit/exit.h"
@@ -39,6 +41,11 @@ void ReadStandardInput(Shell& shell) {
     }
   }
   CloseMessageWindow(state);
+  if (copy.DiskFull()) {
+    StatusCode code = doserr::kDiskFull;
+    ShowMessage(state, 0, code,
+                "Disk full: showing the first " + std::to_string(copy.Copied()) + " bytes");
+  }
   SetPath(state.CurrentFile, kStandardInputName);
 }
 

@@ -19,6 +19,17 @@ constexpr std::size_t kLineWidth = 80;
 constexpr std::size_t kMaskField = 12;
 constexpr ScreenCol kLineNumberColumn = 8;
 constexpr std::size_t kLineNumberDigits = 8;  // what fits before "Col:"
+constexpr ScreenCol kSizeColumn = 34;
+constexpr std::size_t kSizeDigits = 10;       // what fits before "Date:"
+
+// Put `number` at `col`; when it is longer than its field of `digits`, the
+// rest of the line moves right so that it shows whole.
+void PlaceWidening(std::string& line, ScreenCol col, std::size_t digits,
+                   const std::string& number) {
+  const auto from = static_cast<std::size_t>(col - 1);
+  if (number.size() > digits) line.insert(from + digits, number.size() - digits, ' ');
+  line.replace(from, number.size(), number);
+}
 
 }  // namespace
 
@@ -34,16 +45,12 @@ std::string TopStatusLine(const TopLineValues& values) {
   std::string line = kTopLineTemplate;
   PlaceAt(line, 21, std::to_string(static_cast<int>(values.col_offset) + 1));
   line[77] = values.drive;
-  PlaceAt(line, 34, std::to_string(values.size));
   PlaceAt(line, 52, values.date_time);
   // A number longer than its field moves the rest of the line right, so
-  // that it shows whole; the line is then cut at column 80.
-  const std::string number = std::to_string(values.top_line);
-  const auto from = static_cast<std::size_t>(kLineNumberColumn - 1);
-  if (number.size() > kLineNumberDigits) {
-    line.insert(from + kLineNumberDigits, number.size() - kLineNumberDigits, ' ');
-  }
-  line.replace(from, number.size(), number);
+  // that it shows whole; the line is then cut at column 80. The size first:
+  // the line number's move carries it along.
+  PlaceWidening(line, kSizeColumn, kSizeDigits, std::to_string(values.size));
+  PlaceWidening(line, kLineNumberColumn, kLineNumberDigits, std::to_string(values.top_line));
   line.resize(kLineWidth);
   return line;
 }
@@ -73,9 +80,12 @@ void DrawTopStatusLine(ShellState& state, Browser& browser) {
   top.col_offset = browser.ColOffset();
   top.drive = state.CurrentDrive;
   // The Browser opens another file by itself on F2; the size shown follows
-  // the file it has open rather than staying that of the file before.
-  if (!browser.FileName().empty() && browser.FileName() != state.SizedFile) {
+  // the file it has open rather than staying that of the file before, and
+  // follows that file when it shrinks or grows while viewed.
+  if (!browser.FileName().empty() &&
+      (browser.FileName() != state.SizedFile || browser.LastPos() != state.SizedLastPos)) {
     state.SizedFile = browser.FileName();
+    state.SizedLastPos = browser.LastPos();
     state.CurrentFileSize = browser.LastPos() + 1;
   }
   top.size = state.CurrentFileSize;

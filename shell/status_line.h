@@ -39,7 +39,7 @@ struct TopLineValues {
   LineNumber top_line = 1;
   std::int16_t col_offset = 0;
   char drive = 'C';
-  std::int32_t size = 0;
+  FilePos size = 0;
   std::string date_time;  // "mm-dd-yy  hh:mmt"
 };
 std::string TopStatusLine(const TopLineValues& values);

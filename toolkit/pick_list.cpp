@@ -16,6 +16,7 @@
 #include "toolkit/pick_list.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "toolkit/color_roles.h"
 #include "dos/dos.h"
@@ -368,7 +369,7 @@ bool PickList::MouseSelect() {
     } else if (hit.part == MouseHit::BarPart::kArrowForward) {
       MoveTo(current_ + 1);
     } else {
-      MoveTo(hit.value);
+      MoveTo(static_cast<int>(std::clamp<std::int64_t>(hit.value, 0, std::numeric_limits<int>::max())));
     }
     return true;
   }

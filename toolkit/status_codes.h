@@ -18,7 +18,6 @@ namespace fvx {
 namespace status {
 inline constexpr StatusCode kNoMemory = 8;                 // insufficient memory
 inline constexpr StatusCode kFileEmpty = 1000;             // OpenFile
-inline constexpr StatusCode kFileTooLarge = 1001;          // OpenFile: 2 GiB or more
 inline constexpr StatusCode kListTooSmall = 8501;          // a directory list below 10 entries
 inline constexpr StatusCode kFileNotFound = 10002;         // OpenOtherFile
 inline constexpr StatusCode kInvalidDrive = 20015;         // RefreshTree: the drive is not valid
@@ -28,6 +27,7 @@ inline constexpr StatusCode kCannotWriteToScreen = 17101;  // WriteBlock to CON
 inline constexpr StatusCode kTooManyFiles = 22200;         // a directory list is full
 inline constexpr StatusCode kSearchNotFound = 27100;       // Search
 inline constexpr StatusCode kInvalidNumber = 27102;        // AskLineNumber
+inline constexpr StatusCode kFileChanged = 27104;          // the viewed file's size changed
 inline constexpr StatusCode kNoItems = 28200;              // a pick list run empty
 
 // A DOS error of a file operation, reported and cleared (WriteBlock).
@@ -49,7 +49,6 @@ struct StatusInfo {
 inline constexpr std::array<StatusInfo, 13> kStatusTable = {{
     {status::kNoMemory, "NoMemory", "Insufficient memory"},
     {status::kFileEmpty, "FileEmpty", "File is empty"},
-    {status::kFileTooLarge, "FileTooLarge", "File too large to browse"},
     {status::kListTooSmall, "ListTooSmall", ""},
     {status::kFileNotFound, "FileNotFound", "File not found"},
     {status::kInvalidDrive, "InvalidDrive", "Invalid drive"},
@@ -59,6 +58,7 @@ inline constexpr std::array<StatusInfo, 13> kStatusTable = {{
     {status::kTooManyFiles, "TooManyFiles", "Too many files"},
     {status::kSearchNotFound, "SearchNotFound", "Search string not found"},
     {status::kInvalidNumber, "InvalidNumber", "Invalid number"},
+    {status::kFileChanged, "FileChanged", ""},  // the message tells the new size
     {status::kNoItems, "NoItems", "No items to pick"},
 }};
 

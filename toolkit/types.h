@@ -1,7 +1,8 @@
 // Basic types shared by every layer of the viewer.
 //
-// The viewer counts the way the PC did: screen rows and columns from 1, file
-// positions as signed 32-bit byte offsets, line numbers from 1. The
+// The viewer counts the way the PC did: screen rows and columns from 1, line
+// numbers from 1; file positions are signed 64-bit byte offsets, so a file
+// of any size the host can read is viewed whole. The
 // aliases below keep those apart in signatures; they are plain integers, so
 // arithmetic stays as the algorithms write it.
 #pragma once
@@ -15,10 +16,10 @@
 
 namespace fvx {
 
-using FilePos = std::int32_t;        // byte offset in a file; -1 = none
-// A text line or hex row, from 1. A file of at most 2^31 - 1 bytes has
-// fewer lines than that, so the numbers never wrap.
-using LineNumber = std::int32_t;
+using FilePos = std::int64_t;        // byte offset in a file; -1 = none
+// A text line or hex row, from 1. A file has fewer lines than bytes, so
+// the numbers never wrap.
+using LineNumber = std::int64_t;
 using ScreenRow = int;               // 1-based screen row
 using ScreenCol = int;               // 1-based screen column
 using KeyCode = std::uint16_t;       // PC BIOS key word: scan << 8 | char

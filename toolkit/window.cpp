@@ -164,7 +164,13 @@ std::string Window::HeaderShown(int header) const {
 
 // ---- Scroll bars.
 
-void Window::AddFrameScrollBar(BarSide side, std::int32_t low, std::int32_t high,
+namespace {
+// Values are 64-bit (file positions); a value times the track length needs
+// more, so the mapping computes in 128 bits.
+__extension__ using BarWide = __int128;
+}  // namespace
+
+void Window::AddFrameScrollBar(BarSide side, std::int64_t low, std::int64_t high,
                                std::uint8_t slider_char, std::uint8_t track_char) {
   ScrollBar& bar = Bar(side);
   bar.present = true;
@@ -182,7 +188,7 @@ void Window::SetScrollBarSpan(BarSide side, int start_offset, int end_offset) {
   if (shown_) DrawFrame();
 }
 
-void Window::SetScrollBarRange(BarSide side, std::int32_t low, std::int32_t high) {
+void Window::SetScrollBarRange(BarSide side, std::int64_t low, std::int64_t high) {
   ScrollBar& bar = Bar(side);
   bar.low = low;
   bar.high = high;
@@ -192,7 +198,7 @@ void Window::SetScrollBarRange(BarSide side, std::int32_t low, std::int32_t high
   }
 }
 
-void Window::SetSlider(BarSide side, std::int32_t value) {
+void Window::SetSlider(BarSide side, std::int64_t value) {
   ScrollBar& bar = Bar(side);
   bar.value = value;
   if (shown_ && bar.present) {
@@ -223,21 +229,21 @@ int Window::SliderCell(BarSide side) const {
   BarCells c = CellsOf(side);
   int track = c.last - c.first - 1;
   if (track <= 0) return 0;
-  std::int64_t span = std::int64_t{bar.high} - bar.low;
-  if (span <= 0 || track == 1) return c.first + 1;
-  std::int64_t v = std::clamp<std::int64_t>(bar.value, bar.low, bar.high) - bar.low;
-  std::int64_t index = (v * (track - 1) + span / 2) / span;
+  if (bar.high <= bar.low || track == 1) return c.first + 1;
+  const BarWide span = BarWide(bar.high) - bar.low;
+  const BarWide v = BarWide(std::clamp(bar.value, bar.low, bar.high)) - bar.low;
+  const BarWide index = (v * (track - 1) + span / 2) / span;
   return c.first + 1 + static_cast<int>(index);
 }
 
-std::int32_t Window::ValueAtCell(BarSide side, int cell) const {
+std::int64_t Window::ValueAtCell(BarSide side, int cell) const {
   const ScrollBar& bar = Bar(side);
   BarCells c = CellsOf(side);
   int track = c.last - c.first - 1;
-  std::int64_t span = std::int64_t{bar.high} - bar.low;
-  if (track <= 1 || span <= 0) return bar.low;
+  if (track <= 1 || bar.high <= bar.low) return bar.low;
+  const BarWide span = BarWide(bar.high) - bar.low;
   int index = std::clamp(cell - (c.first + 1), 0, track - 1);
-  return static_cast<std::int32_t>(bar.low + std::int64_t{index} * span / (track - 1));
+  return static_cast<std::int64_t>(bar.low + BarWide(index) * span / (track - 1));
 }
 
 void Window::DrawScrollBar(BarSide side) {

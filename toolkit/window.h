@@ -50,7 +50,7 @@ struct MouseHit {
   Where where = Where::kOutside;
   BarPart part = BarPart::kNone;
   BarSide side = BarSide::kRight;   // the bar hit, when part is not kNone
-  std::int32_t value = 0;           // the bar's value at the click (kBar)
+  std::int64_t value = 0;           // the bar's value at the click (kBar)
 };
 
 class Window : public StatusHolder {
@@ -106,7 +106,7 @@ class Window : public StatusHolder {
 
   // Scroll bars on the frame: value range, slider and track characters,
   // arrows at the ends (code page 437 arrows).
-  void AddFrameScrollBar(BarSide side, std::int32_t low, std::int32_t high,
+  void AddFrameScrollBar(BarSide side, std::int64_t low, std::int64_t high,
                          std::uint8_t slider_char = 0xB2,
                          std::uint8_t track_char = 0xB0);
   // Where a bar starts and ends on its side, as offsets from the frame's end
@@ -117,8 +117,8 @@ class Window : public StatusHolder {
   // arrows; the cells between are the track, whose first cell stands for the
   // low value and last cell for the high value.
   void SetScrollBarSpan(BarSide side, int start_offset, int end_offset);
-  void SetScrollBarRange(BarSide side, std::int32_t low, std::int32_t high);
-  void SetSlider(BarSide side, std::int32_t value);
+  void SetScrollBarRange(BarSide side, std::int64_t low, std::int64_t high);
+  void SetSlider(BarSide side, std::int64_t value);
   bool HasScrollBar(BarSide side) const;
 
   // Showing.
@@ -169,9 +169,9 @@ class Window : public StatusHolder {
   };
   struct ScrollBar {
     bool present = false;
-    std::int32_t low = 0;
-    std::int32_t high = 0;
-    std::int32_t value = 0;
+    std::int64_t low = 0;
+    std::int64_t high = 0;
+    std::int64_t value = 0;
     std::uint8_t slider_char = 0xB2;
     std::uint8_t track_char = 0xB0;
     int start_offset = 1;   // from the corner cells; see SetScrollBarSpan
@@ -191,7 +191,7 @@ class Window : public StatusHolder {
   };
   BarCells CellsOf(BarSide side) const;
   int SliderCell(BarSide side) const;     // 0 when the track is empty
-  std::int32_t ValueAtCell(BarSide side, int cell) const;
+  std::int64_t ValueAtCell(BarSide side, int cell) const;
 
   Rect text_;
   Rect frame_;

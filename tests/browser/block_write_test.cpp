@@ -257,7 +257,7 @@ TEST_F(BlockWriteTest, ThePrinterIsLpt1WithoutAQuestion) {
   EXPECT_TRUE(asked_.empty());
 }
 
-TEST_F(BlockWriteTest, AReadFailureMidwayKeepsANewFilesPieceAndAnOldFileWhole) {
+TEST_F(BlockWriteTest, AFileThatShrankMidwayKeepsANewFilesPieceAndAnOldFileWhole) {
   // The browsed file shrinks to three pages: the second piece runs into
   // the fourth, which is gone.
   std::filesystem::resize_file(dir_ / "VIEW.TXT", 3 * 4096);
@@ -275,8 +275,12 @@ TEST_F(BlockWriteTest, AReadFailureMidwayKeepsANewFilesPieceAndAnOldFileWhole) {
     answer_ = c.name;
     reports_.clear();
     B().WriteBlock(false);
-    EXPECT_EQ(Reported(), (std::vector<std::string>{"30 Error reading file"}));
-    EXPECT_EQ(B().TakeStatus(), 30) << "a read error stays";
+    // The first time the shrink is news; the second, the size is known.
+    EXPECT_EQ(Reported(), std::string(c.name) == "NEW.TXT"
+                              ? std::vector<std::string>{"27104 File changed: it is now 12288 bytes"}
+                              : std::vector<std::string>{})
+        << testing::PrintToString(Reported());
+    EXPECT_EQ(B().TakeStatus(), 0) << "a shrunk file is no error";
     const std::optional<std::string> kept = Read(dir_ / c.name);
     ASSERT_TRUE(kept.has_value());
     EXPECT_TRUE(*kept == c.kept) << "holds " << kept->size() << " bytes";

@@ -2,6 +2,8 @@
 // and their attributes, line numbers and the read-error recovery.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "browser_fixture.h"
 
 namespace fvx::browser_test {
@@ -64,23 +66,20 @@ TEST_F(Opening, StatusesOfAFailedOrEmptyOpenStay) {
   EXPECT_EQ(B().TopLine(), 1);
 }
 
-TEST_F(Opening, AFileOfTwoGibibytesIsRefusedAndClosed) {
+TEST_F(Opening, AFileOfAnySizeOpens) {
   Start();
   Write("HUGE.BIN", "");
-  std::filesystem::resize_file(dir_ / "HUGE.BIN", std::uintmax_t{1} << 31);  // sparse
-  B().OpenFile("C:\\HUGE.BIN");
-  EXPECT_EQ(B().Status(), status::kFileTooLarge);
-  ASSERT_EQ(reports_.size(), 1u);
-  EXPECT_EQ(reports_[0].message, "File too large to browse");
-  EXPECT_FALSE(B().State().file.IsOpen());
-  B().RunWindow();
-  EXPECT_EQ(B().LastCommand(), cmdError);
-  EXPECT_EQ(B().TakeStatus(), status::kFileTooLarge);
-
-  std::filesystem::resize_file(dir_ / "HUGE.BIN", (std::uintmax_t{1} << 31) - 1);
-  B().OpenFile("C:\\HUGE.BIN");
-  EXPECT_EQ(B().TakeStatus(), 0);
-  EXPECT_EQ(B().LastPos(), 0x7FFFFFFE);
+  for (const std::int64_t size : {(std::int64_t{1} << 31) - 1, std::int64_t{1} << 31,
+                                  std::int64_t{1} << 32, (std::int64_t{1} << 33) + 5}) {
+    SCOPED_TRACE(size);
+    std::filesystem::resize_file(dir_ / "HUGE.BIN", static_cast<std::uintmax_t>(size));  // sparse
+    reports_.clear();
+    B().OpenFile("C:\\HUGE.BIN");
+    EXPECT_EQ(B().TakeStatus(), 0);
+    EXPECT_TRUE(reports_.empty());
+    EXPECT_TRUE(B().State().file.IsOpen());
+    EXPECT_EQ(B().LastPos(), size - 1);
+  }
 }
 
 TEST_F(Opening, SearchTextSurvivesTheRestIsReset) {
@@ -233,41 +232,72 @@ class ShrunkFile : public BrowserTest {
   std::string text_;
 };
 
-TEST_F(ShrunkFile, AReadErrorInACommandEndsTheRunWithTheDosError) {
-  session_->Keys({keys::kDown, keys::kCtrlPgDn, keys::kDown});
-  const auto end = session_->Run([&] { B().RunWindow(); });
-  EXPECT_EQ(end.how, test::ScriptedSession::Ended::kReturned) << Describe(end);
-  EXPECT_EQ(B().LastCommand(), cmdError);
-  EXPECT_EQ(B().TakeStatus(), 30);
-  ASSERT_EQ(reports_.size(), 1u);
-  EXPECT_EQ(reports_[0].unit, 9);
-  EXPECT_EQ(reports_[0].message, "Error reading file");
-  EXPECT_EQ(B().State().recovery_depth, 0);
-  for (int i = 0; i < B().PageCount(); ++i) {
-    EXPECT_NE(B().State().cache.Entry(i).page, 2u) << "a failed page stayed cached";
+// Every row on the screen is a line of the file as it is now (no stale
+// tail of the pages read before it shrank).
+void ExpectRowsOf(const std::string& now, const std::function<std::string(int)>& row) {
+  for (int i = 1; i <= 22; ++i) {
+    const std::string shown = row(i);
+    if (shown.empty()) continue;
+    EXPECT_NE(now.find(shown), std::string::npos) << "row " << i << ": " << shown;
   }
 }
 
-TEST_F(ShrunkFile, OutsideARunTheOperationEndsQuietlyAndTheStatusStays) {
+TEST_F(ShrunkFile, AShortReadInACommandShowsTheFileAsItIsNowAndTheRunGoesOn) {
+  // Ctrl-PgDn (to the end) reads the size again itself; PgDn runs into the
+  // missing pages.
+  for (const KeyCode key : {keys::kCtrlPgDn, keys::kPgDn}) {
+    SCOPED_TRACE(key);
+    TearDown();  // a fresh view of the file shrunk
+    SetUp();
+    reports_.clear();
+    session_->Keys({keys::kDown, key, keys::kDown});
+    for (int i = 0; i < 60; ++i) session_->Keys({keys::kPgDn});
+    const auto end = session_->Run([&] { B().RunWindow(); });
+    EXPECT_EQ(end.how, test::ScriptedSession::Ended::kScriptEnd) << Describe(end);
+    EXPECT_EQ(B().TakeStatus(), 0);
+    ASSERT_EQ(reports_.size(), 1u) << "told once";
+    EXPECT_EQ(reports_[0].unit, 9);
+    EXPECT_EQ(reports_[0].code, status::kFileChanged);
+    EXPECT_EQ(reports_[0].message, "File changed: it is now 100 bytes");
+    EXPECT_EQ(B().LastPos(), 99);
+    EXPECT_LE(B().TopPos(), 100);
+    EXPECT_EQ(B().State().recovery_depth, 0);
+    for (int i = 0; i < B().PageCount(); ++i) {
+      const PageEntry& entry = B().State().cache.Entry(i);
+      EXPECT_TRUE(entry.page == kNoPage || (entry.page == 0 && entry.byte_count == 100))
+          << "entry " << i << " holds page " << entry.page;
+    }
+    ExpectRowsOf(text_.substr(0, 100), [&](int i) { return TextRowTrimmed(i); });
+  }
+}
+
+TEST_F(ShrunkFile, OutsideARunTheOperationEndsQuietlyAndTheViewGoesOn) {
   // The auto-scroll calls ScrollDownOne outside any run.
   for (int i = 0; i < 600; ++i) B().ScrollDownOne();
-  EXPECT_EQ(B().Status(), 30);
-  EXPECT_EQ(reports_.front().message, "Error reading file");
+  EXPECT_EQ(B().Status(), 0);
+  ASSERT_EQ(reports_.size(), 1u);
+  EXPECT_EQ(reports_.front().message, "File changed: it is now 100 bytes");
   EXPECT_EQ(B().State().recovery_depth, 0);
-  // No line of the shrunk file's stale tail is on the screen.
-  for (int row = 1; row <= 22; ++row) {
-    const std::string shown = TextRowTrimmed(row);
-    if (shown.empty()) continue;
-    EXPECT_NE(text_.find(shown + "\r\n"), std::string::npos) << shown;
-  }
+  ExpectRowsOf(text_.substr(0, 100), [&](int i) { return TextRowTrimmed(i); });
 }
 
-TEST_F(ShrunkFile, GoToPositionKeepsTheTopItHadBeforeTheWalk) {
-  B().GoToPosition(9000);
+TEST_F(ShrunkFile, AWalkThatRunsIntoTheShrinkTellsItAndTheNextWalkGoesToTheNewEnd) {
+  B().CountLines();  // runs into the missing pages
+  ASSERT_EQ(reports_.size(), 1u);
+  EXPECT_EQ(reports_[0].message, "File changed: it is now 100 bytes");
+  EXPECT_EQ(B().LineCount(), 0) << "no count of the file as it was is kept";
   EXPECT_EQ(B().TopPos(), 0);
   EXPECT_EQ(B().TopLine(), 1);
-  EXPECT_EQ(B().Status(), 30);
+  B().GoToPosition(9000);
+  EXPECT_EQ(B().Status(), 0);
   EXPECT_EQ(B().Busy(), 0);
+  EXPECT_EQ(reports_.size(), 1u) << "told once";
+  // Twelve lines of 8 or 9 bytes end at 98; one byte of line 13 is left.
+  EXPECT_EQ(B().TopPos(), 99);
+  EXPECT_EQ(B().TopLine(), 13);
+  B().TopOfFile();
+  B().EndOfFile(false);
+  EXPECT_EQ(B().LineCount(), 13);
 }
 
 }  // namespace

@@ -81,9 +81,9 @@ TEST(BulkCount, AFailedRunIsReportedOnceAndLeavesItsEntriesEmpty) {
     const char* name;
     std::int64_t shrunk_to;  // -1: the file keeps its size
     DosError fail_with;
-    DosError error;
+    DosError error;  // 0: no error, the short read is told as FileShrank
   } cases[] = {
-      {"the file shrank inside the second run", 20 * kPage + 100, 0, 30},
+      {"the file shrank inside the second run", 20 * kPage + 100, 0, 0},
       {"a read error", -1, 5, 5},
   };
   for (const Case& c : cases) {
@@ -92,13 +92,17 @@ TEST(BulkCount, AFailedRunIsReportedOnceAndLeavesItsEntriesEmpty) {
     ScanFixture f(RandomText(random, 40 * kPage), 64);
     f.source.size_limit = c.shrunk_to;
     f.source.fail_with = c.fail_with;
+    bool shrank = false;
     try {
       f.scan.CountLines();
       ADD_FAILURE() << "the failed run was accepted";
     } catch (const PageReadFailure& failure) {
       EXPECT_EQ(failure.error, c.error);
+    } catch (const FileShrank&) {
+      shrank = true;
     }
-    EXPECT_EQ(f.host.errors, std::vector<DosError>{c.error});
+    EXPECT_EQ(shrank, c.error == 0);
+    EXPECT_EQ(f.host.errors, c.error == 0 ? std::vector<DosError>{} : std::vector<DosError>{c.error});
     // Every run went into the same sixteen entries; none keeps a page whose
     // buffer the failed read may have overwritten.
     for (int i = 0; i < f.cache.Pages(); ++i) EXPECT_EQ(f.cache.Entry(i).page, kNoPage) << "entry " << i;
@@ -114,7 +118,7 @@ using GoToPositionBulk = browser_test::BrowserTest;
 // position, then PrevLine while after it.
 std::pair<FilePos, LineNumber> WalkTo(Scanner& scan, FilePos from, LineNumber line, FilePos pos) {
   scan.Reset(from);
-  int counter = line;
+  LineNumber counter = line;
   while (scan.Pos() < pos) {
     scan.NextLine();
     ++counter;

@@ -275,7 +275,8 @@ TEST_F(LineEndsTest, SeventyThousandLines) {
 }
 
 // Offsets of 16 MiB and more take as many digits as the last one needs and
-// move the rest of the row right; smaller files keep six.
+// move the rest of the row right (past 8 digits only past 4 GiB); smaller
+// files keep six.
 TEST_F(LineEndsTest, HexOffsetsOfALargeFile) {
   const struct {
     std::int64_t size;
@@ -283,6 +284,12 @@ TEST_F(LineEndsTest, HexOffsetsOfALargeFile) {
   } cases[] = {
       {40 << 20, "27FFFF0   00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
       {16 << 20, "FFFFF0   00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
+      {std::int64_t{1} << 31, "7FFFFFF0   00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
+      {std::int64_t{1} << 32, "FFFFFFF0   00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
+      // Past 4 GiB the offsets take a ninth digit, and more only as needed.
+      {(std::int64_t{1} << 32) + 16,
+       "100000000   00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
+      {std::int64_t{1} << 40, "FFFFFFFFF0   00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.size);

@@ -52,7 +52,7 @@ TEST(LineMemory, WalksLandWhereWalksWithoutItLand) {
       if (random() % 3 != 0) {
         fresh.scan.Reset(from);
         fresh.scan.NextLine();
-        from = std::clamp(fresh.scan.Pos() - static_cast<FilePos>(random() % 4), 0, last + 1);
+        from = std::clamp<FilePos>(fresh.scan.Pos() - static_cast<FilePos>(random() % 4), 0, last + 1);
       }
       const int what = static_cast<int>(random() % 3);
       SCOPED_TRACE("round " + std::to_string(round) + " step " + std::to_string(step) +

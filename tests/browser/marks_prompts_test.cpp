@@ -14,16 +14,21 @@ namespace {
 TEST(ReadInteger, TakesTheRunTimesNumberSyntax) {
   const struct {
     const char* text;
-    std::optional<std::int32_t> value;
+    std::optional<std::int64_t> value;
   } cases[] = {
       {"40", 40},          {"+7", 7},          {"-5", -5},
       {"007", 7},          {"$1F", 31},        {"$1f", 31},
       {"-$10", -16},       {"  12", 12},       {"2147483647", 2147483647},
-      {"-2147483648", -2147483647 - 1},        {"$FFFFFFFF", -1},
+      {"2147483648", 2147483648LL},            {"4294967296", 4294967296LL},
+      {"$FFFFFFFF", 4294967295LL},             {"$100000000", 4294967296LL},
+      {"9223372036854775807", 9223372036854775807LL},
+      {"-9223372036854775808", -9223372036854775807LL - 1},
+      {"$FFFFFFFFFFFFFFFF", -1},
       {"", std::nullopt},  {"+", std::nullopt}, {"$", std::nullopt},
       {"abc", std::nullopt}, {"12a", std::nullopt}, {"1 2", std::nullopt},
       {"1F", std::nullopt},  {"$G", std::nullopt},  {"0x10", std::nullopt},
-      {"2147483648", std::nullopt}, {"$100000000", std::nullopt},
+      {"9223372036854775808", std::nullopt}, {"$10000000000000000", std::nullopt},
+      {"99999999999999999999", std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ReadInteger(c.text), c.value) << '"' << c.text << '"';
@@ -89,13 +94,13 @@ TEST_F(PromptsTest, ALineNumberPutsThatLineOnTop) {
     EXPECT_EQ(a.prompt, "Line number: ");
     EXPECT_FALSE(a.upper);
     EXPECT_TRUE(a.trim);
-    EXPECT_EQ(a.max_length, 10);
+    EXPECT_EQ(a.max_length, 18);
     EXPECT_EQ(a.shown, "20") << "the top line is the default";
   }
 }
 
 TEST_F(PromptsTest, ABadNumberIsReportedAndAskedAgainAsTyped) {
-  for (const char* bad : {"0", "2147483648", "-5", "abc", "$", "   "}) {
+  for (const char* bad : {"0", "$FFFFFFFFFFFFFFFF", "9223372036854775808", "-5", "abc", "$", "   "}) {
     SCOPED_TRACE(bad);
     B().GoToLine(20);
     answers_ = {bad};  // then Esc

@@ -135,17 +135,16 @@ TEST(PageCache, AFailedReadIsReportedThrownAndLeavesItsEntryEmpty) {
   EXPECT_EQ(f.source.reads, reads + 1);
 }
 
-TEST(PageCache, AFileThatShrankGivesReadFaultNotStaleBytes) {
+TEST(PageCache, AFileThatShrankIsToldNotShownAsStaleBytes) {
   ScanFixture f(Pages(2), 2);
   ByteAt(f, 0);
   f.source.size_limit = kPageSize + 100;  // page 1 now holds 100 of its 4096
   try {
     ByteAt(f, kPageSize + 50);
     FAIL() << "the short read was accepted";
-  } catch (const PageReadFailure& failure) {
-    EXPECT_EQ(failure.error, 30);
+  } catch (const FileShrank&) {
   }
-  EXPECT_EQ(f.host.errors, std::vector<DosError>{30});
+  EXPECT_TRUE(f.host.errors.empty()) << "a short read is no read error";
   EXPECT_EQ(f.cache.Entry(1).page, kNoPage);
 }
 

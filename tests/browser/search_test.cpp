@@ -268,16 +268,18 @@ TEST_F(SearchTest, TheBusyNoteShowsAtOnceAndLeavesAtTheEnd) {
   EXPECT_EQ(B().TopLine(), 3001);
 }
 
-TEST_F(SearchTest, AReadErrorEndsTheSearchAndItsStatusStays) {
+TEST_F(SearchTest, AFileThatShrankUnderTheSearchEndsItAndIsShownAsItIsNow) {
   Start();
   View(NumberedLines(1500), "SHRINK.TXT");
   std::filesystem::resize_file(dir_ / "SHRINK.TXT", 100);
   Answer("absent", "");
   B().Search(true);
   ASSERT_EQ(reports_.size(), 1u);
-  EXPECT_EQ(reports_[0].message, "Error reading file");
-  EXPECT_EQ(B().Status(), 30);
+  EXPECT_EQ(reports_[0].message, "File changed: it is now 100 bytes");
+  EXPECT_EQ(B().Status(), 0);
+  EXPECT_EQ(B().LastPos(), 99);
   EXPECT_EQ(B().State().recovery_depth, 0);
+  EXPECT_EQ(B().Busy(), 0);
 }
 
 }  // namespace

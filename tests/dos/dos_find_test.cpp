@@ -165,11 +165,12 @@ TEST_F(FindTest, RecordsCarryPackedDateTimeAndSize) {
     EXPECT_EQ(rec.size, 1234) << d.name;
     EXPECT_EQ(rec.attr, 0) << d.name;
   }
-  fs::resize_file(c_.Path("README.TXT"), 3'000'000'000LL);  // sparse
   SearchRec rec;
-  ASSERT_EQ(FindFirst("C:\\README.TXT", 0, rec), 0);
-  EXPECT_EQ(rec.size, 2147483647);
-  EXPECT_EQ(rec.full_size, 3'000'000'000LL) << "the true size beside the clamped one";
+  for (const std::int64_t size : {std::int64_t{3'000'000'000}, (std::int64_t{1} << 33) + 1}) {
+    fs::resize_file(c_.Path("README.TXT"), static_cast<std::uintmax_t>(size));  // sparse
+    ASSERT_EQ(FindFirst("C:\\README.TXT", 0, rec), 0);
+    EXPECT_EQ(rec.size, size) << "the true size, not clamped";
+  }
   ASSERT_EQ(FindFirst("C:\\SUB", dosattr::kDirectory, rec), 0);
   EXPECT_EQ(rec.size, 0);
   EXPECT_EQ(rec.attr, dosattr::kDirectory);
@@ -216,7 +217,7 @@ class FindWalkTest : public ::testing::Test {
     std::string name;
     int attr;
     std::uint32_t time_date;
-    std::int32_t size;
+    std::int64_t size;
     bool operator==(const Record&) const = default;
   };
   friend std::ostream& operator<<(std::ostream& out, const Record& r) {

@@ -81,21 +81,27 @@ TEST(NameLine, NamesAloneWithTheDirectoryMark) {
 }
 
 TEST(DirEntry, SizesTheSignedFieldCannotHold) {
+  constexpr std::int64_t k512GiB = std::int64_t{1} << 39;
   const struct {
     std::int64_t bytes;
     std::int64_t kept;
   } cases[] = {
-      {2147483647, 2147483647},                        // the largest the field holds
-      {2147483648, 2147483648},                        // 2 GiB: a whole number of KiB
-      {2147483649, 2147483648 + 1024},                 // rounded up to the KiB
-      {std::int64_t{5} << 40, std::int64_t{2} << 40},  // 5 TiB: held as 2 TiB
+      {2147483647, 2147483647},                          // 2^31 - 1
+      {2147483648, 2147483648},                          // 2^31
+      {4294967297, 4294967297},                          // 2^32 + 1: to the byte
+      {(std::int64_t{1} << 33) + 7, (std::int64_t{1} << 33) + 7},
+      {k512GiB - 1, k512GiB - 1},                        // the largest the field holds
+      {k512GiB, k512GiB},                                // 512 GiB: a whole number of KiB
+      {k512GiB + 1, k512GiB + 1024},                     // rounded up to the KiB
+      {std::int64_t{1} << 60, std::int64_t{1} << 49},    // held as 512 TiB
   };
   for (const auto& c : cases) {
     SearchRec rec;
-    rec.size = 2147483647;
-    rec.full_size = c.bytes;
-    rec.name = "BIG";
-    EXPECT_EQ(DirEntry::FromSearch(rec).Size(), c.kept) << c.bytes;
+    rec.size = c.bytes;
+    rec.name = "TWELVE34.BIG";  // a name of 12 characters beside the size's high byte
+    const DirEntry entry = DirEntry::FromSearch(rec);
+    EXPECT_EQ(entry.Size(), c.kept) << c.bytes;
+    EXPECT_EQ(entry.Name(), "TWELVE34.BIG") << c.bytes;
   }
 }
 

@@ -4,6 +4,7 @@
 // sort of the list.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "filesel/dir_sort.h"
@@ -68,6 +69,27 @@ TEST_F(SortList, MarksStayWithTheirEntriesThroughASort) {
   EXPECT_EQ(MarksOf(*list), (std::vector<int>{5, 6}));
   EXPECT_EQ(list->ItemText(6).substr(0, 4), "AAA ") << "lines rebuilt after the sort";
   EXPECT_EQ(list->CurrentItem(), 3) << "the highlight back on the first file";
+}
+
+// Sparse files past 2^32 and 2^33 that differ by a byte sort by their true
+// size and show it in K.
+TEST_F(SortList, FilesOfManyGibibytesSortByTheirTrueSize) {
+  const struct {
+    const char* name;
+    std::int64_t size;
+  } files[] = {{"S\\TWO", 4 * kGiB + 2}, {"S\\EIGHT", 8 * kGiB + 3}, {"S\\ONE", 4 * kGiB + 1},
+               {"S\\SMALL", 4 * kGiB}};
+  for (const auto& f : files) {
+    File(f.name, "");
+    std::filesystem::resize_file(HostOf(f.name), static_cast<std::uintmax_t>(f.size));
+  }
+  auto list = List("C:\\S\\*.*");
+  list->SetSortRoutine(SortOrder::kBySize);
+  list->RefreshList(true);
+  ASSERT_EQ(NamesOf(*list), (Names{"D", "..", "SMALL", "ONE", "TWO", "EIGHT"}));
+  EXPECT_EQ(list->ItemText(3).substr(0, 22), "SMALL         4194304K");
+  EXPECT_EQ(list->ItemText(4).substr(0, 22), "ONE           4194305K");
+  EXPECT_EQ(list->ItemText(6).substr(0, 22), "EIGHT         8388609K");
 }
 
 }  // namespace

@@ -35,6 +35,15 @@ TEST(StatusLine, TopLine) {
       {{2147483647, 0, 'D', 0, "12-31-99  12:00a"},
        " Line: 2147483647Col: 1      Size: 0           Date: 12-31-99  12:00a    Drive D",
        "a longer number moves the rest of the line right"},
+      {{1, 0, 'C', 8589934592, "12-31-99  12:00a"},
+       " Line: 1       Col: 1      Size: 8589934592  Date: 12-31-99  12:00a    Drive C: ",
+       "8 GiB: ten digits still fit before Date:"},
+      {{1, 0, 'C', 10995116277760, "12-31-99  12:00a"},
+       " Line: 1       Col: 1      Size: 10995116277760  Date: 12-31-99  12:00a    Drive",
+       "a size of eleven digits or more moves the rest of the line right"},
+      {{3000000000, 0, 'C', 99999999999, "12-31-99  12:00a"},
+       " Line: 3000000000Col: 1      Size: 99999999999  Date: 12-31-99  12:00a    Drive ",
+       "both fields wide: each moves what follows it"},
   };
   for (const TopCase& c : cases) {
     const std::string line = TopStatusLine(c.values);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "tests/support/scripted_session.h"
 #include "tests/toolkit/test_colors.h"
 #include "toolkit/screen.h"
@@ -163,6 +165,36 @@ TEST_F(WindowTest, BarReachingTheCornerAndTheWholeValueRange) {
   EXPECT_EQ(w.EvaluateMouse(23, 80).value, 2147483647);
   w.SetSlider(BarSide::kRight, 2147483647);
   EXPECT_EQ(Glyph(23, 80), 0xB2);
+}
+
+// File positions past 2^31, 2^32 and 2^33 and up to the largest: the
+// mapping to cells and back neither overflows nor loses the ends.
+TEST_F(WindowTest, ABarMapsSixtyFourBitValues) {
+  Window w({1, 3, 79, 24}, colors_, 0, &keys_, 1);
+  w.SetFrameRect({1, 2, 80, 24});
+  w.AddFrameScrollBar(BarSide::kRight, 0, 1);
+  w.SetScrollBarSpan(BarSide::kRight, 1, 0);
+  w.ShowWindow();
+  // Track rows 4..23: 20 cells for the values 0..high.
+  for (const std::int64_t high : {std::int64_t{1} << 31, std::int64_t{1} << 32,
+                                  (std::int64_t{1} << 33) + 12345,
+                                  std::numeric_limits<std::int64_t>::max()}) {
+    SCOPED_TRACE(high);
+    w.SetScrollBarRange(BarSide::kRight, 0, high);
+    EXPECT_EQ(w.EvaluateMouse(4, 80).value, 0);
+    EXPECT_EQ(w.EvaluateMouse(23, 80).value, high);
+    const std::int64_t middle = w.EvaluateMouse(14, 80).value;
+    EXPECT_GT(middle, high / 2);
+    EXPECT_LT(middle, high / 4 * 3);
+    const struct {
+      std::int64_t value;
+      ScreenRow row;
+    } cases[] = {{0, 4}, {high, 23}, {high - 1, 23}, {middle, 14}};
+    for (const auto& c : cases) {
+      w.SetSlider(BarSide::kRight, c.value);
+      EXPECT_EQ(Glyph(c.row, 80), 0xB2) << "value " << c.value;
+    }
+  }
 }
 
 TEST_F(WindowTest, MouseHitsTellTextFrameBetweenAndOutside) {

@@ -1,0 +1,106 @@
+// Files of 8 GiB, beside the tools a user would use on them instead: the
+// count of lines (End) beside wc -l and a search that finds nothing beside
+// grep -c -F. The files are larger than the page cache by far and, on most
+// machines, than the kernel's cache of the disk, so both tools read what
+// the other left of the file in memory; the runs take turns so that they
+// see the same. The resident memory before and after shows that nothing
+// grows with the size of the file.
+#include "bench/huge_bench.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "bench/measure.h"
+#include "browser/browser.h"
+
+namespace fvx {
+
+namespace {
+
+constexpr std::int64_t kSize = std::int64_t{8} << 30;
+constexpr int kRuns = 2;
+
+// Lines of 30 to 90 characters, words of a log, numbered so that no two
+// lines of a MiB are the same.
+void MakeLines(const std::filesystem::path& path, const char* end) {
+  std::string chunk;
+  const char* words[] = {"request", "served", "in", "ms", "from", "cache", "user", "session",
+                         "opened", "closed", "after", "bytes", "sent", "to", "client"};
+  std::uint32_t seed = 7;
+  while (chunk.size() < (1u << 20)) {
+    std::string line = std::to_string(chunk.size());
+    while (line.size() < 30 || (line.size() < 90 && seed % 5 != 0)) {
+      seed = seed * 1103515245u + 12345u;
+      line += ' ';
+      line += words[(seed >> 16) % 15];
+    }
+    chunk += line + end;
+  }
+  std::ofstream out(path, std::ios::binary);
+  for (std::int64_t written = 0; written < kSize;) {
+    const auto n = std::min<std::int64_t>(static_cast<std::int64_t>(chunk.size()), kSize - written);
+    out.write(chunk.data(), static_cast<std::streamsize>(n));
+    written += n;
+  }
+}
+
+double Shell(const std::string& line) { return TimeCommand(line + " > /dev/null || true"); }
+
+}  // namespace
+
+void RunHugeBench(Browser& browser, const std::filesystem::path& dir) {
+  std::cout << "\nFiles of 8 GiB of lines (made, measured and removed in turn)\n"
+            << "  file                 fvx ms      tool ms   ratio   goal\n";
+  std::string text;
+  std::string options;
+  browser.SetPromptHook([&](std::uint16_t id, const std::string&, bool, bool, int,
+                            std::string& answer) {
+    answer = id == 39001 ? options : text;
+    return true;
+  });
+  browser.SetErrorHandler([](int, StatusCode& code, const std::string& message) {
+    if (code != 27100) std::cerr << "fvx-bench: " << message << " (" << code << ")\n";
+  });
+  for (const auto& [name, end] : {std::pair{"HUGE.TXT", "\r\n"}, std::pair{"HUGEUNIX.TXT", "\n"}}) {
+    const std::filesystem::path host = dir / name;
+    MakeLines(host, end);
+    const long before_kib = ProcStatusKib("VmRSS:");
+    double wc = 1e30, count = 1e30, grep = 1e30, search = 1e30;
+    for (int run = 0; run < kRuns; ++run) {
+      wc = std::min(wc, Shell("wc -l < '" + host.string() + "'"));
+      browser.OpenFile(std::string("C:\\") + name);
+      if (browser.TakeStatus() != 0) {
+        std::cerr << "fvx-bench: cannot open " << name << "\n";
+        break;
+      }
+      browser.UpdateContents();
+      count = std::min(count, TimeOf([&] { browser.EndOfFile(false); }));
+      grep = std::min(grep, Shell("LC_ALL=C grep -c -a -F -e 'absent from every line' '" +
+                                  host.string() + "'"));
+      text = "absent from every line";
+      options = "G";
+      browser.TopOfFile();
+      search = std::min(search, TimeOf([&] { browser.Search(true); }));
+    }
+    const long after_kib = ProcStatusKib("VmRSS:");
+    browser.CloseFile();
+    std::filesystem::remove(host);
+    auto row = [&](const char* what, double seconds, double tool, double goal) {
+      const double ratio = seconds / tool;
+      std::printf("  %-14s %-5s %10.1f %10.1f %6.2fx   <= %.1fx%s\n", name, what, seconds * 1000,
+                  tool * 1000, ratio, goal, ratio <= goal ? "" : "  (goal missed)");
+    };
+    row("End", count, wc, 1.0);
+    row("find", search, grep, 0.6);
+    // Flat: the cache is allocated at start; what the file adds is noise.
+    const bool flat = after_kib - before_kib < 4096;
+    std::printf("  %-14s resident KiB before %ld, after %ld: %s\n", name, before_kib, after_kib,
+                flat ? "flat" : "grows (goal missed)");
+  }
+  browser.SetPromptHook({});
+}
+
+}  // namespace fvx
