@@ -6,6 +6,7 @@
 // new one's positions, even when the open fails and the shell goes on to
 // choose a display mode for the file it tried.
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "browser/browser_state.h"
@@ -85,25 +86,21 @@ void Browser::OpenFile(const std::string& name) {
   SetBarRanges();
   s.options |= bopt::kOpened;
   ChooseFileReading();
+  if (Status() == 0) s.last_opened = s.f.file_name;
 }
 
 // The first page decides the line ends, the character set and, for
 // standard input, whether it is program output, unless the user fixed
-// them; a failed read of it leaves its status standing, as any failed open
-// does, and the file is read as DOS text in code page 437, as it is.
+// them, and tells whether it holds a NUL byte (for the shell's choice of
+// hex display); a failed read of it leaves its status standing, as any
+// failed open does, and the file is read as DOS text in code page 437, as
+// it is.
 void Browser::ChooseFileReading() {
   BrowserState& s = *st_;
   const bool standard_input = !StandardInputHostFile(s.f.file_name).empty();
-  const bool program_output_open = s.program_output_choice == ProgramOutputChoice::kAuto &&
-                                   standard_input;
-  if (s.line_end_choice != LineEndChoice::kAuto && s.charset_choice != CharsetChoice::kAuto &&
-      !program_output_open) {
-    s.f.line_ends = ChooseLineEnds(s.line_end_choice, nullptr, 0);
-    s.f.charset = ChooseCharset(s.charset_choice, nullptr, 0, false);
-    s.f.program_output = ChooseProgramOutput(s.program_output_choice, standard_input, nullptr, 0);
-    SyncScan();
-    return;
-  }
+  s.f.line_ends = ChooseLineEnds(s.line_end_choice, nullptr, 0);
+  s.f.charset = ChooseCharset(s.charset_choice, nullptr, 0, false);
+  s.f.program_output = ChooseProgramOutput(s.program_output_choice, standard_input, nullptr, 0);
   Guard([&] {
     s.scan.Reset(0);
     const Scanner::PageBytes page = s.scan.CurrentPage();
@@ -112,9 +109,10 @@ void Browser::ChooseFileReading() {
     s.f.charset = ChooseCharset(s.charset_choice, page.bytes, count, page.count <= s.f.last_pos);
     s.f.program_output =
         ChooseProgramOutput(s.program_output_choice, standard_input, page.bytes, count);
+    s.f.first_page_nul = std::memchr(page.bytes, 0, count) != nullptr;
     s.scan.Reset(0);
-    SyncScan();
   });
+  SyncScan();
 }
 
 void Browser::SetLineEndChoice(LineEndChoice choice) { st_->line_end_choice = choice; }
@@ -128,6 +126,7 @@ bool Browser::ProgramOutput() const { return st_->f.program_output; }
 bool Browser::ProgramOutputShown() const {
   return st_->f.program_output && !OptionIsOn(bopt::kHex);
 }
+bool Browser::FirstPageHoldsNul() const { return st_->f.first_page_nul; }
 
 void Browser::CloseFile() {
   st_->source.Forget();
@@ -135,6 +134,7 @@ void Browser::CloseFile() {
 }
 
 const std::string& Browser::FileName() const { return st_->f.file_name; }
+const std::string& Browser::LastOpenedFile() const { return st_->last_opened; }
 
 void Browser::ClearMarks() {
   BrowserFileState& f = st_->f;

@@ -157,7 +157,9 @@ void ReadOverstrike(Scanner& scan, Charset charset, ShownChar& shown) {
 
 ShownChar ReadShownChar(Scanner& scan, Charset charset, SgrState& sgr) {
   for (;;) {
+    const FilePos start = scan.Pos();
     ShownChar shown{ReadTextChar(scan, charset)};
+    shown.start = start;
     switch (shown.text.kind) {
       case TextChar::Kind::kEnd:
       case TextChar::Kind::kTab:
@@ -197,7 +199,7 @@ int ProgramColumnsTo(Scanner& scan, FilePos to, Charset charset, bool expand_tab
   int columns = 0;
   while (scan.Pos() < to && columns < cap) {
     const ShownChar c = ReadShownChar(scan, charset, sgr);
-    if (c.text.kind == TextChar::Kind::kEnd) break;
+    if (c.text.kind == TextChar::Kind::kEnd || c.start >= to) break;
     columns += ShownColumns(c, columns, expand_tabs);
   }
   return columns < cap ? columns : cap;

@@ -49,6 +49,7 @@ struct ShownChar {
   TextChar text;
   bool bold = false;       // struck over by itself
   bool underline = false;  // struck over with an underscore
+  FilePos start = 0;       // the position of its first byte, after the sequences
 };
 
 // The shown character at the scan position; the sequences before it are
@@ -63,9 +64,10 @@ int ShownColumns(const ShownChar& c, int column, bool expand_tabs);
 // width above it and leaves the scan where the walk stopped).
 int ProgramLineWidth(Scanner& scan, Charset charset, bool expand_tabs, int limit);
 
-// The columns of the shown characters read before `to` from the line's
-// start at the scan position, at most `cap`. A position inside a sequence
-// counts the character after the sequence.
+// The columns of the shown characters that begin before `to`, from the
+// line's start at the scan position, at most `cap`. The bytes of a
+// sequence take none, so a `to` inside or just after one counts what comes
+// before the sequence.
 int ProgramColumnsTo(Scanner& scan, FilePos to, Charset charset, bool expand_tabs, int cap);
 
 }  // namespace fvx

@@ -4,15 +4,18 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "dos/dos_errors.h"
 #include "dos/dos_state.h"
+#include "dos/viewed_copy.h"
 
 namespace fvx {
 
@@ -62,7 +65,8 @@ bool CopyStandardInputToOutput() {
       ok = got == 0;
       break;
     }
-    if (!WriteAll(STDOUT_FILENO, buffer.data(), static_cast<std::size_t>(got))) {
+    const auto count = static_cast<std::size_t>(got);
+    if (WriteAll(STDOUT_FILENO, buffer.data(), count) != count) {
       ok = errno == EPIPE;
       break;
     }
@@ -71,7 +75,38 @@ bool CopyStandardInputToOutput() {
   return ok;
 }
 
-StandardInputCopy::StandardInputCopy() {
+bool ReadAsStream(const std::string& dos_path) {
+  if (dos_path.empty() || !DosSession::Active()) return false;
+  const HostTarget t = CurrentDosState().Resolve(dos_path);
+  if (t.error != 0 || !t.exists || t.outside || t.device != dosnames::DeviceName::kNone) return false;
+  return S_ISFIFO(t.st.st_mode) || (S_ISREG(t.st.st_mode) && t.st.st_size == 0);
+}
+
+StandardInputCopy::StandardInputCopy() { MakeCopyFile(); }
+
+StandardInputCopy::StandardInputCopy(const std::string& dos_path) {
+  const HostTarget t = CurrentDosState().Resolve(dos_path);
+  dos_name_ = t.error == 0 ? t.dos.Text() : dos_path;
+  if (t.error != 0 || !t.exists || t.outside) {
+    error_ = t.error != 0 ? t.error : doserr::kFileNotFound;
+    over_ = true;
+    return;
+  }
+  // Without O_NONBLOCK a FIFO's open waits for a writer, and Esc could not
+  // stop that wait; the reads below wait in poll instead.
+  source_ = open(t.host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (source_ < 0) {
+    error_ = DosErrorFromErrno(errno, DosOperation::kOpen);
+    over_ = true;
+    return;
+  }
+  own_source_ = true;
+  struct stat st {};
+  fifo_ = fstat(source_, &st) == 0 && S_ISFIFO(st.st_mode);
+  MakeCopyFile();
+}
+
+void StandardInputCopy::MakeCopyFile() {
   std::string pattern = TemporaryRoot() + "/fvx-stdin-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
@@ -88,44 +123,60 @@ StandardInputCopy::StandardInputCopy() {
     over_ = true;
     return;
   }
-  CurrentDosState().standard_input_file = file_;
+  if (own_source_) {
+    SetViewedCopy(dos_name_, file_);   // the stream file's own name opens the copy
+  } else {
+    CurrentDosState().standard_input_file = file_;
+  }
 }
 
 StandardInputCopy::~StandardInputCopy() {
   if (fd_ >= 0) close(fd_);
-  if (DosSession::Active() && CurrentDosState().standard_input_file == file_) {
+  if (own_source_) close(source_);
+  if (own_source_ && !file_.empty()) {
+    if (DosSession::Active() && ViewedCopyOf(dos_name_) == file_) ClearViewedCopy(dos_name_);
+  } else if (DosSession::Active() && CurrentDosState().standard_input_file == file_) {
     CurrentDosState().standard_input_file.clear();
   }
   if (!file_.empty()) unlink(file_.c_str());
   if (!dir_.empty()) rmdir(dir_.c_str());
 }
 
+bool StandardInputCopy::Stop(std::string reason) {
+  over_ = true;
+  cut_short_ = std::move(reason);
+  return false;
+}
+
 bool StandardInputCopy::CopySome(std::chrono::milliseconds wait) {
   if (over_) return false;
-  auto finish = [this] {
-    over_ = true;
-    return false;
-  };
   std::vector<char> buffer(kChunk);
   for (int chunk = 0; chunk < kCallBudget; ++chunk) {
-    pollfd input{STDIN_FILENO, POLLIN, 0};
+    pollfd input{source_, POLLIN, 0};
     const int ready = poll(&input, 1, chunk == 0 ? static_cast<int>(wait.count()) : 0);
-    if (ready == 0 || (ready < 0 && errno == EINTR)) return true;  // nothing now
-    if (ready < 0) return finish();
-    const ssize_t got = read(STDIN_FILENO, buffer.data(), kChunk);
+    if (ready < 0 && errno == EINTR) return true;
+    if (ready < 0) return Stop(std::strerror(errno));
+    // A FIFO whose writer came and went before the copy began reports
+    // nothing to poll; only a read tells its end.
+    if (ready == 0 && !(fifo_ && copied_ > 0)) return true;   // nothing now
+    const ssize_t got = read(source_, buffer.data(), kChunk);
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) return true;
-    if (got <= 0) return finish();  // the end of the input, or an error reading it
+    if (got < 0) return Stop(std::strerror(errno));
+    // A FIFO gives its end before any writer came: it is still to come.
+    if (got == 0 && fifo_ && copied_ == 0) return true;
+    if (got == 0) return Stop({});   // the end of the input
     const std::size_t written = WriteAll(fd_, buffer.data(), static_cast<std::size_t>(got));
     copied_ += static_cast<std::int64_t>(written);
     if (written < static_cast<std::size_t>(got)) {
       // What was written stays and is viewed: a full disk is an end, not
       // a failure.
-      if (errno == ENOSPC || errno == EDQUOT) {
+      const int failure = errno;
+      if (failure == ENOSPC || failure == EDQUOT) {
         disk_full_ = true;
       } else {
-        error_ = DosErrorFromErrno(errno, DosOperation::kWrite);
+        error_ = DosErrorFromErrno(failure, DosOperation::kWrite);
       }
-      return finish();
+      return Stop(std::strerror(failure));
     }
   }
   return true;  // still coming: the caller looks at its keys and calls again

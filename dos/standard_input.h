@@ -8,9 +8,15 @@
 // "STDIN" (no drive, no directory, any case) opens and exists as that
 // file; the file and its directory are removed when the copy goes.
 //
+// A file named on the command line that cannot be read by pages is copied
+// the same way and viewed under its own DOS name (a viewed copy,
+// viewed_copy.h: its full path opens the copy): a FIFO, and a regular file
+// of size 0 whose reads give bytes, as the files of /proc and /sys do.
+//
 // The copy has no limit of its own: it goes on until the input ends, the
 // caller stops it, or the temporary file's filesystem is full, and then
-// holds exactly the bytes written (DiskFull says which end it was).
+// holds exactly the bytes written (DiskFull says which end it was). A copy
+// that stops before the input's end says why (CutShort).
 #pragma once
 
 #include <chrono>
@@ -35,11 +41,19 @@ bool StandardOutputIsTerminal();
 // failed otherwise.
 bool CopyStandardInputToOutput();
 
+// The existing file `dos_path` leads to is read as a stream, as standard
+// input is: a FIFO, or a regular file of size 0 (which may still give
+// bytes, as /proc files do; a copy of none shows it is really empty).
+bool ReadAsStream(const std::string& dos_path);
+
 class StandardInputCopy {
  public:
   // Makes the private directory and file; Error() says whether it could.
   // Pre: a DosSession is active.
   StandardInputCopy();
+  // The same for the stream file `dos_path` (ReadAsStream), viewed under
+  // its full DOS path; Error() also tells when it cannot be opened.
+  explicit StandardInputCopy(const std::string& dos_path);
   ~StandardInputCopy();
   StandardInputCopy(const StandardInputCopy&) = delete;
   StandardInputCopy& operator=(const StandardInputCopy&) = delete;
@@ -57,15 +71,30 @@ class StandardInputCopy {
   // are in the file, and Error() is 0 (the copy is good, only shorter).
   bool DiskFull() const { return disk_full_; }
   const std::string& HostFile() const { return file_; }
+  // The DOS name the copy opens under: STDIN, or the stream file's path.
+  const std::string& DosName() const { return dos_name_; }
+  // Why the copy stopped before the end of its input ("File too large",
+  // "No space left on device", ...), or empty: it reached the end, it
+  // goes on, or the caller stopped it.
+  const std::string& CutShort() const { return cut_short_; }
+  bool FromFifo() const { return fifo_; }
 
  private:
+  void MakeCopyFile();
+  bool Stop(std::string reason);
+
   std::string dir_;
   std::string file_;
+  std::string dos_name_ = kStandardInputName;
   int fd_ = -1;
+  int source_ = 0;           // standard input, or the stream file opened
+  bool own_source_ = false;  // the stream file's descriptor, closed here
+  bool fifo_ = false;
   std::int64_t copied_ = 0;
   bool over_ = false;
   bool disk_full_ = false;
   DosError error_ = 0;
+  std::string cut_short_;
 };
 
 // The host file behind `dos_name` when it names the copy of standard input,

@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "browser/hit_cells.h"
 #include "browser_fixture.h"
 #include "dos/standard_input.h"
 #include "tests/support/scripted_session.h"
@@ -128,6 +129,10 @@ TEST_F(ProgramOutputTest, SidewaysMovementCountsWhatShows) {
   EXPECT_EQ(B().ColOffset(), 103 - 79) << "the hit scrolled in by what shows";
   EXPECT_EQ(Shown(1).substr(Shown(1).size() - 3), "END");
   EXPECT_EQ(TextAttr(1, 1), 0x15) << "the found row keeps the found colours";
+  EXPECT_EQ(TextAttr(1, 76), 0x15);
+  for (int col = 77; col <= 79; ++col) {
+    EXPECT_EQ(TextAttr(1, col), HitAttr(0x15, false)) << "the hit drawn apart, column " << col;
+  }
 }
 
 TEST_F(ProgramOutputTest, HexDisplayAndSearchWorkOnTheBytes) {

@@ -205,7 +205,8 @@ TEST(ProgramRow, WidthsAndColumnsCountWhatShows) {
       {"a tab after a sequence", "\x1B[1ma\tb", kCp437, 9, 6, 8},
       {"wide letters struck over", "字\b字x", kUtf8, 3, 7, 2},
       {"an OSC string", "\x1B]0;title\aab", kCp437, 2, 11, 1},
-      {"inside a sequence: the letter after it", "\x1B[31mab", kCp437, 2, 2, 1},
+      {"inside a sequence: none of it", "\x1B[31mab", kCp437, 2, 2, 0},
+      {"just after a sequence: what came before it", "a\x1B[31mb", kCp437, 2, 6, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
