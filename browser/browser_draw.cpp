@@ -10,6 +10,8 @@
 
 #include "browser/browser_state.h"
 #include "browser/hit_cells.h"
+#include "browser/program_row.h"
+#include "browser/program_text.h"
 #include "browser/row_render.h"
 #include "toolkit/color_roles.h"
 #include "toolkit/mouse.h"
@@ -37,11 +39,14 @@ void Browser::DrawRow(ScreenRow row, const RowPlace& place) {
   const FilePos first = s.scan.Pos();
   const FilePos line_start = place.line_start < 0 ? first : place.line_start;
   ColorPair pair = TextColors();
+  bool highlighted = false;   // in the found or the block colours
   if (line_start == s.f.found_pos) {
     pair = s.found_colors;
+    highlighted = true;
   } else if (s.f.block_shown && s.f.block_begin.pos <= line_start &&
              line_start < s.f.block_end.pos) {
     pair = s.block_colors;
+    highlighted = true;
   }
   int marker = -1;
   for (int n = 9; place.first && n >= 0; --n) {
@@ -62,7 +67,13 @@ void Browser::DrawRow(ScreenRow row, const RowPlace& place) {
   }
   const int col_offset = wrap ? 0 : s.f.col_offset;
   const bool cut_left = !hex && !wrap && col_offset > 0 && !AtRowLineEnd(st_->scan);
-  if (s.f.charset == Charset::kUtf8 && !hex) {
+  if (ProgramOutputShown()) {
+    const StyleRoom room = highlighted           ? StyleRoom::kHighlighted
+                           : MonochromeDisplay() ? StyleRoom::kMonochrome
+                                                 : StyleRoom::kColors;
+    RenderProgramRow(st_->scan, col_offset, CellsAt(row, x, width), OptionIsOn(bopt::kTabs),
+                     s.f.charset, attr, room);
+  } else if (s.f.charset == Charset::kUtf8 && !hex) {
     RenderUtf8TextRow(st_->scan, col_offset, CellsAt(row, x, width), OptionIsOn(bopt::kTabs),
                       attr, wrap);
   } else {
@@ -172,7 +183,19 @@ void Browser::MarkHit(ScreenRow row, FilePos first, bool marker, ScreenCol x, in
   s.scan.Reset(first);
   const std::span<Cell> cells = CellsAt(row, x, width);
   const int count = static_cast<int>(cells.size());
-  for (const CellSpan span : HitCells(s.scan, hit)) {
+  std::vector<CellSpan> spans;
+  if (ProgramOutputShown()) {
+    // The columns shown before the hit and up to its end; the hit's bytes
+    // inside a sequence take none.
+    const int cap = s.f.col_offset + s.view_width;
+    const int from = ProgramColumnsTo(s.scan, s.f.found_begin, s.f.charset, hit.expand_tabs, cap);
+    s.scan.Reset(first);
+    const int to = ProgramColumnsTo(s.scan, s.f.found_end, s.f.charset, hit.expand_tabs, cap);
+    spans.push_back({from - s.f.col_offset, to - s.f.col_offset});
+  } else {
+    spans = HitCells(s.scan, hit);
+  }
+  for (const CellSpan span : spans) {
     for (int c = std::max(span.first, marker ? 1 : 0); c < std::min(span.end, count); ++c) {
       Cell& cell = cells[static_cast<std::size_t>(c)];
       cell.attr = HitAttr(cell.attr, MonochromeDisplay());

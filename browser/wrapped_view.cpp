@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "browser/browser_state.h"
+#include "browser/program_row.h"
 #include "browser/row_render.h"
 
 namespace fvx {
@@ -68,8 +69,12 @@ void Browser::SkipRow() {
   BrowserState& s = *st_;
   const int width = TextWidth();
   const bool tabs = OptionIsOn(bopt::kTabs);
-  if (s.f.charset == Charset::kUtf8) {
-    static thread_local std::vector<Cell> scratch;
+  static thread_local std::vector<Cell> scratch;
+  if (ProgramOutputShown()) {
+    // Its escape sequences take no columns: the rows end where it draws them.
+    scratch.resize(static_cast<std::size_t>(width));
+    RenderProgramRow(s.scan, 0, scratch, tabs, s.f.charset, 0, StyleRoom::kColors);
+  } else if (s.f.charset == Charset::kUtf8) {
     scratch.resize(static_cast<std::size_t>(width));
     RenderUtf8TextRow(s.scan, 0, scratch, tabs, 0, true);
   } else {

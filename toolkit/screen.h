@@ -1,7 +1,7 @@
 // The virtual text screen: ScreenRows x ScreenCols cells of code page 437
-// bytes (or, in UTF-8 text, any character) and DOS attributes, the video
-// memory of the PC. Everything draws here; the console pushes it to the
-// terminal before every wait.
+// bytes (or, in UTF-8 text, any character) and DOS attributes (and, for
+// program output, an underline), the video memory of the PC. Everything
+// draws here; the console pushes it to the terminal before every wait.
 //
 // The screen is as large as the terminal, at least kMinScreenCols x
 // kMinScreenRows; a resize lays it out again (screen_layout.h).
