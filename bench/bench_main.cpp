@@ -32,6 +32,7 @@
 #include "bench/measure.h"
 #include "bench/search_bench.h"
 #include "bench/tree_bench.h"
+#include "bench/unpack_bench.h"
 #include "bench/zip_bench.h"
 #include "browser/browser.h"
 #include "dos/dos.h"
@@ -303,7 +304,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> names(argv + 1, argv + argc);
   if (names.empty()) {
     names = {"TREE",        "LIST",   "TEXT.TXT", "UNIX.TXT", "LONG.TXT", "DATA.BIN",
-             "ONELINE.TXT", "SEARCH", "MIXED",    "NAMES",    "ZIP",      "HUGE"};
+             "ONELINE.TXT", "SEARCH", "MIXED",    "NAMES",    "ZIP",      "UNPACK",   "HUGE"};
   }
   const auto named = [&names](const char* name) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -321,12 +322,12 @@ int main(int argc, char** argv) {
   std::vector<std::string> files;
   for (const std::string& name : names) {
     if (name != "TREE" && name != "LIST" && name != "NAMES" && name != "SEARCH" && name != "ZIP" &&
-        name != "MIXED" && name != "HUGE") {
+        name != "MIXED" && name != "UNPACK" && name != "HUGE") {
       files.push_back(name);
     }
   }
   if (files.empty() && !named("LIST") && !named("NAMES") && !named("SEARCH") && !named("ZIP") &&
-      !named("MIXED") && !named("HUGE")) {
+      !named("MIXED") && !named("UNPACK") && !named("HUGE")) {
     return status;
   }
   const fs::path dir = fs::temp_directory_path() /
@@ -370,6 +371,7 @@ int main(int argc, char** argv) {
     }
     // Sessions of its own, once the Browser bench has let go of its own.
     if (named("ZIP")) fvx::RunZipBench(dir);
+    if (named("UNPACK")) fvx::RunUnpackBench(dir);
   } catch (const std::exception& error) {
     std::cerr << "fvx-bench: " << error.what() << "\n";
     status = 1;

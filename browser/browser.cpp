@@ -282,6 +282,7 @@ void Browser::SetBarRanges() {
 // ---- State the shell reads.
 
 std::uint8_t Browser::Busy() const { return st_->f.busy; }
+void Browser::EndBusy() { st_->f.busy = 0; }
 LineNumber Browser::TopLine() const { return st_->f.top_line; }
 std::int16_t Browser::ColOffset() const { return st_->f.col_offset; }
 FilePos Browser::TopPos() const { return st_->f.top_pos; }

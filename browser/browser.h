@@ -220,6 +220,9 @@ class Browser : public Window, private ScanHost {
 
   // ---- State the shell reads.
   std::uint8_t Busy() const;
+  // The work that showed the busy note is over (a caller that drew the
+  // window outside a command, as the loop does before each command).
+  void EndBusy();
   LineNumber TopLine() const;
   std::int16_t ColOffset() const;
   FilePos TopPos() const;

@@ -28,6 +28,7 @@
 #include "dos/dos_spawn.h"
 #include "dos/dos_state.h"
 #include "dos/standard_input.h"
+#include "dos/viewed_copy.h"
 
 namespace fvx {
 
@@ -85,6 +86,10 @@ DosError DosFile::OpenRead(const std::string& path) {
   Close();
   if (const std::string copy = StandardInputHostFile(path); !copy.empty()) {
     name_ = kStandardInputName;
+    return OpenRegular(copy, O_RDONLY, DosOperation::kOpen, fd_);
+  }
+  if (const std::string copy = ViewedCopyOf(path); !copy.empty()) {
+    name_ = FullDosPath(path);
     return OpenRegular(copy, O_RDONLY, DosOperation::kOpen, fd_);
   }
   const HostTarget t = CurrentDosState().Resolve(path);

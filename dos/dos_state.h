@@ -105,6 +105,9 @@ class DosState {
   // The host file of the copy of standard input while one exists
   // (standard_input.h); "STDIN" opens it.
   std::string standard_input_file;
+  // Full DOS paths that open a copy in place of the file (viewed_copy.h),
+  // and the host file of each copy.
+  std::map<std::string, std::string> viewed_copies;
 
   std::function<void()> before_child;
   std::function<void()> after_child;

@@ -4,8 +4,9 @@
 // question gives false and leaves CurrentFile as it was, the same as
 // wherever else a file name is asked for.
 //
-// The picker path gives the file picked. A picked ZIP archive goes to its
-// member list instead (zip::BrowseArchive: members listed, viewed or
+// The picker path gives the file picked. A picked archive (a ZIP by name,
+// or another kind by its bytes) goes to its member list instead
+// (zip::BrowseArchive: members listed, viewed or
 // extracted, and back to the picker until a plain file or Esc). That loop
 // ends with the plain file picked in its last picker run, or else the file
 // that was current on entry, and that file is the answer either way: a
@@ -19,6 +20,7 @@
 #include "filesel/file_picker.h"
 #include "zip/archive_loop.h"
 #include "zip/member_table.h"
+#include "zip/other_archive.h"
 
 namespace fvx {
 
@@ -47,16 +49,37 @@ bool FileChooser::Choose(const FileNameRequest& request, std::string& name) {
 
   RunPicker();
   if (s.WorkName.empty()) return false;   // Esc, F10, the right button
-  bool picked = true;
-  if (zip::IsZipName(s.WorkName)) {
-    std::string saved_file = s.CurrentFile;
-    picked = zip::BrowseArchive(shell_, s.WorkName, [this] { return RunPicker(); }, saved_file);
-    name = saved_file;
-  } else {
-    name = s.WorkName;
-    s.PickerItem = 0;   // the next picker starts on the list's own highlight
-  }
+  if (zip::IsArchiveFile(s.WorkName)) return BrowseFrom(s.WorkName, request, name);
+  name = s.WorkName;
+  s.PickerItem = 0;   // the next picker starts on the list's own highlight
+  return Answer(true, request, name);
+}
 
+bool FileChooser::ChooseFromArchive(const std::string& archive, const FileNameRequest& request,
+                                    std::string& name) {
+  shell::SelectionState& s = shell_.Selection();
+  s.ArchiveName.clear();
+  const std::size_t slash = archive.rfind('\\');
+  if (slash != std::string::npos) {
+    // "C:\X.TAR" lies in "C:\", "C:\DIR\X.TAR" in "C:\DIR".
+    const bool root = slash > 0 && archive[slash - 1] == ':';
+    s.CurrentDir = Cut(archive.substr(0, root ? slash + 1 : slash), kPathNameMax);
+    s.CurrentDrive = archive[0];
+  }
+  return BrowseFrom(archive, request, name);
+}
+
+bool FileChooser::BrowseFrom(const std::string& archive, const FileNameRequest& request,
+                             std::string& name) {
+  std::string saved_file = shell_.Selection().CurrentFile;
+  const bool picked =
+      zip::BrowseArchive(shell_, archive, [this] { return RunPicker(); }, saved_file);
+  name = saved_file;
+  return Answer(picked, request, name);
+}
+
+bool FileChooser::Answer(bool picked, const FileNameRequest& request, std::string& name) {
+  shell::SelectionState& s = shell_.Selection();
   // A member view puts the plain prompt in the hook's place; this puts the
   // chooser back.
   if (Browser* browser = shell_.CurrentBrowser()) browser->SetFileNameHook(Hook());

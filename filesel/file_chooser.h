@@ -32,6 +32,13 @@ class FileChooser {
   // where that picker ended. The prompt path changes neither.
   bool Choose(const FileNameRequest& request, std::string& name);
 
+  // An archive named on the command line: its member list straight away,
+  // as if it had been picked in the file picker on its own directory
+  // (which becomes CurrentDir, so Esc in the list shows the picker there).
+  // The answer is as Choose gives it after a member list.
+  bool ChooseFromArchive(const std::string& archive, const FileNameRequest& request,
+                         std::string& name);
+
   // Choose as the Browser's file-name hook.
   FileNameHook Hook();
 
@@ -39,6 +46,12 @@ class FileChooser {
   // One picker run on DirPrefix(CurrentDir) + FileMask into WorkName, its
   // end in PickerItem; true when it ended with a pick.
   bool RunPicker();
+  // The archive loop from `archive`; its answer as Choose gives it.
+  bool BrowseFrom(const std::string& archive, const FileNameRequest& request, std::string& name);
+  // The end of every choice: the chooser back as the Browser's hook, and
+  // CurrentFile and the checks for the name chosen (`picked`: the last
+  // picker run picked it).
+  bool Answer(bool picked, const FileNameRequest& request, std::string& name);
 
   shell::ShellServices& shell_;
   FilePicker& picker_;

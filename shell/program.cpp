@@ -25,6 +25,7 @@
 #include "shell/shell.h"
 #include "shell/shell_loop.h"
 #include "shell/standard_input_view.h"
+#include "zip/other_archive.h"
 #include "dos/dos.h"
 #include "dos/dos_errors.h"
 #include "toolkit/exit.h"
@@ -200,6 +201,13 @@ void ReadCommandLine(Shell& shell, const std::vector<std::string>& args) {
   if (!args.empty() && !mask_only) {
     std::string name = UpcaseString(args[0]);
     if (name.find('\\') == std::string::npos) name = DirPrefix(state.CurrentDir) + name;
+    if (zip::OpensMemberList(name) && state.chooser) {
+      // An archive opens its member list, as picking it would.
+      if (state.chooser->ChooseFromArchive(name, PickFileRequest(), state.CurrentFile)) return;
+      if (state.FilesToBrowse == 0) Halt(kHaltNoFile);
+      TakeFirstMarkedFile(state);
+      return;
+    }
     SetPath(state.CurrentFile, name);
     SearchRec found;
     if (FindFirst(state.CurrentFile, dosattr::kAny, found) == doserr::kOk) {

@@ -1,10 +1,13 @@
 // Prompts on the bottom row through the toolkit's line editor.
 #include "shell/prompts.h"
 
+#include <utility>
+
 #include "browser/browser.h"
 #include "shell/colors.h"
 #include "shell/messages.h"
 #include "shell/shell_state.h"
+#include "shell/unpacked_file.h"
 #include "dos/dos.h"
 #include "toolkit/line_editor.h"
 #include "toolkit/screen.h"
@@ -93,6 +96,15 @@ bool PlainFileNamePrompt(ShellState& state, const FileNameRequest& request,
                                    request.trim, request.max_length, name) &&
                         CheckFileName(state, request, name);
   if (!accepted) name = state.CurrentFile;
+  if (accepted && request.id == prompt_id::kNewFile) {
+    // The Browser opens the answer itself: a compressed file is unpacked
+    // first, and a note on how that ended comes before it shows.
+    PrepareToOpen(state, name);
+    if (!state.unpack_note.empty()) {
+      StatusCode code = 0;
+      ShowMessage(state, 0, code, std::exchange(state.unpack_note, std::string()));
+    }
+  }
   return accepted;
 }
 

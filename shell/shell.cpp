@@ -9,6 +9,7 @@
 #include "shell/messages.h"
 #include "shell/prompts.h"
 #include "shell/shell_loop.h"
+#include "shell/unpacked_file.h"
 
 namespace fvx::shell {
 

@@ -27,6 +27,7 @@
 #include "shell/shell_loop.h"
 
 #include <array>
+#include <utility>
 
 #include "browser/browser.h"
 #include "filesel/file_chooser.h"
@@ -40,6 +41,7 @@
 #include "shell/prompts.h"
 #include "shell/shell.h"
 #include "shell/status_line.h"
+#include "shell/unpacked_file.h"
 #include "dos/dos.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
@@ -81,6 +83,8 @@ constexpr std::array<const char*, 7> kHexExtensions = {"EXE", "COM", "BIN", "OBJ
                                                        "ARC", "ZIP", "LZH"};
 
 constexpr std::int32_t kBarHigh = 2147483647;
+constexpr KeyCode kCtrlQ = 0x1011;
+constexpr KeyCode kCtrlZ = 0x2C1A;
 
 }  // namespace
 
@@ -89,6 +93,7 @@ bool SetupBrowser(Shell& shell) {
   for (const Binding& binding : kShellBindings) {
     BrowserCommands().AddKeyBinding(binding.command, binding.key);
   }
+  BrowserCommands().AddKeyBinding(cmdUnpackedToggle, kCtrlQ, kCtrlZ);
   const std::int32_t budget = LargestFreeBlock() - kBrowserReserve;
   if (budget < 0) return false;
   state.browser = Browser::CreateBrowser(
@@ -156,16 +161,28 @@ namespace {
 // Opens `name` in the Browser with its display mode; false when it cannot
 // be viewed (the Browser has shown why). A status left standing by an
 // earlier run is not this open's. A window already on the screen still
-// shows the file before (or what a picker left), so it is drawn anew.
-bool OpenAndChoose(Browser& browser, const std::string& name, StatusCode* failure = nullptr) {
+// shows the file before (or what a picker left), so it is drawn anew. A
+// compressed file is unpacked first (unpacked_file.h), and a note on how
+// that ended comes over its first screen.
+bool OpenAndChoose(ShellState& state, Browser& browser, const std::string& name,
+                   StatusCode* failure = nullptr) {
   browser.TakeStatus();
+  PrepareToOpen(state, name);
   browser.OpenFile(name);
   ChooseViewMode(browser, name);
+  const std::string note = std::exchange(state.unpack_note, std::string());
   if (const StatusCode status = browser.TakeStatus(); status != 0) {
     if (failure != nullptr) *failure = status;
     return false;
   }
   if (browser.IsShown()) browser.UpdateContents();
+  if (!note.empty()) {
+    browser.ShowWindow();
+    browser.EndBusy();
+    browser.UpdateStatus();
+    StatusCode code = 0;
+    ShowMessage(state, 0, code, note);
+  }
   return true;
 }
 
@@ -174,7 +191,7 @@ bool OpenAndChoose(Browser& browser, const std::string& name, StatusCode* failur
 // becomes CurrentFile again).
 bool OpenForView(ShellState& state, Browser& browser, const std::string& before) {
   StatusCode failure = 0;
-  if (OpenAndChoose(browser, state.CurrentFile, &failure)) {
+  if (OpenAndChoose(state, browser, state.CurrentFile, &failure)) {
     state.ViewRunning = true;
     return true;
   }
@@ -186,7 +203,7 @@ bool OpenForView(ShellState& state, Browser& browser, const std::string& before)
     return false;
   }
   SetPath(state.CurrentFile, before);
-  return OpenAndChoose(browser, before);
+  return OpenAndChoose(state, browser, before);
 }
 
 // Runs the Browser on the file it has open until a command ends the run.
@@ -200,7 +217,7 @@ bool RunView(ShellState& state, Browser& browser, CommandCode& command) {
     command = browser.LastCommand();
     if (command != cmdError || browser.LastPos() >= 0 || !state.ViewRunning) return true;
     SetPath(state.CurrentFile, on_view);
-    if (!OpenAndChoose(browser, on_view)) return false;
+    if (!OpenAndChoose(state, browser, on_view)) return false;
   }
 }
 
@@ -225,7 +242,7 @@ MarkedRunEnd BrowseMarkedFiles(ShellState& state, Browser& browser) {
     browser.CloseFile();
     SetPath(state.CurrentFile, DirPrefix(state.CurrentDir) + picker.EntryName(position));
     --state.FilesToBrowse;
-    last_shown = OpenAndChoose(browser, state.CurrentFile);
+    last_shown = OpenAndChoose(state, browser, state.CurrentFile);
     if (last_shown) {
       viewed = state.CurrentFile;
       if (!RunView(state, browser, end.command)) {
@@ -244,7 +261,7 @@ MarkedRunEnd BrowseMarkedFiles(ShellState& state, Browser& browser) {
   if (!last_shown) {
     end.command = cmdQuit;
     SetPath(state.CurrentFile, viewed);
-    end.viewing = !viewed.empty() && OpenAndChoose(browser, viewed);
+    end.viewing = !viewed.empty() && OpenAndChoose(state, browser, viewed);
   }
   return end;
 }
@@ -318,6 +335,14 @@ bool ShellLoop(Shell& shell) {
       case cmdChangeDirectory:
         if (ChangeDirectory(shell)) {
           state.browser->CloseFile();
+          step = Step::kOpen;
+        }
+        break;
+      case cmdUnpackedToggle:
+        // The compressed file on view opens again the other way.
+        if (ToggleUnpacked(state, browser.FileName())) {
+          browser.CloseFile();
+          state.SizedFile.clear();  // the same name, another size
           step = Step::kOpen;
         }
         break;

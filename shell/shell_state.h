@@ -32,6 +32,7 @@ class FilePicker;
 namespace fvx::shell {
 
 class MessageWindow;
+class UnpackedFile;
 
 // The program's globals: those that file selection and ZIP share are the
 // SelectionState (shell_services.h) this state is made of; the rest are the
@@ -70,6 +71,10 @@ struct ShellState : SelectionState {
   // run), and the file the shell loop could not open, for the line on
   // standard error at the end.
   std::unique_ptr<StandardInputCopy> standard_input;
+  // The compressed file opened last and its unpacked copy, and the note
+  // its unpacking left, shown once over its first screen.
+  std::unique_ptr<UnpackedFile> unpacked;
+  std::string unpack_note;
   std::string failed_file;
   StatusCode failed_status = 0;
 

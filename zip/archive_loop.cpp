@@ -16,6 +16,7 @@
 #include "toolkit/types.h"
 #include "zip/member_extract.h"
 #include "zip/member_list.h"
+#include "zip/other_archive.h"
 
 namespace fvx::zip {
 
@@ -25,18 +26,31 @@ bool BrowseArchive(shell::ShellServices& shell, const std::string& archive,
   ZipMemberList& list = shell.MemberList();
   std::string current = archive;
   bool reload = true;
+  // An archive that is not a ZIP is read by the archive library into the
+  // same list, and its members are viewed and extracted by it.
+  OtherArchive other;
+  bool other_kind = false;
   // The list's clicks and wheel come through the pick lists' shared
   // processor, which takes mouse keys only once they are turned on there.
   if (sel.MouseEnabled) list.Processor()->EnableMouseCommands();
   for (;;) {
     sel.ArchiveName = Cut(current, kPathNameMax);
-    sel.MemberName = Cut(list.ShowMemberList(current, reload), shell::kMemberNameMax);
+    if (reload) other_kind = !IsZipName(current);
+    ZipMemberList::MemberReader reader;
+    if (other_kind) {
+      reader = [&](MemberTable& table) { return other.ReadInto(shell, current, table); };
+    }
+    sel.MemberName = Cut(list.ShowMemberList(current, reload, reader), shell::kMemberNameMax);
     reload = true;
     const bool shown = list.Table().Count() > 0;
     const CommandCode command = list.LastCommand();
     if (shown && (command == pkSelect || command == cmdUnzipMember)) {
       // An empty name (a directory entry) is refused by the checks there.
-      if (list.UnzipFlag()) {
+      if (other_kind && list.UnzipFlag()) {
+        other.ExtractMember(shell, list.CurrentItem());
+      } else if (other_kind) {
+        other.ViewMember(shell, list.CurrentItem());
+      } else if (list.UnzipFlag()) {
         ExtractMember(shell);
       } else {
         ViewMember(shell);
@@ -45,7 +59,7 @@ bool BrowseArchive(shell::ShellServices& shell, const std::string& archive,
       continue;
     }
     const bool picked = run_picker();
-    const bool is_archive = IsZipName(sel.WorkName);
+    const bool is_archive = IsArchiveFile(sel.WorkName);
     if (!sel.WorkName.empty() && !is_archive) saved_file = sel.WorkName;
     if (picked && is_archive) {
       current = sel.WorkName;

@@ -7,6 +7,9 @@
 //                                       --Ctrl-U--> extract --> member list
 //                                       --Esc--> file picker --archive--> ...
 //
+// Archives other than ZIP go through the same loop and list
+// (other_archive.h).
+//
 // The list is read afresh for a newly picked archive and after a showing
 // that gave no member, and shown again as it was after a member was used.
 #pragma once
@@ -26,8 +29,8 @@ namespace fvx::zip {
 // gives true when the picker's LastCommand is 3 (a file was picked).
 using RunPickerOnce = std::function<bool()>;
 
-// Runs the loop for `archive` (a full upper-case DOS path that IsZipName
-// accepts) until the file picker ends on something other than an archive.
+// Runs the loop for `archive` (a full upper-case DOS path that
+// IsArchiveFile accepts: a ZIP by name, or another archive by its bytes) until the file picker ends on something other than an archive.
 // `saved_file` is the chooser's SavedFile: it becomes each plain file
 // picked in a picker run of the loop and otherwise keeps what it held (the
 // CurrentFile at the chooser's entry), so it is the chooser's result name

@@ -25,6 +25,7 @@ constexpr int kUnitNoRemove = 12;
 constexpr int kUnitInvalidName = 13;
 constexpr int kUnitEmpty = 14;
 constexpr int kUnitExtractFailed = 15;
+constexpr int kUnitNote = 16;
 
 constexpr char kRefusedBytes[] = " <>|\"/\\:*?";
 
@@ -56,10 +57,10 @@ bool IsEmptyFile(const std::string& path) {
          found.size == 0;
 }
 
-// The member in the rebuilt Browser, as text, until a command other than
-// auto-scroll ends the view. That command is not acted on: the member list
-// comes back.
-void BrowseExtracted(shell::ShellServices& shell, Browser& browser, const std::string& path) {
+}  // namespace
+
+void BrowseMemberCopy(shell::ShellServices& shell, Browser& browser, const std::string& path,
+                      const std::string& note) {
   if (IsEmptyFile(path)) {
     Message(shell, kUnitEmpty, kMemberEmpty);
     return;
@@ -67,6 +68,13 @@ void BrowseExtracted(shell::ShellServices& shell, Browser& browser, const std::s
   browser.OpenFile(path);
   if (browser.TakeStatus() != 0) return;
   if (browser.OptionIsOn(bopt::kHex)) browser.ToggleHex();
+  if (!note.empty()) {
+    // The note comes over the first screen of what it is about.
+    browser.ShowWindow();
+    browser.EndBusy();
+    browser.UpdateStatus();
+    Message(shell, kUnitNote, note.c_str());
+  }
   browser.SetFileNameHook([&shell](const FileNameRequest& request, std::string& name) {
     return shell.PlainFileNamePrompt(request, name);
   });
@@ -78,8 +86,6 @@ void BrowseExtracted(shell::ShellServices& shell, Browser& browser, const std::s
   }
   browser.CloseFile();
 }
-
-}  // namespace
 
 bool MemberNameValid(const std::string& name) {
   if (name.empty() || name[0] == '-') return false;
@@ -134,7 +140,7 @@ void ViewMember(shell::ShellServices& shell) {
   const bool rebuilt = shell.SetupBrowser() && shell.CurrentBrowser() != nullptr;
 
   if (result == doserr::kOk && rebuilt) {
-    BrowseExtracted(shell, *shell.CurrentBrowser(), extracted);
+    BrowseMemberCopy(shell, *shell.CurrentBrowser(), extracted);
   }
 
   bool removed = true;

@@ -20,6 +20,10 @@
 
 #include <string>
 
+namespace fvx {
+class Browser;
+}  // namespace fvx
+
 namespace fvx::shell {
 class ShellServices;
 }  // namespace fvx::shell
@@ -54,6 +58,13 @@ std::string ExtractCommandLine(const std::string& archive, const std::string& me
 // extracted file's path would not fit a PathName is passed over, since a
 // cut path would name another file. "" when nothing could be made.
 std::string MakeTempDirectory(const std::string& start_dir, const std::string& member);
+
+// The member's copy at `path` in the Browser, as text, until a command
+// other than auto-scroll ends the view; that command is not acted on (the
+// member list comes back). An empty copy is only a message. A `note` is
+// shown over the first screen. The file is closed afterwards.
+void BrowseMemberCopy(shell::ShellServices& shell, Browser& browser, const std::string& path,
+                      const std::string& note = "");
 
 // View the member MemberName of ArchiveName (the shell's selection state).
 // Failures are shown on the bottom row; afterwards the Browser exists

@@ -44,12 +44,18 @@ std::string MemberDateTime(std::uint32_t date_time) {
          TwoDigits(hour) + ":" + TwoDigits(minute);
 }
 
-std::string MemberLine(const ZipMemberRecord& record, int k) {
+std::string MemberLine(const ZipMemberRecord& record, int k, const std::string& method) {
   std::string name = record.Name();
   name.resize(kRecordNameMax, ' ');
+  std::string label = MethodLabel(record.method) + "  ";
+  if (!method.empty()) {
+    const std::size_t width = label.size();
+    label = " - " + method;
+    label.resize(width, ' ');
+  }
   return " " + RightAligned(k, 3) + "  " + name + "  " + MemberDateTime(record.date_time) +
          RightAligned(record.uncompressed_size, 8) + "  <" +
-         RightAligned(record.compressed_size, 8) + ">" + MethodLabel(record.method) + "  ";
+         RightAligned(record.compressed_size, 8) + ">" + label;
 }
 
 }  // namespace fvx::zip

@@ -22,7 +22,9 @@ std::string MethodLabel(std::uint16_t method);
 // "mm-dd-yy   hh:mm" of a DOS date (high 16 bits) and time (low 16 bits).
 std::string MemberDateTime(std::uint32_t date_time);
 
-// The line of record `k`.
-std::string MemberLine(const ZipMemberRecord& record, int k);
+// The line of record `k`. A `method` name (an archive other than ZIP)
+// shows as " - " and the name, cut or padded to the label and its two
+// blanks, in place of the record's method label.
+std::string MemberLine(const ZipMemberRecord& record, int k, const std::string& method = "");
 
 }  // namespace fvx::zip

@@ -44,14 +44,15 @@ void ZipMemberList::MemberItemText(int item, int mode, std::uint8_t& item_class,
                                    std::string& text) const {
   item_class = 0;
   if (mode == kModeClass || item < 1 || item > kMemberCapacity) return;
-  text = mode == kModeDisplay ? MemberLine(table_[item], item) : table_[item].Name();
+  text = mode == kModeDisplay ? MemberLine(table_[item], item, table_.Method()) : table_[item].Name();
 }
 
-std::string ZipMemberList::ShowMemberList(const std::string& archive, bool reload) {
+std::string ZipMemberList::ShowMemberList(const std::string& archive, bool reload,
+                                          const MemberReader& reader) {
   unzip_flag_ = false;
   if (reload) {
     SetHeaderText(archive_header_, " " + archive + " ");
-    if (table_.ReadMembers(archive) == 0) return {};
+    if ((reader ? reader(table_) : table_.ReadMembers(archive)) == 0) return {};
     SetTypeAhead(true);
   }
   const int count = table_.Count();

@@ -12,6 +12,7 @@
 // members show at once; the text area shrinks to fit fewer.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,7 +42,11 @@ class ZipMemberList : public PickList {
   // member's name (Return, or Ctrl-U with UnzipFlag set), or "" for
   // anything else; LastCommand tells how the list ended. An archive with no
   // member to list gives "" at once, nothing shown, LastCommand as it was.
-  std::string ShowMemberList(const std::string& archive, bool reload);
+  // `reader`, when given, fills the table in place of the ZIP walk (an
+  // archive of another kind) and gives the count.
+  using MemberReader = std::function<int(MemberTable& table)>;
+  std::string ShowMemberList(const std::string& archive, bool reload,
+                             const MemberReader& reader = {});
   bool UnzipFlag() const { return unzip_flag_; }
 
   // The ItemTextRoutine: mode 0 the member's line, mode 1 its name, class 0.

@@ -56,8 +56,14 @@ bool MemberTable::Allocate() {
   return true;
 }
 
+void MemberTable::SetFilled(int count, const std::string& method) {
+  count_ = records_ == nullptr ? 0 : std::clamp(count, 0, kMemberCapacity);
+  method_ = method;
+}
+
 int MemberTable::ReadMembers(const std::string& path) {
   count_ = 0;
+  method_.clear();
   if (records_ == nullptr) return 0;
   DosFile file;
   if (file.OpenRead(path) != doserr::kOk) return 0;

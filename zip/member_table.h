@@ -65,9 +65,16 @@ class MemberTable {
   // counted, except at the 300th and at a block that is not a header.
   int ReadMembers(const std::string& path);
 
+  // For archives read by another reader: the records 1..count have been
+  // filled, and every member shows `method` (the archive's format or
+  // filter name) in place of a ZIP method label. ReadMembers sets it "".
+  void SetFilled(int count, const std::string& method);
+  const std::string& Method() const { return method_; }
+
  private:
   ZipMemberRecord* records_ = nullptr;
   int count_ = 0;
+  std::string method_;
 };
 
 // True when the path's extension is exactly "ZIP": the text after the last

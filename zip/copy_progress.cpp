@@ -1,0 +1,53 @@
+// Waiting for a copy; see copy_progress.h.
+//
+// Keys typed while the copy runs stay queued for the view that follows,
+// except an Esc, which stops the copy.
+#include "zip/copy_progress.h"
+
+#include <chrono>
+#include <vector>
+
+#include "toolkit/keyboard.h"
+#include "toolkit/types.h"
+
+namespace fvx::zip {
+
+namespace {
+constexpr std::chrono::milliseconds kRound{50};
+}  // namespace
+
+bool WaitForCopy(BackgroundCopy& copy, const std::function<void(std::int64_t)>& progress) {
+  while (!copy.WaitDone(kRound)) {
+    if (progress) progress(copy.Copied());
+    std::vector<KeyPress> typed;
+    bool stop = false;
+    while (KeyWaiting()) {
+      const KeyPress press = ReadKeyPress();
+      if (press.key == keys::kEsc) {
+        stop = true;
+        break;
+      }
+      typed.push_back(press);
+    }
+    // Keys typed ahead are for the view that follows: back in their order.
+    for (auto it = typed.rbegin(); it != typed.rend(); ++it) UnreadKey(*it);
+    if (stop) {
+      copy.Stop();
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string CopyEndNote(const BackgroundCopy& copy) {
+  const std::string count = std::to_string(copy.Copied());
+  switch (copy.End()) {
+    case CopyEnd::kDamaged: return "Damaged compressed data after byte " + count;
+    case CopyEnd::kDiskFull: return "Disk full: showing the first " + count + " bytes";
+    case CopyEnd::kReadError: return "Error reading file";
+    case CopyEnd::kWriteError: return "Error writing to file";
+    default: return {};
+  }
+}
+
+}  // namespace fvx::zip
