@@ -33,6 +33,15 @@ struct BrowserFileState {
   LineEndStyle line_ends = LineEndStyle::kDos;
   // How this file's text is read: chosen by OpenFile, switched by the user.
   Charset charset = Charset::kCp437;
+  // The text count as it was when the file last grew, for CountLines to
+  // extend rather than count again (lines 0: none kept).
+  struct GrownCount {
+    FilePos last_pos = -1;
+    LineNumber lines = 0;
+    std::uint8_t mask = 0xFF;
+    LineEndStyle line_ends = LineEndStyle::kDos;
+  };
+  GrownCount grown;
   std::uint8_t busy = 0;    // 0 idle, 1 one page read, 255 busy shown
   bool block_shown = false;
   std::string file_name;    // as stored at OpenFile, upper case
@@ -66,6 +75,11 @@ struct BrowserState {
   ColorPair block_colors;
   ColorPair marker_colors;
   ColorPair found_colors;
+  // Growth and follow mode (follow.cpp).
+  GrowthHook growth;
+  bool following = false;
+  bool follow_on_run = false;
+  std::string note;
   std::string search_text;     // up to 30
   std::string search_options;  // up to 5
 

@@ -69,6 +69,7 @@ constexpr KeyBinding kDefaultBindings[] = {
     {kCtrlQ, kCtrlB, cmdJumpBlockBegin},   // Ctrl-Q B
     {kCtrlQ, kCtrlC, cmdEndOfFile},        // Ctrl-Q C
     {kCtrlQ, kCtrlD, cmdRightEdge},        // Ctrl-Q D
+    {kCtrlQ, kCtrlE, cmdFollow},           // Ctrl-Q E
     {kCtrlQ, kCtrlF, cmdFind},             // Ctrl-Q F
     {kCtrlQ, kCtrlH, cmdHighBitToggle},    // Ctrl-Q H
     {kCtrlQ, kCtrlK, cmdJumpBlockEnd},     // Ctrl-Q K

@@ -51,6 +51,7 @@ void Browser::ScrollUpOne() {
 }
 
 void Browser::ScrollDownOne() {
+  RefreshSizeAtEnd();
   Guard([&] {
     BrowserFileState& f = st_->f;
     Scanner& scan = st_->scan;
@@ -76,6 +77,7 @@ void Browser::ScrollDownOne() {
 }
 
 void Browser::PageDown() {
+  RefreshSizeAtEnd();
   Guard([&] {
     BrowserFileState& f = st_->f;
     Scanner& scan = st_->scan;
