@@ -304,7 +304,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> names(argv + 1, argv + argc);
   if (names.empty()) {
     names = {"TREE",        "LIST",   "TEXT.TXT", "UNIX.TXT", "LONG.TXT", "DATA.BIN",
-             "ONELINE.TXT", "SEARCH", "MIXED",    "NAMES",    "ZIP",      "UNPACK",   "HUGE"};
+             "ONELINE.TXT", "SEARCH", "MIXED",    "NAMES",    "ZIP",      "UNPACK",
+             "HUGE"};
   }
   const auto named = [&names](const char* name) {
     return std::find(names.begin(), names.end(), name) != names.end();

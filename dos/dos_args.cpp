@@ -8,11 +8,13 @@
 // absolute one, or one with "." or "..", becomes the full DOS path of where
 // it really is. Anything else (masks, missing names, entries outside every
 // drive) passes as typed with "/" turned into "\", for the start-up's own
-// rules to judge. A host path that leads to no drive (an entry, a mask or
-// a missing name in a directory outside every drive, or any relative
-// name while the working directory is outside them) cannot be read as a
-// DOS path without naming some other file on the current drive, so it is
-// refused: a start-up problem that stops the program.
+// rules to judge, but for a mask in a host directory named from the root
+// or with "." or "..", whose directory becomes its DOS path. A host path
+// that leads to no drive (an entry, a mask or a missing name in a
+// directory outside every drive, or any relative name while the working
+// directory is outside them) cannot be read as a DOS path without naming
+// some other file on the current drive, so it is refused: a start-up
+// problem that stops the program.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -136,6 +138,24 @@ std::string DosForm(const DosState& state, const std::string& arg) {
   return location ? location->Text() : AsTyped(arg);
 }
 
+// A mask in an existing host directory named from the root or with "." or
+// "..", "/home/ann/*.txt": the directory becomes its full DOS path, as such
+// a file argument's does, and the name pattern follows it as typed. Empty
+// for anything else.
+std::string HostMaskDosForm(const DosState& state, const std::string& arg) {
+  const std::size_t slash = arg.rfind('/');
+  if (slash == std::string::npos || arg.find_first_of("*?", slash) == std::string::npos) return {};
+  const std::string dir = slash == 0 ? "/" : arg.substr(0, slash);
+  const auto parts = SplitHost(dir);
+  const bool dotted = std::any_of(parts.begin(), parts.end(), [](const auto& p) { return p == "." || p == ".."; });
+  if (!arg.starts_with('/') && !dotted) return {};
+  struct stat st {};
+  if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+  const std::string full = DosForm(state, dir);
+  if (full.size() < 2 || full[1] != ':') return {};
+  return (full.ends_with('\\') ? full : full + '\\') + arg.substr(slash + 1);
+}
+
 }  // namespace
 
 std::string DosPathOfHost(const std::string& host_path) {
@@ -156,7 +176,8 @@ std::vector<std::string> DosArguments(int argc, const char* const* argv) {
       state.problems.push_back({arg + " is on no drive; see FVX_DRIVES", true});
       args.push_back(AsTyped(arg));
     } else if (!exists) {
-      args.push_back(AsTyped(arg));
+      const std::string mask = HostMaskDosForm(state, arg);
+      args.push_back(mask.empty() ? AsTyped(arg) : mask);
     } else {
       args.push_back(DosForm(state, arg));
     }

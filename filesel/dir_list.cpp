@@ -177,11 +177,11 @@ std::string DirectoryList::EntryPath(int n) const {
   const std::string name = EntryName(n);
   if (name.empty()) return {};
   if (Entry(n).IsDrive() && (options_ & dlopt::kDrives) != 0) return name;
-  return Cut(UpcaseString(directory_ + name), kMaskMax);
+  return Cut(UpcaseString(directory_ + name), kPathNameMax);
 }
 
 std::string DirectoryList::ListDirectory() const {
-  return Cut(DirectoryPart(directory_ + "NUL"), kListDirectoryMax);
+  return Cut(DirectoryPart(directory_ + "NUL"), kPathNameMax);
 }
 
 void DirectoryList::RemoveEntry(int n) {

@@ -70,7 +70,7 @@ class DirectoryList : public PickList {
   // with `margin` blanks each side and at most width - 2 * margin (at least
   // 6) characters of it.
   void SetMaskHeader(bool full_mask, int margin, int width, HeaderPos pos);
-  // Upper-cased and cut to 79; the next refresh reads it.
+  // Upper-cased and cut to kMaskMax; the next refresh reads it.
   void SetMask(const std::string& mask, std::uint8_t search_attr);
   void MarkForReread();
   // The same order again does nothing; kAsRead reads again (only a reading
@@ -102,7 +102,8 @@ class DirectoryList : public PickList {
   // Upper case, at most 12 characters; empty for 0, beyond the count, or
   // without a block.
   std::string EntryName(int n) const;
-  // The bare letter for a drive entry; else directory + name, cut to 79.
+  // The bare letter for a drive entry; else directory + name (a listed
+  // entry's path always fits in a path field).
   std::string EntryPath(int n) const;
   // The listed directory: C:\DOCS\ (its first character is the drive).
   const std::string& Directory() const { return directory_; }
@@ -143,6 +144,7 @@ class DirectoryList : public PickList {
   void ReadDirectory();
   void SearchPass(SearchRec& rec, const std::string& mask, std::uint8_t attr, bool directories);
   bool AddEntry(const DirEntry& entry, bool ask_reject);
+  void ReportOverflow();
   bool HasEntryNamed(std::string_view name) const;
   void SortEntries();
   void BuildLine(int n);
@@ -168,6 +170,7 @@ class DirectoryList : public PickList {
   ListLineRoutine line_routine_ = NameLine;
   SortOrder sort_ = SortOrder::kAsRead;
   DosError last_error_ = doserr::kOk;   // of the last directory search
+  bool overflow_reported_ = false;      // "Too many files" said for this reading
 
   void* block_ = nullptr;
   DirEntry* entries_ = nullptr;

@@ -4,8 +4,13 @@
 // other drives (no disk access), the subdirectories of the directory found
 // with "*.*" whatever the name pattern is, so every subdirectory is listed
 // under *.TXT too, and then the files that match the mask. A pass that is
-// refused for lack of room reports "Too many files" and stops, and the list
-// shows what it has: drives, then directories, then files.
+// refused for lack of room stops, and the list shows what it has: drives,
+// then directories, then files. "Too many files" is reported once per
+// reading, however many passes were refused.
+//
+// A file or directory whose full path would be longer than a path field
+// (255 characters) is not listed, as the tree leaves such a directory out:
+// it could be shown but not chosen.
 //
 // The last search's DOS error is kept for ReportEmpty: an empty list says
 // why it is empty ("No matching files", "Path not found", ...), while a
@@ -62,6 +67,7 @@ void DirectoryList::NormalizeMask() {
 
 void DirectoryList::ReadDirectory() {
   count_ = 0;
+  overflow_reported_ = false;
   options_ &= static_cast<std::uint16_t>(~dlopt::kReread);
   if ((options_ & dlopt::kDrives) != 0) {
     const char listed = directory_.empty() ? 0 : directory_[0];
@@ -87,7 +93,10 @@ void DirectoryList::SearchPass(SearchRec& rec, const std::string& mask, std::uin
   const std::uint16_t upper = directories ? dlopt::kUpperDirs : dlopt::kUpperFiles;
   DosError error = FindFirst(mask, attr, rec, directories);
   while (error == doserr::kOk) {
-    if (((rec.attr & dosattr::kDirectory) != 0) == directories) {
+    // An entry whose path would not fit in a path field is left out: its
+    // path, cut, would name another place.
+    if (((rec.attr & dosattr::kDirectory) != 0) == directories &&
+        directory_.size() + rec.name.size() <= kPathNameMax) {
       DirEntry entry = DirEntry::FromSearch(rec);
       entry.SetName((options_ & upper) != 0 ? UpcaseString(rec.name) : LowerCase(rec.name));
       if (!AddEntry(entry, true)) break;
@@ -100,11 +109,19 @@ void DirectoryList::SearchPass(SearchRec& rec, const std::string& mask, std::uin
 bool DirectoryList::AddEntry(const DirEntry& entry, bool ask_reject) {
   if (ask_reject && RejectEntry(entry)) return true;
   if (count_ >= capacity_) {
-    ReportError(kStatusTooManyFiles, "Too many files");
+    ReportOverflow();
     return false;
   }
   entries_[count_++] = entry;
   return true;
+}
+
+// Once per reading: the passes after the first refusal, and the refreshes
+// after it, add nothing the user has not been told.
+void DirectoryList::ReportOverflow() {
+  if (overflow_reported_) return;
+  overflow_reported_ = true;
+  ReportError(kStatusTooManyFiles, "Too many files");
 }
 
 bool DirectoryList::HasEntryNamed(std::string_view name) const {
@@ -127,7 +144,7 @@ void DirectoryList::RefreshList(bool report_overflow) {
                static_cast<int>(MarkPrefix().size() + MarkSuffix().size()));
   if (count_ == 0) return;
   if (count_ > capacity_) {
-    if (report_overflow) ReportError(kStatusTooManyFiles, "Too many files");
+    if (report_overflow) ReportOverflow();
     count_ = capacity_;
     SetItemCount(count_);
   }

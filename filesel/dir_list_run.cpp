@@ -33,10 +33,12 @@ void DirectoryList::Run() {
 }
 
 // ".." leaves the directory ending in "..\" until the next reading, whose
-// NormalizeMask resolves it, so the list shows the real parent.
+// NormalizeMask resolves it, so the list shows the real parent. Nothing is
+// cut here: a listed directory's path fits (the reading leaves out any
+// other), and ".." only adds three characters until it is resolved.
 void DirectoryList::EnterDirectory(std::string_view name) {
-  directory_ = Cut(DirPrefix(UpcaseString(directory_ + std::string(name))), kListDirectoryMax);
-  mask_ = Cut(directory_ + NamePart(mask_), kMaskMax);
+  directory_ = DirPrefix(UpcaseString(directory_ + std::string(name)));
+  mask_ = directory_ + NamePart(mask_);
   MarkForReread();
 }
 

@@ -23,6 +23,12 @@ std::string NamePart(const std::string& mask) {
   return last == std::string::npos ? mask : mask.substr(last + 1);
 }
 
+std::string PickerMask(const std::string& directory, const std::string& file_mask) {
+  const bool drive = file_mask.size() >= 2 && file_mask[1] == ':';
+  const bool root = file_mask.starts_with('\\') || file_mask.starts_with('/');
+  return drive || root ? file_mask : DirPrefix(directory) + file_mask;
+}
+
 std::string FullDirectory(const std::string& path) {
   const std::string remembered = CurrentDirectory();
   char named_drive = 0;

@@ -8,11 +8,16 @@
 
 #include <string>
 
+#include "toolkit/types.h"
+
 namespace fvx {
 
-inline constexpr std::size_t kListDirectoryMax = 67;
-inline constexpr std::size_t kMaskMax = 79;
+// A directory's path is a path field (kPathNameMax); the list holds it with
+// its trailing backslash, and the mask holds that directory and a whole
+// name pattern, so neither is ever cut short of the place it names.
 inline constexpr std::size_t kNamePatternMax = 12;
+inline constexpr std::size_t kListDirectoryMax = kPathNameMax + 1;
+inline constexpr std::size_t kMaskMax = kListDirectoryMax + kNamePatternMax;
 
 // The directory part of a mask: the text up to its last ":" or "\". That
 // character stays when it is ":" or a "\" right after ":" (C:, C:\), and is
@@ -21,6 +26,11 @@ inline constexpr std::size_t kNamePatternMax = 12;
 std::string DirectoryPart(const std::string& mask);
 // The text after the last ":" or "\" (all of it when there is none).
 std::string NamePart(const std::string& mask);
+
+// The mask a file picker opens on for the shell's directory and file mask:
+// a mask that names a drive (C:\DOCS\*.TXT, D:*.*) or starts at a root
+// (\DOCS\*.TXT) stands as it is; a relative one is taken in the directory.
+std::string PickerMask(const std::string& directory, const std::string& file_mask);
 
 // The full path of a directory, with a trailing backslash, found by
 // changing into it and back: the process's current drive and every drive's

@@ -7,7 +7,7 @@
 // the search gives them. When the table is full the walk ends at once:
 // every enclosing scan stops too, so no further directory is read.
 //
-// A directory whose full path would not fit in a path name (79 characters)
+// A directory whose full path would not fit in a path name (255 characters)
 // is left out with everything below it: it could be shown but not chosen,
 // since the path handed back would name another place.
 //
@@ -110,35 +110,90 @@ void DirTree::BuildTree() {
   entries_[0].Set(0, CasedName(root));
   count_ = 1;
   line_width_ = kMinLineWidth;
+  full_ = false;
+  chain_ = CurrentChain(root);
+  chain_added_ = 0;
   walk_.clear();
   if (const std::optional<HostIdentity> identity = DirectoryIdentity(root)) walk_.push_back(*identity);
-  ScanDirectory(1, root);
+  ScanDirectory(1, root, true);
   walk_.clear();
+  chain_.clear();
   options_ &= static_cast<TreeOptions>(~treeopt::kRebuild);
   SetItemWidth(LeftFill() + line_width_ + RightFill());
 }
 
-bool DirTree::ScanDirectory(int depth, const std::string& path) {
+std::vector<std::string> DirTree::CurrentChain(const std::string& root) const {
+  std::vector<std::string> chain;
+  const std::string current = UpcaseString(CurrentDirectory(drive_));
+  if (!current.starts_with(UpcaseString(root))) return chain;
+  std::size_t start = root.size();
+  while (start < current.size()) {
+    std::size_t end = current.find('\\', start);
+    if (end == std::string::npos) end = current.size();
+    if (end > start) chain.push_back(current.substr(start, end - start));
+    start = end + 1;
+  }
+  // Only as far as the walk can go: a directory its search never gives (a
+  // hidden one) or whose path is too long ends the chain, which would
+  // otherwise keep room for nothing. The root takes one entry; a chain
+  // longer than the rest is kept as far as it fits.
+  std::string path = root;
+  for (std::size_t level = 0; level < chain.size(); ++level) {
+    path = DirPrefix(path) + chain[level];
+    SearchRec found;
+    if (path.size() > kPathNameMax || chain[level].starts_with('.') ||
+        FindFirst(path, dosattr::kDirectory, found, true) != doserr::kOk ||
+        (found.attr & dosattr::kDirectory) == 0) {
+      chain.resize(level);
+      break;
+    }
+  }
+  const auto room = static_cast<std::size_t>(std::max(capacity_ - 1, 0));
+  if (chain.size() > room) chain.resize(room);
+  return chain;
+}
+
+void DirTree::ScanDirectory(int depth, const std::string& path, bool on_chain) {
   const std::string prefix = DirPrefix(path);
+  const auto level = static_cast<std::size_t>(depth - 1);
+  // Whether this directory's child on the chain is still to come.
+  const auto chain_child_ahead = [&] {
+    return on_chain && level < chain_.size() && chain_added_ == level;
+  };
   SearchRec found;
   for (DosError error = FindFirst(prefix + "*.*", dosattr::kDirectory, found, true);
        error == doserr::kOk; error = FindNext(found)) {
     if (found.name.starts_with('.')) continue;
-    if (count_ >= capacity_) return false;
+    const bool chain_child = chain_child_ahead() && UpcaseString(found.name) == chain_[level];
+    // A full table leaves only the chain to walk.
+    if (full_ && !chain_child) {
+      if (!chain_child_ahead()) return;
+      continue;
+    }
     const std::string child = prefix + found.name;
     if (child.size() > kPathNameMax) continue;
     // A link back to a directory the walk is inside of (such as "X11 -> .")
     // would list the same directories again, as deep as a path can go.
     if (std::find(walk_.begin(), walk_.end(), found.identity) != walk_.end()) continue;
+    // Every entry but the chain's own leaves room for the chain still to come.
+    const std::size_t kept = chain_.size() - chain_added_ - (chain_child ? 1 : 0);
+    if (static_cast<std::size_t>(count_) + 1 + kept > static_cast<std::size_t>(capacity_)) {
+      full_ = true;
+      if (chain_child_ahead()) continue;
+      return;
+    }
     entries_[count_].Set(static_cast<std::uint8_t>(depth), CasedName(found.name));
     ++count_;
+    if (chain_child) ++chain_added_;
     line_width_ = std::max(line_width_, static_cast<int>(found.name.size()) + 2 * (depth + 1));
     walk_.push_back(found.identity);
-    const bool room = ScanDirectory(depth + 1, child);
+    ScanDirectory(depth + 1, child, chain_child);
     walk_.pop_back();
-    if (!room) return false;
+    if (full_ && !chain_child_ahead()) return;
   }
-  return true;
+  // A chain child the search never gave (a hidden directory, or one whose
+  // path is too long) keeps no room any more.
+  if (chain_child_ahead()) chain_.resize(level);
 }
 
 void DirTree::RefreshTree() {

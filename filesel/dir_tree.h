@@ -6,8 +6,9 @@
 // kept in a fixed table of 19-byte entries in one memory block; it is read
 // again only when another drive is asked for (SetTreeDrive). The table's
 // size bounds the walk: once it is full the walk ends, and nothing more of
-// the drive is read. Each line is built from the table when it is drawn, so
-// the table holds only names and depths.
+// the drive is read but the way down to its current directory, which the
+// walk always keeps room for. Each line is built from the table when it is
+// drawn, so the table holds only names and depths.
 #pragma once
 
 #include <cstdint>
@@ -106,10 +107,19 @@ class DirTree : public PickList {
 
  private:
   DirTree(Rect text_area, const ColorSet& colors, std::uint32_t window_options);
-  // False when the table filled up: the whole walk then ends.
-  bool ScanDirectory(int depth, const std::string& path);
+  // Adds the subdirectories of `path` (at `depth`) and their trees. Once
+  // the table is full (full_) only the chain is walked on. `on_chain`: the
+  // directory is the root or on the chain to the current directory.
+  void ScanDirectory(int depth, const std::string& path, bool on_chain);
+  // The names from the root down to the drive's current directory (empty
+  // at the root), at most as many as the table has room for.
+  std::vector<std::string> CurrentChain(const std::string& root) const;
   // The host directories from the root down to the one being scanned.
   std::vector<HostIdentity> walk_;
+  // The chain, while a walk runs, and how many of it the table holds.
+  std::vector<std::string> chain_;
+  std::size_t chain_added_ = 0;
+  bool full_ = false;
   std::string CasedName(const std::string& name) const;
 
   TreeEntry* entries_ = nullptr;

@@ -17,6 +17,7 @@
 // then gives false, as Esc in the first picker does.
 #include "filesel/file_chooser.h"
 
+#include "filesel/dir_path.h"
 #include "filesel/file_picker.h"
 #include "zip/archive_loop.h"
 #include "zip/member_table.h"
@@ -35,9 +36,19 @@ FileNameHook FileChooser::Hook() {
 
 bool FileChooser::RunPicker() {
   shell::SelectionState& s = shell_.Selection();
-  s.WorkName = Cut(picker_.RunFilePicker(DirPrefix(s.CurrentDir) + s.FileMask), kPathNameMax);
+  const std::string mask = in_current_dir_ ? DirPrefix(s.CurrentDir) + NamePart(s.FileMask)
+                                           : PickerMask(s.CurrentDir, s.FileMask);
+  in_current_dir_ = false;
+  s.WorkName = Cut(picker_.RunFilePicker(mask), kPathNameMax);
   s.PickerItem = picker_.CurrentItem();
   return picker_.LastCommand() == pkSelect;
+}
+
+bool FileChooser::ChooseInCurrentDir(const FileNameRequest& request, std::string& name) {
+  in_current_dir_ = true;
+  const bool chosen = Choose(request, name);
+  in_current_dir_ = false;
+  return chosen;
 }
 
 bool FileChooser::Choose(const FileNameRequest& request, std::string& name) {

@@ -31,6 +31,10 @@ class FileChooser {
   // as it was on entry (false when there was none), and PickerItem stays
   // where that picker ended. The prompt path changes neither.
   bool Choose(const FileNameRequest& request, std::string& name);
+  // Choose, its first picker in CurrentDir on FileMask's name pattern even
+  // when the mask names a directory of its own: the directory the user
+  // has just chosen (F5) is where the picker opens.
+  bool ChooseInCurrentDir(const FileNameRequest& request, std::string& name);
 
   // An archive named on the command line: its member list straight away,
   // as if it had been picked in the file picker on its own directory
@@ -43,7 +47,7 @@ class FileChooser {
   FileNameHook Hook();
 
  private:
-  // One picker run on DirPrefix(CurrentDir) + FileMask into WorkName, its
+  // One picker run on FileMask in CurrentDir (PickerMask) into WorkName, its
   // end in PickerItem; true when it ended with a pick.
   bool RunPicker();
   // The archive loop from `archive`; its answer as Choose gives it.
@@ -55,6 +59,7 @@ class FileChooser {
 
   shell::ShellServices& shell_;
   FilePicker& picker_;
+  bool in_current_dir_ = false;   // the next picker run ignores the mask's directory
 };
 
 }  // namespace fvx

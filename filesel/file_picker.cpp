@@ -6,6 +6,10 @@
 // after help the user is back where they were, while a new reading places
 // the highlight on the first file itself.
 //
+// A directory with more entries than the list holds shows the first ones
+// and says so once per reading ("Too many files: the first 608 are listed;
+// F4 narrows the mask"), waiting for a key.
+//
 // A listing with no entries at all (a root with nothing matching and no
 // other drive) cannot run: the pick list reports it and hands back no
 // command. That ends the showing as Esc does, where running it again would
@@ -13,7 +17,10 @@
 #include "filesel/file_picker.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
@@ -25,6 +32,9 @@ namespace {
 constexpr std::uint8_t kSearchAll = dosattr::kAny;   // every file, and directories
 constexpr Attr kPickerAttr = 0x07;
 constexpr int kSearchHeaderWidth = 12;
+// What follows a message on the bottom row, and its first words.
+constexpr char kMessageSuffix[] = ".  Press any key to continue...";
+constexpr char kShortMessageSuffix[] = ".  Press any key";
 
 struct PickerBinding {
   KeyCode key;
@@ -84,6 +94,39 @@ void FilePicker::Configure() {
   SetMaskHeader(true, 1, 30, HeaderPos::kTopCentre);
   SetSortRoutine(OrderOf(shell_.Selection().CurrentSort));
   SetFullFormat("<dir>", "mm/dd/yy", "hh:mmt");
+  SetErrorHandler([this](int unit, StatusCode& code, const std::string& message) {
+    ReportToUser(unit, code, message);
+  });
+}
+
+std::string FilePicker::TooManyFilesText(int capacity) {
+  return "Too many files: the first " + std::to_string(capacity) +
+         " are listed; F4 narrows the mask";
+}
+
+// A cut listing is said on the bottom row as every message is, beep and
+// key wait included, and the row (a status line under the picker, or
+// blank) is put back afterwards; every other status of the list only
+// sounds the toolkit's tone. At 80 columns the message leaves room for
+// ".  Press any key" only, so the suffix stops there when the whole one
+// does not fit.
+void FilePicker::ReportToUser(int unit, StatusCode& code, const std::string& message) {
+  if (code != kStatusTooManyFiles) {
+    DefaultErrorHandler(unit, code, message);
+    return;
+  }
+  const ScreenRow row = ScreenRows();
+  const Rect bottom{1, row, ScreenCols(), row};
+  const std::vector<Cell> saved = SaveRect(bottom);
+  shell_.ClearRow(row);
+  const std::string text = " " + TooManyFilesText(Capacity());
+  const std::string suffix = text.size() + std::strlen(kMessageSuffix) <= static_cast<std::size_t>(ScreenCols())
+                                 ? kMessageSuffix
+                                 : kShortMessageSuffix;
+  WriteAt(text + suffix, row, 1, AttrAt(row, 1));
+  shell_.HighBeep();
+  shell_.WaitAnyKey();
+  RestoreRect(bottom, saved);
 }
 
 std::string FilePicker::RunFilePicker(const std::string& mask) {

@@ -54,9 +54,15 @@ class FilePicker : public DirectoryList {
   // on a choice, and CurrentSort as F2 to F4 change it.
   std::string RunFilePicker(const std::string& mask);
 
+  // The message of a cut listing.
+  static std::string TooManyFilesText(int capacity);
+
  private:
   FilePicker(shell::ShellServices& shell, Rect text_area, const ColorSet& colors);
   void Configure();
+  // The list's error handler: "Too many files" as a message, the rest as
+  // the toolkit's tone.
+  void ReportToUser(int unit, StatusCode& code, const std::string& message);
 
   shell::ShellServices& shell_;
 };

@@ -1,14 +1,17 @@
 // The directory chooser over the file-selection layer's directory picker.
 //
-// F5 goes straight to the file picker rather than through the file
-// chooser: the directory is what the user asked to change, and the picker
-// opens there with its highlight on the list's own first file.
+// F5 shows the file picker through the file chooser, as F3 does, so an
+// archive picked there lists its members; the picker opens in the
+// directory chosen (on the name pattern alone of a mask that names a
+// directory) with its highlight on the list's own first file.
 #include "shell/directory_chooser.h"
 
 #include "filesel/directory_picker.h"
+#include "filesel/file_chooser.h"
 #include "filesel/file_picker.h"
 #include "shell/colors.h"
 #include "shell/shell.h"
+#include "shell/shell_loop.h"
 
 namespace fvx::shell {
 
@@ -27,11 +30,11 @@ bool ChangeDirectory(Shell& shell) {
   if (state.WorkName.empty()) return false;
   state.PickerItem = 0;
   SetPath(state.CurrentDir, state.WorkName);
-  FilePicker& picker = *state.file_picker;
-  SetPath(state.WorkName, picker.RunFilePicker(DirPrefix(state.CurrentDir) + state.FileMask));
-  state.FilesToBrowse = static_cast<std::uint16_t>(picker.MarkedCount());
-  if (state.WorkName.empty()) return false;
-  SetPath(state.CurrentFile, state.WorkName);
+  std::string name;
+  const bool chosen = state.chooser && state.chooser->ChooseInCurrentDir(PickFileRequest(), name);
+  state.FilesToBrowse = static_cast<std::uint16_t>(state.file_picker->MarkedCount());
+  if (!chosen) return false;
+  SetPath(state.CurrentFile, name);
   return true;
 }
 

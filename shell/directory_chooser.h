@@ -20,11 +20,12 @@ bool SetupDirectoryChooser(ShellState& state);
 // user left with Esc or the drive has no tree.
 std::string PickDirectory(Shell& shell, char drive);
 
-// F5: the tree of CurrentDrive, then the file picker on the chosen
-// directory and FileMask. True with the file picked in CurrentFile; false
-// when either was left without a choice (the view goes on). However the
-// file picker ended, its marks are the files to browse next, and
-// CurrentDir and CurrentDrive are where it ended.
+// F5: the tree of CurrentDrive, then the file chooser's picker (an archive
+// picked there shows its member list) on the chosen directory and
+// FileMask. True with the file to view in CurrentFile; false when either
+// was left without a choice (the view goes on). However the file picker
+// ended, its marks are the files to browse next, and CurrentDir and
+// CurrentDrive are where it ended.
 bool ChangeDirectory(Shell& shell);
 
 }  // namespace fvx::shell

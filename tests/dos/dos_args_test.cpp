@@ -10,6 +10,14 @@ std::vector<std::string> Args(const std::vector<std::string>& typed) {
   return DosArguments(static_cast<int>(argv.size()), argv.data());
 }
 
+// A host path as typed, with "\\" for "/".
+std::string AsDos(std::string text) {
+  for (char& ch : text) {
+    if (ch == '/') ch = '\\';
+  }
+  return text;
+}
+
 class ArgsTest : public ::testing::Test {
  protected:
   ArgsTest() {
@@ -96,6 +104,24 @@ TEST_F(ArgsTest, RootDriveAndEntriesOnNoDrive) {
                                         : std::vector<std::string>{};
     EXPECT_EQ(lines, expected) << c.typed << " with the drive on " << c.drives_under;
   }
+}
+
+TEST_F(ArgsTest, AMaskInAHostDirectoryNamedFromTheRootMapsThroughTheDrives) {
+  DosSession session(tree_.Drive('C') + ";E=/etc");
+  const struct {
+    std::string typed;
+    std::string dos;
+  } cases[] = {
+      {tree_.Path("work/sub") + "/*.c", "C:\\WORK\\SUB\\*.c"},
+      {tree_.Path("work") + "/*.txt", "C:\\WORK\\*.txt"},
+      {tree_.Path("") + "/*.*", "C:\\*.*"},   // the drive's own root
+      {"/etc/*.conf", "E:\\*.conf"},
+      {"./sub/*.c", "C:\\WORK\\SUB\\*.c"},
+      {"../other/*.txt", "C:\\OTHER\\*.txt"},
+      {"up/*.txt", "up\\*.txt"},   // relative: the start-up's rules take it in the directory
+      {tree_.Path("work/nope") + "/*.c", AsDos(tree_.Path("work/nope") + "/*.c")},   // no such directory
+  };
+  for (const auto& c : cases) EXPECT_EQ(Args({c.typed}), std::vector<std::string>{c.dos}) << c.typed;
 }
 
 TEST_F(ArgsTest, RelativeNamesBecomeFullOnceTheDirectoryChanged) {

@@ -156,6 +156,33 @@ TEST_F(DirListTest, The609thEntryIsRefusedWithTooManyFiles) {
   EXPECT_EQ(names[607], "F1605.TXT") << "the files in the order of the find";
 }
 
+TEST_F(DirListTest, TooManyFilesIsReportedOncePerReadingHoweverManyPassesAreRefused) {
+  const struct {
+    const char* what;
+    int dirs, files;
+    const char* last;   // the 608th entry
+  } cases[] = {
+      {"the directory pass and the file pass refused", 700, 5, "S1605"},
+      {"only the file pass refused", 100, 600, "F1505.TXT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(HostOf("BIG"));
+    for (int i = 0; i < c.dirs; ++i) Dir("BIG\\S" + std::to_string(1000 + i));
+    for (int i = 0; i < c.files; ++i) File("BIG\\F" + std::to_string(1000 + i) + ".TXT");
+    reports_.clear();
+    auto list = List("C:\\BIG\\*.*");
+    EXPECT_EQ(list->Count(), 608);
+    EXPECT_EQ(list->EntryName(608), c.last);
+    EXPECT_EQ(reports_, (Names{"22200 Too many files"}));
+    list->RefreshList(true);
+    EXPECT_EQ(reports_.size(), 1U) << "a refresh without a reading says nothing";
+    list->MarkForReread();
+    list->RefreshList(true);
+    EXPECT_EQ(reports_.size(), 2U) << "a new reading says it again";
+  }
+}
+
 TEST_F(DirListTest, RemoveEntryMovesTheMarksWithTheEntries) {
   for (const char* name : {"R1", "R2", "R3", "R4"}) File(std::string("REM\\") + name);
   auto list = List("C:\\REM\\*.*");

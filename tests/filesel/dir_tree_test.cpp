@@ -200,5 +200,63 @@ TEST_F(DirTreeTest, TheTableShrinksToTheFreeMemoryAndNeedsRoomForOneEntry) {
   EXPECT_EQ(StartupStatus(), status::kNoMemory);
 }
 
+std::string Numbered(const char* stem, int n) {
+  const std::string digits = std::to_string(n);
+  return stem + std::string(3 - digits.size(), '0') + digits;
+}
+
+TEST_F(DirTreeTest, TheWayToTheCurrentDirectoryIsKeptHoweverManyDirectoriesComeBefore) {
+  const struct {
+    const char* what;
+    std::vector<std::string> dirs;   // besides the numbered ones
+    const char* numbered_in;         // where 300 directories A000.. are made
+    const char* current;
+    // The entries from 207 on, and the highlighted one.
+    std::vector<std::string> last_paths;
+    int highlighted;
+  } cases[] = {
+      {"300 directories before it at the root", {"ZZ/CUR/HERE"}, "", "C:\\ZZ\\CUR\\HERE",
+       {"C:\\A205", "C:\\ZZ", "C:\\ZZ\\CUR", "C:\\ZZ\\CUR\\HERE"}, 210},
+      {"300 before it in a directory, a later one not reached", {"BIG/ZZ/HERE", "OTHER"}, "BIG",
+       "C:\\BIG\\ZZ\\HERE",
+       {"C:\\BIG\\A204", "C:\\BIG\\A205", "C:\\BIG\\ZZ", "C:\\BIG\\ZZ\\HERE"}, 210},
+      {"reached before the table fills: the walk as it always was", {"A000/IN"}, "",
+       "C:\\A000\\IN", {"C:\\A204", "C:\\A205", "C:\\A206", "C:\\A207"}, 3},
+      {"a hidden directory on the way: no room kept, none found", {".HIDE/IN"}, "",
+       "C:\\HIDE~1\\IN", {"C:\\A205", "C:\\A206", "C:\\A207", "C:\\A208"}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fvx::test::TempDir root("fvx-tree-chain");
+    std::vector<std::string> dirs = c.dirs;
+    for (int n = 0; n < 300; ++n) {
+      dirs.push_back((std::string(c.numbered_in).empty() ? "" : std::string(c.numbered_in) + "/") +
+                     Numbered("A", n));
+    }
+    MakeDirs(root.Path(), dirs);
+    dos_ = std::make_unique<DosSession>("C=" + root.Path().string(), 0);
+    ASSERT_EQ(ChangeDirectory(c.current), 0);
+    DirTree& tree = Build();
+    ASSERT_EQ(tree.Count(), 210);
+    const std::vector<std::string> paths = Paths();
+    EXPECT_EQ(std::vector<std::string>(paths.end() - 4, paths.end()), c.last_paths);
+    EXPECT_EQ(tree.CurrentItem(), c.highlighted);
+    EXPECT_EQ(tree.Entry(c.highlighted).kind, c.highlighted == 1 ? 0 : 1);
+    tree_.reset();
+    dos_.reset();
+  }
+}
+
+TEST_F(DirTreeTest, TheKeptWayDrawsAsTheLastBranchesOfTheTree) {
+  MakeDirs({"ZZ/CUR/HERE"});
+  for (int n = 0; n < 300; ++n) MakeDirs({Numbered("A", n)});
+  StartDos();
+  ASSERT_EQ(ChangeDirectory("C:\\ZZ\\CUR\\HERE"), 0);
+  Build();
+  const std::vector<std::string> lines = Lines();
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
+            (std::vector<std::string>{"├───A205", "└─┬─ZZ", "  └─┬─CUR", "    └───HERE"}));
+}
+
 }  // namespace
 }  // namespace fvx::filesel::test
