@@ -125,10 +125,12 @@ inline constexpr std::size_t kBrowserKeyTableCapacity = 384;
 
 // A file that grows while it is viewed because something of the program
 // writes it (a background copy): `running` says whether more may come;
-// `ended` is called once, when it no longer does.
+// `ended` is called once, when it no longer does; `label` is what the top
+// status line shows meanwhile ("Reading", "Unpacking").
 struct GrowthHook {
   std::function<bool()> running;
   std::function<void()> ended;
+  std::string label;
 };
 
 class Browser : public Window, private ScanHost {
@@ -204,6 +206,7 @@ class Browser : public Window, private ScanHost {
   // OpenFile drops the hook: the caller sets it after the open.
   void SetGrowthHook(GrowthHook hook);
   bool Growing() const;
+  const std::string& GrowthLabel() const;
   // Ctrl-Q E: go to the end and show each growth of the file as it comes,
   // until a key (Esc only stops; any other key is then acted on). A file
   // truncated or replaced under its name is opened again by the name and

@@ -39,6 +39,8 @@ bool Browser::Growing() const {
   return growth.running && growth.running();
 }
 
+const std::string& Browser::GrowthLabel() const { return st_->growth.label; }
+
 bool Browser::Following() const { return st_->following; }
 void Browser::FollowOnRun() { st_->follow_on_run = true; }
 const std::string& Browser::Note() const { return st_->note; }

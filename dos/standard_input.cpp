@@ -1,14 +1,11 @@
 // The copy of standard input; see standard_input.h.
 #include "dos/standard_input.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <vector>
+#include <limits>
 
 #include "dos/dos_errors.h"
 #include "dos/dos_state.h"
@@ -17,91 +14,50 @@ namespace fvx {
 
 namespace {
 
-// At most this much per call, so the caller sees its keys between calls.
-constexpr std::size_t kChunk = 256 * 1024;
-constexpr int kCallBudget = 16;  // chunks per call while input keeps coming
+constexpr int kReadWaitMs = 100;
 
-std::string TemporaryRoot() {
-  const char* dir = std::getenv("TMPDIR");
-  return dir != nullptr && dir[0] == '/' ? dir : "/tmp";
-}
+class Descriptor final : public ByteSource {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
 
-// Write `count` bytes; gives how many went out before a failure (errno
-// then says why; a write that takes nothing for lack of room is ENOSPC).
-std::size_t WriteAll(int fd, const char* bytes, std::size_t count) {
-  std::size_t done = 0;
-  while (done < count) {
-    const ssize_t written = write(fd, bytes + done, count - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written == 0) errno = ENOSPC;
-    if (written <= 0) break;
-    done += static_cast<std::size_t>(written);
+  SourceRead Read(std::uint8_t* buffer, std::size_t room) override {
+    pollfd input{fd_, POLLIN, 0};
+    const int ready = poll(&input, 1, kReadWaitMs);
+    if (ready == 0 || (ready < 0 && errno == EINTR)) return {};  // nothing yet
+    if (ready < 0) return {0, SourceEnd::kReadError, DosErrorFromErrno(errno, DosOperation::kRead)};
+    const ssize_t got = read(fd_, buffer, room);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) return {};
+    if (got < 0) return {0, SourceEnd::kReadError, DosErrorFromErrno(errno, DosOperation::kRead)};
+    if (got == 0) return {0, SourceEnd::kEnd, 0};
+    return {static_cast<std::size_t>(got), SourceEnd::kNone, 0};
   }
-  return done;
-}
+
+ private:
+  int fd_;
+};
 
 }  // namespace
 
 bool StandardInputIsTerminal() { return isatty(STDIN_FILENO) != 0; }
 
-StandardInputCopy::StandardInputCopy() {
-  std::string pattern = TemporaryRoot() + "/fvx-stdin-XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  if (mkdtemp(name.data()) == nullptr) {
-    error_ = DosErrorFromErrno(errno, DosOperation::kCreate);
-    over_ = true;
-    return;
-  }
-  dir_ = name.data();
-  file_ = dir_ + "/" + kStandardInputName;
-  fd_ = open(file_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd_ < 0) {
-    error_ = DosErrorFromErrno(errno, DosOperation::kCreate);
-    over_ = true;
-    return;
-  }
-  CurrentDosState().standard_input_file = file_;
+std::unique_ptr<ByteSource> DescriptorSource(int fd) { return std::make_unique<Descriptor>(fd); }
+
+StandardInputCopy::StandardInputCopy(int fd)
+    : copy_(std::make_unique<BackgroundCopy>(DescriptorSource(fd), kStandardInputName,
+                                             std::numeric_limits<std::int64_t>::max())) {
+  if (copy_->SetupError() == 0) CurrentDosState().standard_input_file = copy_->HostFile();
 }
 
 StandardInputCopy::~StandardInputCopy() {
-  if (fd_ >= 0) close(fd_);
-  if (DosSession::Active() && CurrentDosState().standard_input_file == file_) {
+  copy_->Stop();
+  if (DosSession::Active() && CurrentDosState().standard_input_file == copy_->HostFile()) {
     CurrentDosState().standard_input_file.clear();
   }
-  if (!file_.empty()) unlink(file_.c_str());
-  if (!dir_.empty()) rmdir(dir_.c_str());
 }
 
-bool StandardInputCopy::CopySome(std::chrono::milliseconds wait) {
-  if (over_) return false;
-  auto finish = [this] {
-    over_ = true;
-    return false;
-  };
-  std::vector<char> buffer(kChunk);
-  for (int chunk = 0; chunk < kCallBudget; ++chunk) {
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    const int ready = poll(&input, 1, chunk == 0 ? static_cast<int>(wait.count()) : 0);
-    if (ready == 0 || (ready < 0 && errno == EINTR)) return true;  // nothing now
-    if (ready < 0) return finish();
-    const ssize_t got = read(STDIN_FILENO, buffer.data(), kChunk);
-    if (got < 0 && (errno == EINTR || errno == EAGAIN)) return true;
-    if (got <= 0) return finish();  // the end of the input, or an error reading it
-    const std::size_t written = WriteAll(fd_, buffer.data(), static_cast<std::size_t>(got));
-    copied_ += static_cast<std::int64_t>(written);
-    if (written < static_cast<std::size_t>(got)) {
-      // What was written stays and is viewed: a full disk is an end, not
-      // a failure.
-      if (errno == ENOSPC || errno == EDQUOT) {
-        disk_full_ = true;
-      } else {
-        error_ = DosErrorFromErrno(errno, DosOperation::kWrite);
-      }
-      return finish();
-    }
-  }
-  return true;  // still coming: the caller looks at its keys and calls again
+DosError StandardInputCopy::Error() const {
+  if (copy_->SetupError() != 0) return copy_->SetupError();
+  return copy_->End() == CopyEnd::kWriteError ? copy_->Error() : 0;
 }
 
 std::string StandardInputHostFile(const std::string& dos_name) {

@@ -60,7 +60,7 @@ bool IsEmptyFile(const std::string& path) {
 }  // namespace
 
 void BrowseMemberCopy(shell::ShellServices& shell, Browser& browser, const std::string& path,
-                      const std::string& note) {
+                      const std::string& note, GrowthHook growth) {
   if (IsEmptyFile(path)) {
     Message(shell, kUnitEmpty, kMemberEmpty);
     return;
@@ -68,6 +68,7 @@ void BrowseMemberCopy(shell::ShellServices& shell, Browser& browser, const std::
   browser.OpenFile(path);
   if (browser.TakeStatus() != 0) return;
   if (browser.OptionIsOn(bopt::kHex)) browser.ToggleHex();
+  browser.SetGrowthHook(std::move(growth));
   if (!note.empty()) {
     // The note comes over the first screen of what it is about.
     browser.ShowWindow();
@@ -84,6 +85,7 @@ void BrowseMemberCopy(shell::ShellServices& shell, Browser& browser, const std::
     if (command != bcmd::cmdAutoScrollBack && command != shell::cmdAutoScrollForward) break;
     shell.RunAutoScroll(command == shell::cmdAutoScrollForward);
   }
+  browser.SetGrowthHook({});
   browser.CloseFile();
 }
 

@@ -20,6 +20,8 @@
 
 #include <string>
 
+#include "browser/browser.h"
+
 namespace fvx {
 class Browser;
 }  // namespace fvx
@@ -62,9 +64,10 @@ std::string MakeTempDirectory(const std::string& start_dir, const std::string& m
 // The member's copy at `path` in the Browser, as text, until a command
 // other than auto-scroll ends the view; that command is not acted on (the
 // member list comes back). An empty copy is only a message. A `note` is
-// shown over the first screen. The file is closed afterwards.
+// shown over the first screen. A copy still being written is shown as it
+// grows through `growth`. The file is closed afterwards.
 void BrowseMemberCopy(shell::ShellServices& shell, Browser& browser, const std::string& path,
-                      const std::string& note = "");
+                      const std::string& note = "", GrowthHook growth = {});
 
 // View the member MemberName of ArchiveName (the shell's selection state).
 // Failures are shown on the bottom row; afterwards the Browser exists

@@ -40,8 +40,7 @@ TEST(StandardInput, TheCopyOpensAsStdinAndGoesWithTheCopy) {
   {
     StandardInputCopy copy;
     ASSERT_EQ(copy.Error(), 0);
-    while (copy.CopySome(std::chrono::milliseconds(10))) {
-    }
+    ASSERT_TRUE(copy.WaitDone(std::chrono::seconds(10)));
     EXPECT_EQ(copy.Copied(), static_cast<std::int64_t>(text.size()));
     host = copy.HostFile();
     EXPECT_EQ(fs::status(fs::path(host).parent_path()).permissions() & fs::perms::all,
