@@ -4,8 +4,8 @@
 // command_processor.h); it is written here as one binding per row so each
 // row reads as its keys and command, and encoded in table order. Letters as
 // second keys are stored as their control keys: the processor's option 1
-// folds B, b and Ctrl-B into one. 247 bytes of entries plus the end byte;
-// the shell's nineteen bindings bring it to 304 bytes, within the capacity.
+// folds B, b and Ctrl-B into one. 251 bytes of entries plus the end byte;
+// the shell's nineteen bindings bring it to 308 bytes, within the capacity.
 #include "browser/browser.h"
 
 namespace fvx {
