@@ -10,8 +10,9 @@
 // on a scripted console, with the default heap budget (about 150 pages);
 // each text file gets the line ends its first page shows. Every figure is
 // the best of a few runs, the OS file cache warm, so it measures the engine
-// rather than the disk. Then search (search_bench.cpp) and the 8.3 view of
-// a directory of 10,000 names (names_bench.cpp).
+// rather than the disk. Then search (search_bench.cpp), regex search
+// (regex_bench.cpp) and the 8.3 view of a directory of 10,000 names
+// (names_bench.cpp).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,7 @@
 #include "bench/huge_bench.h"
 #include "bench/names_bench.h"
 #include "bench/dir_list_bench.h"
+#include "bench/regex_bench.h"
 #include "bench/measure.h"
 #include "bench/search_bench.h"
 #include "bench/tree_bench.h"
@@ -296,16 +298,17 @@ void Print(const Figures& f) {
 // With arguments, only what is named: TREE (the directory tree of
 // FVX_BENCH_TREE, or /usr), LIST (the file picker's directory listing),
 // the files TEXT.TXT, UNIX.TXT, LONG.TXT, DATA.BIN and ONELINE.TXT, SEARCH
-// (the search rows), MIXED (a UTF-8 file read in both character sets),
-// NAMES (the directory of 10,000 names), ZIP (the archives) and HUGE (the
-// files of 8 GiB).
+// (the search rows), REGEX (the regex search rows, on files of their
+// own), MIXED (a UTF-8 file read in both character sets), NAMES (the
+// directory of 10,000 names), ZIP (the archives) and HUGE (the files of
+// 8 GiB).
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   std::vector<std::string> names(argv + 1, argv + argc);
   if (names.empty()) {
     names = {"TREE",        "LIST",   "TEXT.TXT", "UNIX.TXT", "LONG.TXT", "DATA.BIN",
-             "ONELINE.TXT", "SEARCH", "MIXED",    "NAMES",    "ZIP",      "UNPACK",
-             "HUGE"};
+             "ONELINE.TXT", "SEARCH", "REGEX",    "MIXED",    "NAMES",    "ZIP",
+             "UNPACK",      "HUGE"};
   }
   const auto named = [&names](const char* name) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -323,12 +326,12 @@ int main(int argc, char** argv) {
   std::vector<std::string> files;
   for (const std::string& name : names) {
     if (name != "TREE" && name != "LIST" && name != "NAMES" && name != "SEARCH" && name != "ZIP" &&
-        name != "MIXED" && name != "UNPACK" && name != "HUGE") {
+        name != "MIXED" && name != "REGEX" && name != "UNPACK" && name != "HUGE") {
       files.push_back(name);
     }
   }
   if (files.empty() && !named("LIST") && !named("NAMES") && !named("SEARCH") && !named("ZIP") &&
-      !named("MIXED") && !named("UNPACK") && !named("HUGE")) {
+      !named("MIXED") && !named("REGEX") && !named("UNPACK") && !named("HUGE")) {
     return status;
   }
   const fs::path dir = fs::temp_directory_path() /
@@ -339,12 +342,14 @@ int main(int argc, char** argv) {
       fvx::RunDirListBench(dir / "lists");
       fs::remove_all(dir / "lists");
     }
-    if (!files.empty() || named("NAMES") || named("SEARCH") || named("MIXED") || named("HUGE")) {
+    if (!files.empty() || named("NAMES") || named("SEARCH") || named("MIXED") || named("REGEX") ||
+        named("HUGE")) {
       std::cout << "Making test files in " << dir << " ...\n" << std::flush;
       if (!files.empty() || named("NAMES") || named("SEARCH")) {
         fvx::MakeFiles(dir);
         fvx::MakeSearchFiles(dir);
       }
+      if (named("REGEX")) fvx::MakeRegexFiles(dir);
       fvx::Bench bench(dir);
       std::cout << "Page cache: " << bench.Pages() << " pages of 4096 bytes" << std::endl;
       std::vector<fvx::Figures> measured;
@@ -366,6 +371,11 @@ int main(int argc, char** argv) {
         fvx::PrintPagingPerByte(*find("LONG.TXT"), *find("TEXT.TXT"));
       }
       if (named("SEARCH")) fvx::RunSearchBench(bench.Viewer(), dir);
+      if (named("REGEX")) {
+        fvx::RunRegexBench(bench.Viewer(), dir);
+        fs::remove(dir / "BIGLOG.TXT");
+        fs::remove(dir / "MIBLINES.TXT");
+      }
       if (named("MIXED")) fvx::RunCharsetBench(bench.Viewer(), dir);
       if (named("NAMES")) fvx::RunNamesBench(bench.Viewer(), dir);
       if (named("HUGE")) fvx::RunHugeBench(bench.Viewer(), dir);

@@ -12,6 +12,11 @@
 // the one worth telling) and never for the printer, whose close only ends
 // the spooler's input.
 //
+// The target is the name as the user typed it: a host file spelt exactly
+// so is that file, even where the 8.3 view gives its DOS name to another
+// (Notes.txt beside notes.txt); only otherwise does the DOS name resolve,
+// and a new file is made with the name as typed.
+//
 // Writing the block onto the file being browsed is refused ("Unable to
 // open file", access denied): the copy would read the bytes it replaces.
 // The target is compared with the open file by identity, not by name, since
@@ -70,17 +75,21 @@ void WriteBlockTo(Browser& browser, bool to_printer) {
     target = "LPT" + std::to_string(s.printer_port);
   } else if (!browser.AskFileName({.id = prompt_id::kWriteTo,
                                    .prompt = "File to write to: ",
-                                   .confirm_overwrite = true},
+                                   .confirm_overwrite = true,
+                                   .keep_case = true},
                                   target) ||
              target.empty()) {
     return;
   }
-  if (!to_printer && s.file.SameFileAs(target)) {
+  // The name as typed: a host file of exactly that name is the target, and
+  // a new file gets that name (see LastName in dos.h).
+  const LastName how = to_printer ? LastName::kDos : LastName::kAsTyped;
+  if (!to_printer && s.file.SameFileAs(target, how)) {
     browser.ReportError(WriteStatus(doserr::kAccessDenied), "Unable to open file");
     return;
   }
   DosFile out;
-  if (const DosError error = out.Create(target); error != 0) {
+  if (const DosError error = out.Create(target, how); error != 0) {
     browser.ReportError(WriteStatus(error), "Unable to open file");
     return;  // nothing was opened, so there is nothing to close
   }

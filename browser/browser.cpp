@@ -6,6 +6,7 @@
 // new one's positions, even when the open fails and the shell goes on to
 // choose a display mode for the file it tried.
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "browser/browser_state.h"
@@ -85,34 +86,35 @@ void Browser::OpenFile(const std::string& name) {
   SetBarRanges();
   s.options |= bopt::kOpened;
   ChooseFileReading();
+  if (Status() == 0) s.last_opened = s.f.file_name;
 }
 
 // The first page decides the line ends and the character set, unless the
-// user fixed them; a failed read of it leaves its status standing, as any
-// failed open does, and the file is read as DOS text in code page 437.
+// user fixed them, and tells whether it holds a NUL byte (for the shell's
+// choice of hex display); a failed read of it leaves its status standing,
+// as any failed open does, and the file is read as DOS text in code page
+// 437.
 void Browser::ChooseFileReading() {
   BrowserState& s = *st_;
-  if (s.line_end_choice != LineEndChoice::kAuto && s.charset_choice != CharsetChoice::kAuto) {
-    s.f.line_ends = ChooseLineEnds(s.line_end_choice, nullptr, 0);
-    s.f.charset = ChooseCharset(s.charset_choice, nullptr, 0, false);
-    SyncScan();
-    return;
-  }
+  s.f.line_ends = ChooseLineEnds(s.line_end_choice, nullptr, 0);
+  s.f.charset = ChooseCharset(s.charset_choice, nullptr, 0, false);
   Guard([&] {
     s.scan.Reset(0);
     const Scanner::PageBytes page = s.scan.CurrentPage();
     const auto count = static_cast<std::size_t>(page.count);
     s.f.line_ends = ChooseLineEnds(s.line_end_choice, page.bytes, count);
     s.f.charset = ChooseCharset(s.charset_choice, page.bytes, count, page.count <= s.f.last_pos);
+    s.f.first_page_nul = std::memchr(page.bytes, 0, count) != nullptr;
     s.scan.Reset(0);
-    SyncScan();
   });
+  SyncScan();
 }
 
 void Browser::SetLineEndChoice(LineEndChoice choice) { st_->line_end_choice = choice; }
 LineEndStyle Browser::FileLineEnds() const { return st_->f.line_ends; }
 void Browser::SetCharsetChoice(CharsetChoice choice) { st_->charset_choice = choice; }
 Charset Browser::FileCharset() const { return st_->f.charset; }
+bool Browser::FirstPageHoldsNul() const { return st_->f.first_page_nul; }
 
 void Browser::CloseFile() {
   st_->source.Forget();
@@ -120,6 +122,7 @@ void Browser::CloseFile() {
 }
 
 const std::string& Browser::FileName() const { return st_->f.file_name; }
+const std::string& Browser::LastOpenedFile() const { return st_->last_opened; }
 
 void Browser::ClearMarks() {
   BrowserFileState& f = st_->f;

@@ -108,6 +108,9 @@ struct FileNameRequest {
   bool trim = true;                  // blanks around the answer are dropped
   bool confirm_overwrite = false;    // an existing file needs a yes first
   bool must_exist = false;           // the answer must name an existing file
+  // The answer comes back with its letters as typed (the field still shows
+  // them upper case), for a file to write whose host name matters.
+  bool keep_case = false;
   int max_length = static_cast<int>(kPathNameMax);
   std::string default_extension;     // the Browser's, filled in when it asks
 };
@@ -150,6 +153,9 @@ class Browser : public Window, private ScanHost {
   void OpenFile(const std::string& name);
   void CloseFile();
   const std::string& FileName() const;
+  // The last file OpenFile opened with success: after a failed open, the
+  // file that was on view before it (empty before any).
+  const std::string& LastOpenedFile() const;
 
   // ---- Line ends. OpenFile picks each file's convention by the choice
   // (automatic unless the user fixed it); ToggleLineEnds switches the open
@@ -162,6 +168,9 @@ class Browser : public Window, private ScanHost {
   // file's between code page 437 and UTF-8.
   void SetCharsetChoice(CharsetChoice choice);
   Charset FileCharset() const;
+  // The open file's first page (or all of it, when shorter) holds a NUL
+  // byte, as programs and libraries do and text does not.
+  bool FirstPageHoldsNul() const;
   void ToggleCharset();
 
   // ---- Options.
@@ -226,7 +235,9 @@ class Browser : public Window, private ScanHost {
 
   // ---- Search, markers, blocks, goto line, other file (search.cpp,
   // marks*.cpp, block_writer.cpp).
-  void Search(bool with_prompts);
+  // With `bytes` the text is a run of bytes (the shell's hexadecimal
+  // search): it is never read as a pattern, and neither are its repeats.
+  void Search(bool with_prompts, bool bytes = false);
   void ToggleMarker(int n);
   void JumpToMarker(int n);
   void MarkBlockLine(PositionMark& mark, bool at_end);
@@ -277,6 +288,10 @@ class Browser : public Window, private ScanHost {
   void NoteDiskRead(bool forced);
   void ClearMarks();
   void DrawRow(ScreenRow row);
+  // Draw the hit's cells of the found row apart (hit_cells.h); the row
+  // begins at `first`, the marker digit (when `marker`) covers its first
+  // cell. The scan stays where it is.
+  void MarkHit(ScreenRow row, FilePos first, bool marker);
   void UpdateSliders();
   bool NarrowHex() const;
   int RowSize() const;

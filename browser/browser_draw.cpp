@@ -5,7 +5,10 @@
 // display mode of a file (ToggleHex) before the window is first shown; rows
 // drawn then would be saved under the frame as if they were the screen
 // beneath and come back when the window is hidden.
+#include <algorithm>
+
 #include "browser/browser_state.h"
+#include "browser/hit_cells.h"
 #include "browser/row_render.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
@@ -35,6 +38,7 @@ void Browser::DrawRow(ScreenRow row) {
     HideMouseSaving();
     RenderUtf8TextRow(st_->scan, s.f.col_offset, CellsAt(row, X1(), s.view_width),
                       OptionIsOn(bopt::kTabs), attr);
+    if (first == s.f.found_pos) MarkHit(row, first, false);
     if (marker >= 0) {
       WriteAt(std::string(1, static_cast<char>('0' + marker)), row, X1(),
               AttrFor(s.marker_colors));
@@ -54,7 +58,26 @@ void Browser::DrawRow(ScreenRow row) {
             AttrFor(s.marker_colors));
     if (text.size() > 1) WriteAt(std::string_view(text).substr(1), row, X1() + 1, attr);
   }
+  if (first == s.f.found_pos) MarkHit(row, first, marker >= 0);
   RestoreMouse();
+}
+
+void Browser::MarkHit(ScreenRow row, FilePos first, bool marker) {
+  BrowserState& s = *st_;
+  const FilePos after = s.scan.Pos();
+  const bool hex = OptionIsOn(bopt::kHex);
+  const HitRow hit{s.f.found_begin, s.f.found_end, s.f.col_offset, s.view_width,
+                   OptionIsOn(bopt::kTabs), s.f.charset == Charset::kUtf8 && !hex};
+  s.scan.Reset(first);
+  const std::span<Cell> cells = CellsAt(row, X1(), s.view_width);
+  const int count = static_cast<int>(cells.size());
+  for (const CellSpan span : HitCells(s.scan, hit)) {
+    for (int c = std::max(span.first, marker ? 1 : 0); c < std::min(span.end, count); ++c) {
+      Cell& cell = cells[static_cast<std::size_t>(c)];
+      cell.attr = HitAttr(cell.attr, MonochromeDisplay());
+    }
+  }
+  s.scan.Reset(after);
 }
 
 void Browser::UpdateContents() {

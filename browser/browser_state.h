@@ -22,6 +22,8 @@ struct BrowserFileState {
   FilePos top_pos = 0;      // first byte of the top row
   FilePos bottom_pos = 0;   // first byte of the bottom row
   FilePos found_pos = 0;    // start of the row of the last search hit; -1 none
+  FilePos found_begin = 0;  // the hit's bytes: [found_begin, found_end)
+  FilePos found_end = 0;
   LineNumber top_line = 0;
   LineNumber line_count = 0;        // 0 = not yet counted
   LineNumber other_line_count = 0;  // the count of the mode not shown
@@ -42,6 +44,7 @@ struct BrowserFileState {
     LineEndStyle line_ends = LineEndStyle::kDos;
   };
   GrownCount grown;
+  bool first_page_nul = false;     // the first page holds a NUL byte
   std::uint8_t busy = 0;    // 0 idle, 1 one page read, 255 busy shown
   bool block_shown = false;
   std::string file_name;    // as stored at OpenFile, upper case
@@ -69,6 +72,7 @@ struct BrowserState {
   LineEndChoice line_end_choice = LineEndChoice::kAuto;
   // How OpenFile picks each file's character set (the user's setting).
   CharsetChoice charset_choice = CharsetChoice::kAuto;
+  std::string last_opened;   // the last file OpenFile opened with success
   PromptHook prompt_hook;
   FileNameHook file_name_hook;
   StatusHook status_hook;
@@ -82,6 +86,7 @@ struct BrowserState {
   std::string note;
   std::string search_text;     // up to 30
   std::string search_options;  // up to 5
+  bool search_bytes = false;   // the text came from "Hex bytes: "
 
   BrowserFileState f;
 };

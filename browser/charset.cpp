@@ -1,7 +1,6 @@
 // Choosing a file's character set: see charset.h.
 #include "browser/charset.h"
 
-
 #include <string>
 
 #include "dos/dos.h"
@@ -14,6 +13,9 @@ Charset ChooseCharset(CharsetChoice choice, const std::uint8_t* bytes, std::size
   switch (choice) {
     case CharsetChoice::kCp437: return Charset::kCp437;
     case CharsetChoice::kUtf8: return Charset::kUtf8;
+    case CharsetChoice::kAutoUtf8Locale:
+      return bytes != nullptr && ValidUtf8(bytes, count, more_follow) ? Charset::kUtf8
+                                                                      : Charset::kCp437;
     case CharsetChoice::kAuto: break;
   }
   return bytes != nullptr && LooksLikeUtf8(bytes, count, more_follow) ? Charset::kUtf8

@@ -16,9 +16,19 @@ LineEndStyle ChooseLineEnds(LineEndChoice choice, const std::uint8_t* bytes, std
     case LineEndChoice::kUnix: return LineEndStyle::kUnix;
     case LineEndChoice::kAuto: break;
   }
-  const bool feed = std::memchr(bytes, LineEnds::kLineFeed, count) != nullptr;
-  const bool ret = std::memchr(bytes, LineEnds::kCarriageReturn, count) != nullptr;
-  return feed && !ret ? LineEndStyle::kUnix : LineEndStyle::kDos;
+  // A majority vote, so that a stray CR in a Unix file (a progress bar) or
+  // a stray LF in a DOS file does not turn the whole file into one line.
+  std::size_t lone_feeds = 0;
+  std::size_t pairs = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (bytes[i] != LineEnds::kLineFeed) continue;
+    if (i > 0 && bytes[i - 1] == LineEnds::kCarriageReturn) {
+      ++pairs;
+    } else {
+      ++lone_feeds;
+    }
+  }
+  return lone_feeds > pairs ? LineEndStyle::kUnix : LineEndStyle::kDos;
 }
 
 std::optional<LineEndChoice> ReadLineEndChoice(std::string_view text) {

@@ -10,8 +10,9 @@
 // count as CR and LF.
 //
 // The convention of a file is chosen when it is opened (ChooseLineEnds):
-// Unix when its first page holds an LF and no CR, DOS otherwise, unless a
-// fixed choice is set (FVX_LINE_ENDS). The user switches it per file.
+// Unix when its first page holds more LFs without a CR before them than
+// CR LF pairs, DOS otherwise (so a file of lone CRs is DOS), unless a fixed
+// choice is set (FVX_LINE_ENDS). The user switches it per file.
 //
 // The walkers, the row renderer, the fast line counter and the search's line
 // bookkeeping all come here, so a change of the rule changes this file and

@@ -8,44 +8,11 @@
 #include <array>
 
 #include "browser/line_ends.h"
+#include "browser/page_view.h"
 
 namespace fvx {
 
 namespace {
-
-// The valid bytes of one cached page: positions [base, end).
-struct PageView {
-  const std::uint8_t* bytes = nullptr;
-  FilePos base = 0;
-  FilePos end = 0;
-  bool Holds(FilePos pos) const { return bytes != nullptr && pos >= base && pos < end; }
-  std::uint8_t At(FilePos pos) const { return bytes[pos - base]; }
-};
-
-// Loads the page holding `pos` through the scanner (so a miss is read,
-// counted and reported as every page read is), then looks at its bytes.
-// Pre: 0 <= pos <= the last position.
-//
-// A missing page is first brought in together with the next ones the scan
-// will want (the lower ones going backward), one run of the scanner's bulk
-// reads: a whole-file search then pays the cost of a read once per run
-// instead of once per page. The stretch is one run long, so nothing read
-// is dropped before it is scanned.
-PageView ViewAt(Scanner& scan, const PageCache& cache, FilePos pos, bool backward) {
-  const Scanner::Layout& layout = scan.GetLayout();
-  const auto page = static_cast<PageNumber>(pos / kPageSize);
-  if (cache.Find(page) < 0) {
-    const std::int64_t run = scan.ReadAheadPages();
-    const std::int64_t here = page;
-    const std::int64_t last_page = layout.last_pos / kPageSize;
-    const std::int64_t first = backward ? std::max<std::int64_t>(here - run + 1, 0) : here;
-    const std::int64_t last = backward ? here : std::min(here + run - 1, last_page);
-    scan.ReadAhead(static_cast<PageNumber>(first), static_cast<PageNumber>(last));
-  }
-  scan.Reset(pos);
-  const Scanner::PageBytes bytes = scan.CurrentPage();
-  return {bytes.bytes, bytes.base, bytes.base + bytes.count};
-}
 
 // The bytes of the page after `view`, when it is cached (read ahead, as it
 // mostly is), cut at the last byte; none otherwise. Only looked at: the

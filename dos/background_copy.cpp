@@ -109,6 +109,7 @@ void BackgroundCopy::Run() {
         // went out before it.
         copied = lseek(fd_, 0, SEEK_CUR);
         copied_.store(std::max<std::int64_t>(copied, 0), std::memory_order_release);
+        write_errno_ = failure;
         const bool full = failure == ENOSPC || failure == EFBIG || failure == EDQUOT;
         return Finish(full ? CopyEnd::kDiskFull : CopyEnd::kWriteError,
                       full ? doserr::kDiskFull : DosErrorFromErrno(failure, DosOperation::kWrite));

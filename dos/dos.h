@@ -98,8 +98,17 @@ DosError ChangeDirectory(const std::string& path);
 // drive 0 = the current drive.
 std::string CurrentDirectory(char drive = 0);
 bool PathIsDirectory(const std::string& path);
+// How the last name of a path meets the host. kDos: through the 8.3 view
+// of its directory, in any case, and a new entry gets the name upper case.
+// kAsTyped, for a name the user typed for a file to write: a host entry
+// spelt exactly as typed (case and all) is that entry; only otherwise does
+// the name resolve as kDos does; and a new entry is made as typed. So with
+// Notes.txt and notes.txt side by side, "notes.txt" is notes.txt, not the
+// NOTES.TXT of the 8.3 view.
+enum class LastName { kDos, kAsTyped };
+
 // The attribute query: true for any existing entry.
-bool FileExists(const std::string& path);
+bool FileExists(const std::string& path, LastName how = LastName::kDos);
 // The full DOS form of a path ("C:\DOCS\README.TXT"), resolved against the
 // current drive and directory; empty when the drive is not valid.
 std::string FullDosPath(const std::string& path);
@@ -163,7 +172,7 @@ class DosFile {
   // hidden file beside it, which Close renames over it (see dos_replace.h).
   // A name holding a wildcard, "<", ">", "|" or a control byte is refused
   // with kInvalidName, and nothing is created.
-  DosError Create(const std::string& path);
+  DosError Create(const std::string& path, LastName how = LastName::kDos);
   // Ends a handle whose writing failed: an existing file that Create
   // replaces stays as it was and the partial copy is removed; a new file
   // keeps what reached it. The destructor does the same for a handle that
@@ -171,7 +180,7 @@ class DosFile {
   void Abandon();
   // The open file is the host file `path` leads to (the same device and
   // inode), whichever name, alias, link or drive reaches it.
-  bool SameFileAs(const std::string& path) const;
+  bool SameFileAs(const std::string& path, LastName how = LastName::kDos) const;
   DosError Read(void* buffer, std::uint32_t count, std::uint32_t& got);
   // Read the bytes from `position` on into the buffers in turn, each filled
   // before the next, without moving the file position; `got` is the total,

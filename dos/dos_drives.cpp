@@ -185,11 +185,45 @@ HostTarget DosState::Resolve(const DosPath& path, const ResolvedDirectory* from)
     return t;
   }
   t.dos.parts.push_back(found->dos);
-  t.host = JoinHost(dir, found->host);
+  TakeEntry(t, root, found->host);
+  return t;
+}
+
+HostTarget DosState::Resolve(std::string_view path, LastName how) const {
+  HostTarget t = Resolve(path);
+  if (how == LastName::kDos || t.error != 0 || t.IsRoot() || t.device != DeviceName::kNone) {
+    return t;
+  }
+  // The last name as typed: what follows the last separator or the drive,
+  // without the trailing dots DOS drops.
+  const std::size_t cut = path.find_last_of("\\/:");
+  const std::string typed =
+      TrimTrailingDots(std::string(cut == std::string_view::npos ? path : path.substr(cut + 1)));
+  if (typed.empty() || typed.find_first_not_of('.') == std::string::npos) return t;
+  const std::string exact = JoinHost(t.dir, typed);
+  struct stat st {};
+  if (lstat(exact.c_str(), &st) == 0) {
+    if (exact == t.host) return t;
+    t.dos.parts.back() = DosNameOf(t.dir, typed);
+    t.real.clear();
+    t.outside = false;
+    t.st = {};
+    TakeEntry(t, drives.at(t.dos.drive).root, typed);
+  } else if (!t.exists) {
+    t.host = exact;   // a new entry is made as typed
+  }
+  return t;
+}
+
+// The existing entry `host_name` of t.dir becomes the target: its status,
+// and where it really is when it is a symlink (outside when that leads out
+// of the drive or nowhere).
+void DosState::TakeEntry(HostTarget& t, const std::string& root, const std::string& host_name) const {
+  t.host = JoinHost(t.dir, host_name);
   t.exists = true;
   const bool listed = lstat(t.host.c_str(), &t.st) == 0;
   if (listed && S_ISLNK(t.st.st_mode)) {
-    const auto real = RealPathIn(dir, found->host);
+    const auto real = RealPathIn(t.dir, host_name);
     struct stat target {};
     t.outside = !real || !InsideRoot(root, *real) || stat(real->c_str(), &target) != 0;
     if (!t.outside) {
@@ -199,7 +233,6 @@ HostTarget DosState::Resolve(const DosPath& path, const ResolvedDirectory* from)
   } else if (listed) {
     t.real = t.host;
   }
-  return t;
 }
 
 char CurrentDriveLetter() { return CurrentDosState().current_drive; }
@@ -240,10 +273,10 @@ bool PathIsDirectory(const std::string& path) {
   return !path.empty() && CurrentDosState().Resolve(path).IsDirectory();
 }
 
-bool FileExists(const std::string& path) {
+bool FileExists(const std::string& path, LastName how) {
   if (path.empty()) return false;
   if (!StandardInputHostFile(path).empty()) return true;
-  const HostTarget t = CurrentDosState().Resolve(path);
+  const HostTarget t = CurrentDosState().Resolve(path, how);
   return t.error == 0 && t.exists;
 }
 

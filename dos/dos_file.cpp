@@ -111,10 +111,10 @@ DosError DosFile::OpenRead(const std::string& path) {
   return OpenRegular(t.host, O_RDONLY, DosOperation::kOpen, fd_);
 }
 
-DosError DosFile::Create(const std::string& path) {
+DosError DosFile::Create(const std::string& path, LastName how) {
   Close();
   if (HoldsCharacterDosRefuses(path)) return doserr::kInvalidName;
-  const HostTarget t = CurrentDosState().Resolve(path);
+  const HostTarget t = CurrentDosState().Resolve(path, how);
   if (t.error != 0) return t.error;
   name_ = t.dos.Text();
   switch (t.device) {
@@ -164,10 +164,10 @@ void DosFile::Abandon() {
   if (IsOpen()) Close();
 }
 
-bool DosFile::SameFileAs(const std::string& path) const {
+bool DosFile::SameFileAs(const std::string& path, LastName how) const {
   struct stat mine {};
   if (fd_ < 0 || device_ != Device::kNone || fstat(fd_, &mine) != 0) return false;
-  const HostTarget t = CurrentDosState().Resolve(path);
+  const HostTarget t = CurrentDosState().Resolve(path, how);
   if (t.error != 0 || !t.exists || t.outside || t.device != DeviceName::kNone) return false;
   return t.st.st_dev == mine.st_dev && t.st.st_ino == mine.st_ino;
 }

@@ -67,7 +67,8 @@ std::string RealRoot(const std::string& dir) {
 }
 
 // "C=/;D=/mnt/data": letter, "=", host directory; entries apart by ";".
-// The first entry of a letter counts. An entry that is not of that form,
+// The first usable entry of a letter counts; a later one is left out and
+// told. An entry that is not of that form,
 // or whose directory is relative, missing or not a directory, is left out
 // and told in `problems`: a drive that silently fell back to some other
 // directory would show, and take writes into, files the user never named.
@@ -85,7 +86,11 @@ std::map<char, DosDrive> ParseDriveTable(const std::string& text, std::vector<St
       continue;
     }
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(entry[0])));
-    if (drives.count(letter) != 0) continue;
+    if (drives.count(letter) != 0) {
+      problems.push_back({"drive " + entry + " is left out: drive " + std::string(1, letter) +
+                          " is given before it; see FVX_DRIVES"});
+      continue;
+    }
     const std::string dir = entry.substr(2);
     char real[PATH_MAX];
     struct stat st {};

@@ -131,6 +131,8 @@ class DosState {
   std::optional<DosPath> Parse(std::string_view path) const;
   HostTarget Resolve(std::string_view path) const;
   HostTarget Resolve(const DosPath& path) const;
+  // The same with the last name read as `how` says (dos.h).
+  HostTarget Resolve(std::string_view path, LastName how) const;
   // The same, the walk beginning at `from` when the path lies below it and
   // it is still the same directory (device and inode): a find inside an
   // open one resolves only the names past it. The names up to `from` are
@@ -143,6 +145,7 @@ class DosState {
   bool OnSomeDrive(const std::string& real_path) const;
   // The 8.3 name of the host entry `host_name` in host directory `dir`.
   std::string DosNameOf(const std::string& dir, const std::string& host_name) const;
+  void TakeEntry(HostTarget& t, const std::string& root, const std::string& host_name) const;
 };
 
 // ---- Host helpers shared by the DOS files.

@@ -9,9 +9,15 @@
 // directory, any case) opens and exists as that file; the file and its
 // directory are removed when the copy goes.
 //
-// The copy goes on until the input ends, the owner stops it, or the
-// temporary file's filesystem comes to its reserve (free_space.h), and
-// then holds exactly the bytes written (DiskFull says which end it was).
+// A file named on the command line that cannot be read by pages is copied
+// the same way and viewed under its own DOS name (a viewed copy,
+// viewed_copy.h: its full path opens the copy): a FIFO, and a regular file
+// of size 0 whose reads give bytes, as the files of /proc and /sys do.
+//
+// The copy has no limit of its own: it goes on until the input ends, the
+// owner stops it, or the temporary file's filesystem comes to its reserve
+// (free_space.h), and then holds exactly the bytes written. A copy that
+// stops before the input's end says why (CutShort).
 #pragma once
 
 #include <chrono>
@@ -31,36 +37,58 @@ inline constexpr char kStandardInputName[] = "STDIN";
 // from it).
 bool StandardInputIsTerminal();
 
-// A plain descriptor (a pipe, standard input) as a byte source. Each read
-// waits at most a tenth of a second for bytes, so the copy that drives it
-// can be stopped while the writer is silent. The descriptor is not closed.
-std::unique_ptr<ByteSource> DescriptorSource(int fd);
+// The existing file `dos_path` leads to is read as a stream, as standard
+// input is: a FIFO, or a regular file of size 0 (which may still give
+// bytes, as /proc files do; a copy of none shows it is really empty).
+bool ReadAsStream(const std::string& dos_path);
+
+class DescriptorSource;
 
 class StandardInputCopy {
  public:
-  // Starts the copy of descriptor `fd` (standard input by default);
-  // Error() says whether the file could be made. Pre: a DosSession is
-  // active.
-  explicit StandardInputCopy(int fd = 0);
+  // Starts copying standard input. Error() says whether the copy's file
+  // could be made. Pre: a DosSession is active.
+  StandardInputCopy();
+  // The same for the stream file `dos_path` (ReadAsStream), viewed under
+  // its full DOS path; Error() also tells when it cannot be opened.
+  explicit StandardInputCopy(const std::string& dos_path);
+  // The same for a descriptor the caller holds open (a pipe, in tests),
+  // viewed as STDIN.
+  explicit StandardInputCopy(int fd);
   ~StandardInputCopy();  // stops the copy; the file and directory go
   StandardInputCopy(const StandardInputCopy&) = delete;
   StandardInputCopy& operator=(const StandardInputCopy&) = delete;
 
   // 0, or the DOS error that stopped the copy: the temporary file could not
-  // be made, or a write to it failed. The bytes copied before the failure
-  // stay in the file and are viewed.
+  // be made, the stream file opened, or a write to the copy failed. The
+  // bytes copied before the failure stay in the file and are viewed.
   DosError Error() const;
-  std::int64_t Copied() const { return copy_->Copied(); }
+  std::int64_t Copied() const;
   // The input ended, the copy was stopped, or it failed.
-  bool Done() const { return copy_->Done(); }
-  bool WaitDone(std::chrono::milliseconds wait) { return copy_->WaitDone(wait); }
-  void Stop() { copy_->Stop(); }
-  // The copy ended because the filesystem had no room left; Copied() bytes
-  // are in the file, and Error() is 0 (the copy is good, only shorter).
-  bool DiskFull() const { return copy_->End() == CopyEnd::kDiskFull; }
-  const std::string& HostFile() const { return copy_->HostFile(); }
+  bool Done() const;
+  bool WaitDone(std::chrono::milliseconds wait);
+  void Stop();
+  // The copy ended because the filesystem had no room left (or a size
+  // limit); Copied() bytes are in the file, and Error() is 0.
+  bool DiskFull() const;
+  const std::string& HostFile() const;
+  // The DOS name the copy opens under: STDIN, or the stream file's path.
+  const std::string& DosName() const { return dos_name_; }
+  // Why the copy stopped before the end of its input ("File too large",
+  // "No space left on device", ...), or empty: it reached the end, it
+  // goes on, or the owner stopped it.
+  std::string CutShort() const;
+  bool FromFifo() const { return fifo_; }
 
  private:
+  void StartCopy(int fd, bool own);
+
+  std::string dos_name_ = kStandardInputName;
+  std::string empty_;
+  bool fifo_ = false;
+  bool stream_file_ = false;
+  DosError open_error_ = 0;
+  DescriptorSource* source_ = nullptr;  // owned by the copy
   std::unique_ptr<BackgroundCopy> copy_;
 };
 

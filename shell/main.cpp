@@ -40,11 +40,13 @@ int main(int argc, char** argv) {
   for (const std::string& text : report.Lines()) std::cerr << text << '\n';
   if (report.Refused()) return 0;
   start.banner = start.banner && start.settings.banner;
+  start.settings.charset =
+      fvx::shell::CharsetChoiceInLocale(start.settings.charset, fvx::shell::LocaleIsUtf8());
   try {
     fvx::DosSession dos;
     std::vector<const char*> names{argv[0]};
     for (const std::string& name : line.names) names.push_back(name.c_str());
-    const std::vector<std::string> args =
+    std::vector<std::string> args =
         fvx::DosArguments(static_cast<int>(names.size()), names.data());
     bool stop = false;
     for (const fvx::StartupProblem& problem : dos.Problems()) {
@@ -52,6 +54,10 @@ int main(int argc, char** argv) {
       stop = stop || problem.stops;
     }
     if (stop) return 0;
+    for (const std::string& text :
+         fvx::shell::FurtherNamesElsewhere(args, line.names, fvx::CurrentDirectory())) {
+      std::cerr << text << '\n';
+    }
     fvx::ToolkitSession session(std::make_unique<fvx::TerminalConsole>("FVX"));
     fvx::shell::RunProgram(args, start);
   } catch (const std::exception& failure) {

@@ -28,6 +28,7 @@
 #include "zip/other_archive.h"
 #include "dos/dos.h"
 #include "dos/dos_errors.h"
+#include "dos/standard_input.h"
 #include "toolkit/exit.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/mouse.h"
@@ -199,9 +200,25 @@ void ReadCommandLine(Shell& shell, const std::vector<std::string>& args) {
   if (args.size() > 1) MarkFurtherFiles(state, args);
   const bool mask_only = args.size() == 1 && HasWildcard(args[0]);
   if (mask_only) SetPath(state.FileMask, args[0]);
-  if (!args.empty() && !mask_only) {
+  // A directory alone: the file picker in it, as "DIR\*.*" would give, but
+  // with the mask left as it is, so that F3 later lists the directory the
+  // picker is in rather than DIR below it.
+  const bool directory = args.size() == 1 && !mask_only && PathIsDirectory(args[0]);
+  if (directory) {
+    SetPath(state.CurrentDir, FullDosPath(args[0]));
+    state.CurrentDrive = state.CurrentDir.empty() ? state.CurrentDrive : state.CurrentDir[0];
+  }
+  if (!args.empty() && !mask_only && !directory) {
     std::string name = UpcaseString(args[0]);
     if (name.find('\\') == std::string::npos) name = DirPrefix(state.CurrentDir) + name;
+    // A FIFO or a /proc file cannot be read by pages: it is copied first,
+    // before anything looks into it (an open to look would let a FIFO's
+    // writer go on into a pipe that is closed again).
+    if (ReadAsStream(name)) {
+      SetPath(state.CurrentFile, name);
+      ReadStreamFile(shell, state.CurrentFile);
+      return;
+    }
     if (zip::OpensMemberList(name) && state.chooser) {
       // An archive opens its member list, as picking it would.
       if (state.chooser->ChooseFromArchive(name, PickFileRequest(), state.CurrentFile)) return;
@@ -219,6 +236,25 @@ void ReadCommandLine(Shell& shell, const std::vector<std::string>& args) {
   if (ChooseFile(shell, state.CurrentFile)) return;
   if (state.FilesToBrowse == 0) Halt(kHaltNoFile);
   TakeFirstMarkedFile(state);
+}
+
+std::vector<std::string> FurtherNamesElsewhere(std::vector<std::string>& args,
+                                               const std::vector<std::string>& typed,
+                                               const std::string& current_dir) {
+  std::vector<std::string> lines;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i].find_first_of("\\:") == std::string::npos) continue;  // a bare name
+    const std::string full = FullDosPath(args[i]);
+    const std::size_t cut = full.rfind('\\');
+    if (cut != std::string::npos && full.substr(0, cut + 1) == DirPrefix(current_dir)) {
+      args[i] = full.substr(cut + 1);
+      continue;
+    }
+    lines.push_back("fvx: " + (i < typed.size() ? typed[i] : args[i]) +
+                    " is not in the current directory; files viewed in turn come from one "
+                    "directory");
+  }
+  return lines;
 }
 
 }  // namespace fvx::shell

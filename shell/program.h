@@ -46,7 +46,19 @@ std::string OpenFailureLine(const std::string& name, StatusCode status);
 bool SetupAll(Shell& shell);
 
 // Decide the first file (CurrentFile, CurrentFileSize, FileMask) from the
-// arguments; halts with 119 when there is none.
+// arguments; halts with 119 when there is none. A directory alone opens
+// the file picker in it; a FIFO or a /proc file is copied and viewed
+// under its own name, as standard input is.
 void ReadCommandLine(Shell& shell, const std::vector<std::string>& args);
+
+// The files viewed in turn after the first come from the current
+// directory. Of `args` (DOS forms, as typed in `typed`), each one after the
+// first whose path leads to another directory gets a line for standard
+// error, before the terminal is taken; one whose path leads to the current
+// directory itself is cut to its name, so that it is viewed in turn as the
+// bare name would be.
+std::vector<std::string> FurtherNamesElsewhere(std::vector<std::string>& args,
+                                               const std::vector<std::string>& typed,
+                                               const std::string& current_dir);
 
 }  // namespace fvx::shell

@@ -1,7 +1,11 @@
 // The table of environment settings (settings.h).
 #include "shell/settings.h"
 
+#include <langinfo.h>
+#include <locale.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -80,6 +84,20 @@ std::vector<std::string_view> SettingNames() {
   std::vector<std::string_view> names;
   for (const SettingRow& row : Table()) names.emplace_back(row.name);
   return names;
+}
+
+bool LocaleIsUtf8() {
+  // A locale object of its own, so the process's locale stays as it is
+  // until the terminal takes it.
+  const locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (locale == static_cast<locale_t>(0)) return false;
+  const bool utf8 = std::strcmp(nl_langinfo_l(CODESET, locale), "UTF-8") == 0;
+  freelocale(locale);
+  return utf8;
+}
+
+CharsetChoice CharsetChoiceInLocale(CharsetChoice choice, bool utf8_locale) {
+  return choice == CharsetChoice::kAuto && utf8_locale ? CharsetChoice::kAutoUtf8Locale : choice;
 }
 
 }  // namespace fvx::shell

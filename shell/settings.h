@@ -39,4 +39,12 @@ SettingReport ReadSettings(Settings& settings);
 // checks).
 std::vector<std::string_view> SettingNames();
 
+// The user's locale (LC_ALL, LC_CTYPE, LANG) reads text as UTF-8.
+bool LocaleIsUtf8();
+
+// The character-set choice files are opened with: "auto" in a UTF-8 locale
+// takes every file as UTF-8 that its first page does not prove otherwise;
+// a fixed choice stays.
+CharsetChoice CharsetChoiceInLocale(CharsetChoice choice, bool utf8_locale);
+
 }  // namespace fvx::shell

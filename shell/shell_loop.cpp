@@ -141,11 +141,15 @@ void ChooseViewMode(Browser& browser, const std::string& name) {
   if (dot != std::string::npos && name.find('\\', dot) == std::string::npos) {
     extension = name.substr(dot + 1, 3);
   }
-  bool hex_extension = false;
+  bool hex = false;
   for (const char* candidate : kHexExtensions) {
-    if (extension == candidate) hex_extension = true;
+    if (extension == candidate) hex = true;
   }
-  if (hex_extension != browser.OptionIsOn(bopt::kHex)) browser.ToggleHex();
+  // Linux programs and libraries carry no extension: without one, a NUL in
+  // the first page (which text never holds) shows the file as the binary
+  // it is.
+  if (extension.empty() && browser.LastPos() >= 0 && browser.FirstPageHoldsNul()) hex = true;
+  if (hex != browser.OptionIsOn(bopt::kHex)) browser.ToggleHex();
 }
 
 FileNameRequest PickFileRequest() {
@@ -164,7 +168,10 @@ namespace {
 // earlier run is not this open's. A window already on the screen still
 // shows the file before (or what a picker left), so it is drawn anew. A
 // compressed file is unpacked first (unpacked_file.h), and a note on how
-// that ended comes over its first screen.
+// that ended (or on a copy of standard input cut short) comes over its
+// first screen. "Size:" then follows the file
+// opened: what a picker set for a pick that could not be viewed is not the
+// size of the file that came back.
 bool OpenAndChoose(ShellState& state, Browser& browser, const std::string& name,
                    StatusCode* failure = nullptr) {
   browser.TakeStatus();
@@ -172,11 +179,13 @@ bool OpenAndChoose(ShellState& state, Browser& browser, const std::string& name,
   PrepareToOpen(state, name);
   browser.OpenFile(name);
   ChooseViewMode(browser, name);
-  const std::string note = std::exchange(state.unpack_note, std::string());
+  std::string note = std::exchange(state.unpack_note, std::string());
+  if (note.empty()) note = std::exchange(state.StartNote, std::string());
   if (const StatusCode status = browser.TakeStatus(); status != 0) {
     if (failure != nullptr) *failure = status;
     return false;
   }
+  state.SizedFile.clear();
   // A file a copy still writes is shown as it grows.
   WatchStandardInput(state, browser);
   WatchUnpacking(state, browser);
@@ -213,14 +222,16 @@ bool OpenForView(ShellState& state, Browser& browser, const std::string& before)
 
 // Runs the Browser on the file it has open until a command ends the run.
 // When the Browser's own "New file: " named a file it could not view (the
-// message is shown, and nothing is open), the file that was on view comes
-// back and runs again. False when even that cannot be opened.
+// message is shown, and nothing is open), the file that was on view at that
+// command (which an earlier "New file: " of the same run may have opened)
+// comes back and runs again. False when even that cannot be opened.
 bool RunView(ShellState& state, Browser& browser, CommandCode& command) {
   for (;;) {
-    const std::string on_view = browser.FileName();
     browser.RunWindow();
     command = browser.LastCommand();
     if (command != cmdError || browser.LastPos() >= 0 || !state.ViewRunning) return true;
+    const std::string on_view = browser.LastOpenedFile();
+    if (on_view.empty()) return true;
     SetPath(state.CurrentFile, on_view);
     if (!OpenAndChoose(state, browser, on_view)) return false;
   }
@@ -293,7 +304,7 @@ bool ShellLoop(Shell& shell) {
       case cmdHexSearchUpper:
       case cmdHexSearchLower:
         state.HexSearchMode = true;
-        browser.Search(true);
+        browser.Search(true, true);
         state.HexSearchMode = false;
         break;
       case bcmd::cmdAutoScrollBack:

@@ -44,7 +44,8 @@ inline constexpr char kNewMaskPrompt[] = "New file list mask: ";
 // negative or the Browser cannot be built.
 bool SetupBrowser(Shell& shell);
 
-// Hex display for the extensions of programs and archives, text otherwise.
+// Hex display for the extensions of programs and archives, and for a name
+// without an extension whose first page holds a NUL byte; text otherwise.
 void ChooseViewMode(Browser& browser, const std::string& name);
 
 // The file chooser's question for a file to view (start-up, F3, F6).

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "browser/browser.h"
 #include "shell/settings.h"
@@ -47,6 +48,11 @@ struct ShellState : SelectionState {
   std::string SizedFile;            // the Browser file CurrentFileSize was last set for
   FilePos SizedLastPos = -1;        // and its LastPos then (the file may change size)
   bool HexSearchMode = false;       // a hexadecimal-byte search is asking
+  std::string LastHexAnswer;        // the last accepted "Hex bytes: " answer, as typed
+  // The last answers of this run at "Search for: " and at "Hex bytes: ",
+  // newest first (prompts.h).
+  std::vector<std::string> SearchHistory;
+  std::vector<std::string> HexHistory;
   std::int16_t AutoScrollDelay = 200;  // ms per line; the absolute value is used
   bool AutoScrollStop = false;      // set by Esc during auto-scroll
   Settings settings;                // read from the environment at start
@@ -71,6 +77,9 @@ struct ShellState : SelectionState {
   // run), and the file the shell loop could not open, for the line on
   // standard error at the end.
   std::unique_ptr<StandardInputCopy> standard_input;
+  // Said once on the bottom row when the first view is up (a copy of
+  // standard input that was cut short), then cleared.
+  std::string StartNote;
   // The compressed file opened last and its unpacked copy, and the note
   // its unpacking left, shown once over its first screen.
   std::unique_ptr<UnpackedFile> unpacked;

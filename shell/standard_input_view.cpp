@@ -12,9 +12,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "browser/browser.h"
 #include "dos/dos.h"
 #include "shell/messages.h"
 #include "shell/shell.h"
@@ -47,9 +49,8 @@ bool ScreenfulIn(const std::string& host, std::int64_t copied, int rows, int col
   close(fd);
   int ends = 0;
   for (ssize_t i = 0; i < got; ++i) {
-    if (bytes[static_cast<std::size_t>(i)] == '\n' || bytes[static_cast<std::size_t>(i)] == '\r') {
-      ++ends;
-    }
+    const char c = bytes[static_cast<std::size_t>(i)];
+    if (c == '\n' || c == '\r') ++ends;
   }
   return ends >= rows;
 }
@@ -73,21 +74,17 @@ bool LookAtKeys(StandardInputCopy& copy) {
   return stop;
 }
 
-}  // namespace
-
-void ReadStandardInput(Shell& shell) {
-  ShellState& state = shell.state;
-  state.standard_input = std::make_unique<StandardInputCopy>();
-  StandardInputCopy& copy = *state.standard_input;
+// Waits for the first screen; false when the copy could not even be made
+// (the end then tells why).
+bool FirstScreen(ShellState& state, StandardInputCopy& copy, const std::string& note) {
   if (copy.HostFile().empty() || copy.Error() != 0) {
-    // Nowhere to copy to: the end tells why, once the terminal is back.
-    state.failed_file = kStandardInputName;
+    state.failed_file = copy.DosName();
     state.failed_status = static_cast<StatusCode>(copy.Error());
-    Halt(0);
+    return false;
   }
   const int rows = ScreenRows() - 3;  // the Browser's text rows
   const int cols = ScreenCols() - 1;
-  OpenMessageWindow(state, kReadingNote);
+  OpenMessageWindow(state, note);
   Milliseconds first_byte{-1};
   while (!copy.WaitDone(kRound)) {
     if (LookAtKeys(copy)) break;
@@ -100,19 +97,60 @@ void ReadStandardInput(Shell& shell) {
     }
   }
   CloseMessageWindow(state);
+  return true;
+}
+
+// What the copy says when it stopped early: "WHAT cut short ...", or "".
+std::string CutShortNote(const StandardInputCopy& copy) {
+  if (!copy.Done() || copy.CutShort().empty()) return {};
+  const std::string what =
+      copy.DosName() == kStandardInputName ? std::string("Standard input") : copy.DosName();
+  return CutShortLine(what, copy.Copied(), copy.CutShort());
+}
+
+// The last name of a DOS path.
+std::string LastName(const std::string& path) {
+  const std::size_t cut = path.find_last_of("\\:");
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+}  // namespace
+
+std::string CutShortLine(const std::string& what, long long bytes, const std::string& reason) {
+  return what + " cut short at " + std::to_string(bytes) + " bytes: " + reason;
+}
+
+void ReadStandardInput(Shell& shell) {
+  ShellState& state = shell.state;
+  state.standard_input = std::make_unique<StandardInputCopy>();
+  StandardInputCopy& copy = *state.standard_input;
+  // Nowhere to copy to: the end tells why, once the terminal is back.
+  if (!FirstScreen(state, copy, kReadingNote)) Halt(0);
+  state.StartNote = CutShortNote(copy);
   SetPath(state.CurrentFile, kStandardInputName);
+}
+
+void ReadStreamFile(Shell& shell, const std::string& dos_path) {
+  ShellState& state = shell.state;
+  state.standard_input = std::make_unique<StandardInputCopy>(dos_path);
+  StandardInputCopy& copy = *state.standard_input;
+  if (!FirstScreen(state, copy, "Reading " + LastName(copy.DosName()))) Halt(0);
+  state.StartNote = CutShortNote(copy);
+  SetPath(state.CurrentFile, copy.DosName());
+  if (copy.Done() && copy.Copied() == 0 && !copy.FromFifo()) state.standard_input.reset();
 }
 
 void WatchStandardInput(ShellState& state, Browser& browser) {
   StandardInputCopy* copy = state.standard_input.get();
-  if (copy == nullptr || copy->Done() || browser.FileName() != kStandardInputName) return;
+  if (copy == nullptr || copy->Done() || browser.FileName() != UpcaseString(copy->DosName())) {
+    return;
+  }
   browser.SetGrowthHook({[copy] { return !copy->Done(); },
                          [&state, copy] {
-                           if (!copy->DiskFull()) return;
-                           StatusCode code = doserr::kDiskFull;
-                           ShowMessage(state, 0, code,
-                                       "Disk full: showing the first " +
-                                           std::to_string(copy->Copied()) + " bytes");
+                           const std::string note = CutShortNote(*copy);
+                           if (note.empty()) return;
+                           StatusCode code = 0;
+                           ShowMessage(state, 0, code, note);
                          },
                          kReadingLabel});
 }

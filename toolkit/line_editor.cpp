@@ -50,9 +50,28 @@ std::uint8_t CharOf(KeyCode key) { return static_cast<std::uint8_t>(key & 0xFF);
 // The characters of the text being edited (see the note at the top).
 class EditText {
  public:
-  EditText(std::string bytes, bool utf8) : bytes_(std::move(bytes)), utf8_(utf8) {}
+  EditText(std::string bytes, bool utf8)
+      : bytes_(std::move(bytes)), typed_(bytes_), utf8_(utf8) {}
 
-  std::string& Bytes() { return bytes_; }
+  // The text as shown and given (letters typed with the upper-case option
+  // upper case), and the same with those letters as they were typed. Both
+  // have the same length and change together: upper-casing keeps a byte a
+  // byte.
+  const std::string& Bytes() const { return bytes_; }
+  const std::string& TypedBytes() const { return typed_; }
+  void Erase(std::size_t at, std::size_t count) {
+    bytes_.erase(at, count);
+    typed_.erase(at, count);
+  }
+  void Clear() {
+    bytes_.clear();
+    typed_.clear();
+  }
+  void Replace(std::size_t at, std::size_t count, const std::string& typed, bool upper) {
+    bytes_.replace(at, count,
+                   !upper ? typed : utf8_ ? UpcaseAsciiString(typed) : UpcaseString(typed));
+    typed_.replace(at, count, typed);
+  }
   std::size_t Size() const { return bytes_.size(); }
   // The length of the character at byte i (Pre: i < Size()).
   std::size_t LengthAt(std::size_t i) const {
@@ -91,7 +110,7 @@ class EditText {
     line.Finish();
   }
   // The bytes a typed key enters, or nothing for keys that type nothing.
-  std::string Typed(const KeyPress& press, bool upper) const {
+  std::string Typed(const KeyPress& press) const {
     const std::uint8_t ch = CharOf(press.key);
     std::string out;
     if (utf8_ && (press.text >= 0x80 || ch >= 0x80)) {
@@ -99,7 +118,7 @@ class EditText {
       // the keypad with Alt is the code page 437 character it stands for.
       AppendUtf8(out, press.text >= 0x80 ? press.text : Cp437ToUnicode(ch));
     } else if (ch >= 0x20) {
-      out.push_back(static_cast<char>(!upper ? ch : utf8_ ? UpcaseAsciiChar(ch) : UpcaseChar(ch)));
+      out.push_back(static_cast<char>(ch));
     }
     return out;
   }
@@ -110,6 +129,7 @@ class EditText {
                       bytes_.size() - i);
   }
   std::string bytes_;
+  std::string typed_;   // declared after bytes_: it starts as a copy of it
   bool utf8_;
 };
 
@@ -135,6 +155,8 @@ void LineEditor::ReadLine(const std::string& prompt, ScreenRow row, ScreenCol co
   int shift = 0;                      // columns scrolled out at the left
   bool insert = true;
   bool first_key = true;   // a character now replaces the default
+  int recalled = -1;       // the history answer shown; -1: the text edited
+  EditText edited("", utf8);   // that text, while an answer is shown
 
   for (;;) {
     const int at = line.ColumnsBefore(cursor);
@@ -151,9 +173,14 @@ void LineEditor::ReadLine(const std::string& prompt, ScreenRow row, ScreenCol co
     const bool replaces = first_key;
     first_key = false;   // unless the key is ignored, below
     if (ch == kCharEnter) {
-      std::string& result = line.Bytes();
+      // Letters of the default or the typed text are upper case too.
+      std::string result = line.Bytes();
       if (upper) result = utf8 ? UpcaseAsciiString(result) : UpcaseString(result);
-      if (options_ & kTrim) result = Trim(result);
+      typed_ = line.TypedBytes();
+      if (options_ & kTrim) {
+        result = Trim(result);
+        typed_ = Trim(typed_);
+      }
       text = result;
       last_command_ = cmdSelect;
       break;
@@ -162,7 +189,6 @@ void LineEditor::ReadLine(const std::string& prompt, ScreenRow row, ScreenCol co
       last_command_ = cmdQuit;
       break;
     }
-    std::string& bytes = line.Bytes();
     if (key == keys::kLeft) {
       if (cursor > 0) cursor = line.Before(cursor);
     } else if (key == keys::kRight) {
@@ -171,22 +197,39 @@ void LineEditor::ReadLine(const std::string& prompt, ScreenRow row, ScreenCol co
       cursor = 0;
     } else if (key == keys::kEnd) {
       cursor = line.Size();
+    } else if ((key == keys::kUp || key == keys::kDown) && history_ != nullptr) {
+      const int count = static_cast<int>(history_->size());
+      const int step = key == keys::kUp ? 1 : -1;
+      int next = recalled + step;
+      while (next >= 0 && next < count && (*history_)[static_cast<std::size_t>(next)] == line.Bytes()) {
+        next += step;
+      }
+      if (next >= 0 && next < count) {
+        if (recalled < 0) edited = line;
+        line = EditText(Cut((*history_)[static_cast<std::size_t>(next)], limit), utf8);
+        recalled = next;
+        cursor = line.Size();
+      } else if (next < 0 && recalled >= 0) {
+        line = edited;
+        recalled = -1;
+        cursor = line.Size();
+      }
     } else if (key == keys::kIns) {
       insert = !insert;
     } else if (key == keys::kDel) {
-      if (cursor < line.Size()) bytes.erase(cursor, line.LengthAt(cursor));
+      if (cursor < line.Size()) line.Erase(cursor, line.LengthAt(cursor));
     } else if (ch == kCharBackspace) {
       if (cursor > 0) {
         const std::size_t start = line.Before(cursor);
-        bytes.erase(start, cursor - start);
+        line.Erase(start, cursor - start);
         cursor = start;
       }
     } else if (ch == kCharCtrlY) {
-      bytes.clear();
+      line.Clear();
       cursor = 0;
-    } else if (const std::string typed = line.Typed(press, upper); !typed.empty()) {
+    } else if (const std::string typed = line.Typed(press); !typed.empty()) {
       if (replaces) {
-        bytes.clear();
+        line.Clear();
         cursor = 0;
       }
       // Overtype replaces the character under the cursor; a character is
@@ -194,7 +237,7 @@ void LineEditor::ReadLine(const std::string& prompt, ScreenRow row, ScreenCol co
       const std::size_t replaced =
           !insert && cursor < line.Size() ? line.LengthAt(cursor) : 0;
       if (line.Size() - replaced + typed.size() <= limit) {
-        bytes.replace(cursor, replaced, typed);
+        line.Replace(cursor, replaced, typed, upper);
         cursor += typed.size();
       }
     } else {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "toolkit/command_codes.h"
 #include "toolkit/types.h"
@@ -24,6 +25,12 @@ class LineEditor {
   void OptionsOff(std::uint16_t bits) { options_ &= static_cast<std::uint16_t>(~bits); }
   std::uint16_t Options() const { return options_; }
 
+  // Earlier answers to offer, newest first (the caller keeps them; null
+  // for none). Up shows the next older one, Down the next newer one and,
+  // past the newest, the text as it was before; an answer equal to the
+  // text shown is passed over. A recalled answer is edited like typed text.
+  void SetHistory(const std::vector<std::string>* answers) { history_ = answers; }
+
   // Edit `text` after `prompt` at (row, col): at most `max_length`
   // bytes (a character that would not fit whole is not entered) in a field
   // that ends `width` columns after `col` (prompt included). The default
@@ -34,6 +41,10 @@ class LineEditor {
   void ReadLine(const std::string& prompt, ScreenRow row, ScreenCol col,
                 int max_length, int width, std::string& text);
   CommandCode LastCommand() const { return last_command_; }
+  // The last accepted answer with its letters as they were typed, which
+  // the upper-case option shows and gives in upper case (trimmed as the
+  // answer is).
+  const std::string& TypedText() const { return typed_; }
 
   // Ask prompt + " [" + default + "] " and read Y or N (Enter takes the
   // default). True only for a yes not ended by Esc.
@@ -44,6 +55,8 @@ class LineEditor {
   ColorSet colors_;
   std::uint16_t options_ = 0;
   CommandCode last_command_ = 0;
+  std::string typed_;
+  const std::vector<std::string>* history_ = nullptr;
 };
 
 }  // namespace fvx

@@ -27,7 +27,10 @@ inline constexpr StatusCode kCannotWriteToScreen = 17101;  // WriteBlock to CON
 inline constexpr StatusCode kTooManyFiles = 22200;         // a directory list is full
 inline constexpr StatusCode kSearchNotFound = 27100;       // Search
 inline constexpr StatusCode kInvalidNumber = 27102;        // AskLineNumber
+inline constexpr StatusCode kUnknownOption = 27103;        // Search: a letter at "Options: "
 inline constexpr StatusCode kFileChanged = 27104;          // the viewed file's size changed
+inline constexpr StatusCode kBadPattern = 27105;           // Search: R, a pattern that fails to compile
+inline constexpr StatusCode kPatternTooComplex = 27106;    // Search: R, a match past the limits
 inline constexpr StatusCode kNoItems = 28200;              // a pick list run empty
 
 // A DOS error of a file operation, reported and cleared (WriteBlock).
@@ -46,7 +49,7 @@ struct StatusInfo {
   std::string_view message;  // what the reporter passes; empty for none
 };
 
-inline constexpr std::array<StatusInfo, 13> kStatusTable = {{
+inline constexpr std::array<StatusInfo, 16> kStatusTable = {{
     {status::kNoMemory, "NoMemory", "Insufficient memory"},
     {status::kFileEmpty, "FileEmpty", "File is empty"},
     {status::kListTooSmall, "ListTooSmall", ""},
@@ -58,7 +61,10 @@ inline constexpr std::array<StatusInfo, 13> kStatusTable = {{
     {status::kTooManyFiles, "TooManyFiles", "Too many files"},
     {status::kSearchNotFound, "SearchNotFound", "Search string not found"},
     {status::kInvalidNumber, "InvalidNumber", "Invalid number"},
+    {status::kUnknownOption, "UnknownOption", ""},
     {status::kFileChanged, "FileChanged", ""},  // the message tells the new size
+    {status::kBadPattern, "BadPattern", ""},
+    {status::kPatternTooComplex, "PatternTooComplex", "Pattern too complex"},
     {status::kNoItems, "NoItems", "No items to pick"},
 }};
 

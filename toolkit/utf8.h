@@ -78,6 +78,9 @@ bool Utf8Prefix(const std::uint8_t* bytes, std::size_t count);
 // of more than one byte. A sequence cut by the end counts as valid when
 // `more_follow` (the text goes on past these bytes).
 bool LooksLikeUtf8(const std::uint8_t* bytes, std::size_t count, bool more_follow);
+// The same without the need for a character beyond ASCII: every sequence
+// valid (ASCII alone is valid UTF-8).
+bool ValidUtf8(const std::uint8_t* bytes, std::size_t count, bool more_follow);
 
 // Append the UTF-8 form of `ch` (a scalar value) to a std::string or a
 // std::u8string.

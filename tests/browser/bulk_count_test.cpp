@@ -137,6 +137,7 @@ TEST_F(GoToPositionBulk, LandsWhereTheWalkLands) {
   Start(kShellArea, 64 * kPageCost);
   std::mt19937 random(2718);
   const std::string text = RandomText(random, 40 * kPage + 77);
+  B().SetLineEndChoice(LineEndChoice::kDos);   // as the walk below reads it
   View(text);
   std::vector<FilePos> targets = {0, 1, 2, 3, kPage - 1, kPage, kPage + 1, 16 * kPage + 2,
                                   static_cast<FilePos>(text.size()) - 1};

@@ -69,6 +69,21 @@ TEST_F(CharsetTest, OpenFileChoosesByTheFirstPage) {
        "\xC3\xA9" + std::string(5000, 'x') + "\xFF", kUtf8},
       {"fixed code page 437", CharsetChoice::kCp437, "caf\xC3\xA9\r\n", kCp437},
       {"fixed UTF-8", CharsetChoice::kUtf8, "plain\r\n", kUtf8},
+      // In a UTF-8 locale only an invalid sequence in the first page says
+      // code page 437.
+      {"UTF-8 locale: ASCII only", CharsetChoice::kAutoUtf8Locale, "plain\r\n", kUtf8},
+      {"UTF-8 locale: the first accent after the first page", CharsetChoice::kAutoUtf8Locale,
+       std::string(5000, 'x') + "caf\xC3\xA9\n", kUtf8},
+      {"UTF-8 locale: UTF-8 accents", CharsetChoice::kAutoUtf8Locale, "caf\xC3\xA9\n", kUtf8},
+      {"UTF-8 locale: code page 437 accents", CharsetChoice::kAutoUtf8Locale, "caf\x82\r\n",
+       kCp437},
+      {"UTF-8 locale: an overlong form", CharsetChoice::kAutoUtf8Locale, "a\xC0\xAF", kCp437},
+      {"UTF-8 locale: a sequence cut by the first page's end", CharsetChoice::kAutoUtf8Locale,
+       page_less_one + "\xE6\x97\xA5", kUtf8},
+      {"UTF-8 locale: a sequence cut by the file's end", CharsetChoice::kAutoUtf8Locale,
+       "ab\xE6\x97", kCp437},
+      {"UTF-8 locale: an invalid byte after the first page", CharsetChoice::kAutoUtf8Locale,
+       std::string(5000, 'x') + "\xFF", kUtf8},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -169,6 +169,16 @@ TEST_F(LargeFileTest, EscStopsTheLongWalksAndGivesTheViewBack) {
          B().State().search_text = "absent";
          B().Search(false);
        }},
+      {"regex search with a literal", [&] {
+         B().State().search_text = "absent [0-9]+";
+         B().State().search_options = "R";
+         B().Search(false);
+       }},
+      {"regex search line by line", [&] {
+         B().State().search_text = "^[a-z]{9}$";
+         B().State().search_options = "R";
+         B().Search(false);
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -24,8 +24,19 @@ TEST(LineEndChoice, FirstPageDecidesUnlessFixed) {
       {"a\nb\n", LineEndChoice::kAuto, kUnix},
       {"a\r\nb\r\n", LineEndChoice::kAuto, kDos},
       {"a\rb\r", LineEndChoice::kAuto, kDos},
-      {"a\nb\r", LineEndChoice::kAuto, kDos},
+      {"a\nb\r", LineEndChoice::kAuto, kUnix},             // one lone LF, no pair
       {"no line end", LineEndChoice::kAuto, kDos},
+      // Stray CRs in a Unix file: a progress bar redrawing its line.
+      {"10%\r50%\r100%\ndone\nok\n", LineEndChoice::kAuto, kUnix},
+      {"a\r\nb\nc\n", LineEndChoice::kAuto, kUnix},      // two lone LFs beat one pair
+      // Lone LFs in a DOS file: the pairs are more.
+      {"a\r\nb\r\nc\nd\r\n", LineEndChoice::kAuto, kDos},
+      {"a\nb\r\n", LineEndChoice::kAuto, kDos},          // a tie is DOS
+      {"\nab", LineEndChoice::kAuto, kUnix},              // an LF at the very start is lone
+      {"\r\n\r\n\r\n", LineEndChoice::kAuto, kDos},
+      {"\n\r\r\n", LineEndChoice::kAuto, kDos},          // LF CR then CR LF: one each
+      // Classic CR files: no LF at all.
+      {"a\rb\rc\r", LineEndChoice::kAuto, kDos},
       {"a\nb\n", LineEndChoice::kDos, kDos},
       {"a\r\nb", LineEndChoice::kUnix, kUnix},
   };
@@ -218,8 +229,9 @@ TEST_F(LineEndsTest, CtrlQLSwitchesTheOpenFile) {
   for (int i = 1; i <= 60; ++i) {
     bytes += "a" + std::to_string(i) + "\r" + "b" + std::to_string(i) + "\n";
   }
+  B().SetLineEndChoice(LineEndChoice::kDos);  // its lone LFs alone would choose Unix
   View(bytes);
-  ASSERT_EQ(B().FileLineEnds(), kDos);  // the first page holds a CR
+  ASSERT_EQ(B().FileLineEnds(), kDos);
   B().GoToLine(21);                     // DOS lines are "bN LF aN+1" after the first
   EXPECT_EQ(TextRowTrimmed(1), "b20\na21");
   B().CountLines();

@@ -13,6 +13,7 @@ namespace {
 constexpr Attr kTextAttr = 0x10;
 constexpr Rect kShellArea{1, 3, 79, 24};  // as the fixture's
 constexpr Attr kFoundAttr = 0x15;
+constexpr Attr kHitAttr = 0x51;  // the hit's own cells: found, swapped
 
 struct Asked {
   std::uint16_t id;
@@ -45,6 +46,19 @@ class SearchTest : public BrowserTest {
   void Place(LineNumber line, int columns = 0) {
     B().GoToLine(line);
     if (columns > 0) B().ScrollRight(columns);
+  }
+
+  // Whether row i is drawn as the found row: FoundColors, the hit's own
+  // cells swapped, and some cell not in the hit.
+  bool FoundRow(int i) const {
+    bool plain = false;
+    const Rect area = browser_->TextRect();
+    for (int col = 1; col <= area.x2 - area.x1 + 1; ++col) {
+      const Attr attr = TextAttr(i, col);
+      if (attr != kFoundAttr && attr != kHitAttr) return false;
+      plain = plain || attr == kFoundAttr;
+    }
+    return plain;
   }
 
   std::string text_;
@@ -96,7 +110,7 @@ TEST_F(SearchTest, TheHitBecomesTheTopRow) {
        kShellArea, 4, 2},
       {"a near miss: 'aab' in 'waaab'", "x\r\nwaaab\r\n", "aab", "", true, 1, 0, false,
        kShellArea, 3, 2},
-      {"options in any case and order, others ignored", kThreeFinds, "FIND", "x-uG", true, 5, 0,
+      {"options in any case and order, blanks ignored", kThreeFinds, "FIND", " u G", true, 5, 0,
        false, kShellArea, 0, 1},
       {"hex: a hit at 0x25 on 16-byte rows", std::string(0x25, '.') + "XY" + std::string(0x40, '.'),
        "XY", "G", true, 1, 0, true, kShellArea, 0x20, 3},
@@ -138,7 +152,7 @@ TEST_F(SearchTest, TheHitBecomesTheTopRow) {
     EXPECT_EQ(B().TopLine(), c.top_line);
     EXPECT_EQ(F().found_pos, c.top_pos);
     EXPECT_EQ(B().ColOffset(), c.col_offset);
-    EXPECT_EQ(TextAttr(1), kFoundAttr) << "the found row is drawn in FoundColors";
+    EXPECT_TRUE(FoundRow(1)) << "the found row is drawn in FoundColors";
     EXPECT_EQ(TextAttr(2), kTextAttr);
   }
 }
@@ -148,7 +162,7 @@ TEST_F(SearchTest, AMissRestoresTheViewBeforeItIsReported) {
   View(kThreeFinds);
   Answer("find", "");
   B().Search(true);  // a hit at line 3, drawn in FoundColors
-  ASSERT_EQ(TextAttr(1), kFoundAttr);
+  ASSERT_TRUE(FoundRow(1));
   B().ScrollRight(3);
   struct Seen {
     FilePos top;
@@ -183,7 +197,7 @@ TEST_F(SearchTest, TheFoundRowKeepsItsColoursUntilTheModeOrFileChanges) {
   B().Search(true);
   B().ScrollDownOne();
   B().ScrollUpOne();
-  EXPECT_EQ(TextAttr(1), kFoundAttr) << "scrolling keeps it";
+  EXPECT_TRUE(FoundRow(1)) << "scrolling keeps it";
   B().ToggleHex();
   B().ToggleHex();
   EXPECT_EQ(F().found_pos, -1) << "a mode switch clears it";

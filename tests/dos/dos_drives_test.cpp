@@ -54,6 +54,31 @@ TEST(Drives, RootsThatCannotServeAreToldAndLeftOut) {
   EXPECT_EQ(HostPath("C:\\"), tree.Path("data"));
 }
 
+// The first usable entry of a letter is the drive; a later one, in any
+// case, is told (one whose earlier entry was left out is no duplicate).
+TEST(Drives, ALetterGivenTwiceIsTold) {
+  TempTree tree;
+  tree.Dir("one");
+  tree.Dir("two");
+  DosSession session(tree.Drive('C', "one") + ";c=" + tree.Path("two") + ";D=" +
+                     tree.Path("missing") + ";D=" + tree.Path("two") + ";" +
+                     tree.Drive('D', "one"));
+  std::vector<std::string> lines;
+  for (const StartupProblem& p : session.Problems()) {
+    lines.push_back(p.text);
+    EXPECT_FALSE(p.stops) << p.text;
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "drive c=" + tree.Path("two") +
+                           " is left out: drive C is given before it; see FVX_DRIVES",
+                       "drive D=" + tree.Path("missing") + " is left out: no such directory; see FVX_DRIVES",
+                       "drive D=" + tree.Path("one") +
+                           " is left out: drive D is given before it; see FVX_DRIVES",
+                   }));
+  EXPECT_EQ(HostPath("C:\\"), tree.Path("one"));
+  EXPECT_EQ(HostPath("D:\\"), tree.Path("two"));
+}
+
 TEST(Drives, ATableWithNoUsableDriveStopsTheProgram) {
   DosSession session("C=/nonexistent-fvx-drive");
   ASSERT_EQ(session.Problems().size(), 2u);

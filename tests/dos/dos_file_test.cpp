@@ -276,5 +276,60 @@ TEST(SameFile, EveryNameOfTheOpenFileAndNoOther) {
   EXPECT_FALSE(closed.SameFileAs("C:\\LONGNA~1.TEX"));
 }
 
+// A name typed for a file to write: the host file spelt exactly so, else
+// the DOS name's, else a new file named as typed. Notes.txt and notes.txt
+// are NOTES.TXT and NOTES~1.TXT in the 8.3 view.
+TEST(TypedName, TheExactHostNameComesFirst) {
+  TempTree c;
+  c.File("Notes.txt", "upper");
+  c.File("notes.txt", "lower");
+  c.Dir("sub");
+  c.Link("Link.txt", "notes.txt");
+  ScopedCwd cwd(c.Path());
+  DosSession session(c.Drive('C'));
+  DosFile viewed;
+  ASSERT_EQ(viewed.OpenRead("C:\\NOTES.TXT"), 0);   // Notes.txt
+  const struct {
+    const char* typed;
+    bool exists;          // as FileExists(kAsTyped) tells
+    const char* host;     // the host file Create(kAsTyped) writes
+    bool same;            // SameFileAs(kAsTyped) the viewed Notes.txt
+  } cases[] = {
+      {"notes.txt", true, "notes.txt", false},
+      {"Notes.txt", true, "Notes.txt", true},
+      {"C:\\notes.txt", true, "notes.txt", false},
+      {"NOTES.TXT", true, "Notes.txt", true},      // no such host name: the DOS name
+      {"notes~1.txt", true, "notes.txt", false},
+      {"notes.txt.", true, "notes.txt", false},    // DOS drops the trailing dot
+      {"Link.txt", true, "notes.txt", false},      // a link: the file it leads to
+      {"New.Txt", false, "New.Txt", false},
+      {"sub\\Deep.Log", false, "sub/Deep.Log", false},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.typed);
+    EXPECT_EQ(FileExists(t.typed, LastName::kAsTyped), t.exists);
+    EXPECT_EQ(viewed.SameFileAs(t.typed, LastName::kAsTyped), t.same);
+  }
+  // Each write replaces its target (a new inode), so they come after.
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.typed);
+    DosFile out;
+    ASSERT_EQ(out.Create(t.typed, LastName::kAsTyped), 0);
+    std::uint32_t written = 0;
+    ASSERT_EQ(out.Write("new", 3, written), 0);
+    ASSERT_EQ(out.Close(), 0);
+    EXPECT_EQ(FileBytes(c.Path(t.host)), "new");
+    for (const std::string other : {"Notes.txt", "notes.txt"}) {
+      if (other != t.host) {
+        EXPECT_NE(FileBytes(c.Path(other)), "new") << other << " untouched";
+      }
+    }
+    // Put both back for the next case.
+    c.File("Notes.txt", "upper");
+    c.File("notes.txt", "lower");
+  }
+  EXPECT_FALSE(fs::exists(c.Path("NEW.TXT"))) << "no upper-case twin of a new file";
+}
+
 }  // namespace
 }  // namespace fvx::test

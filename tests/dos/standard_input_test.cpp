@@ -2,32 +2,21 @@
 // while the copy lives, and that goes with it.
 #include "dos/standard_input.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <thread>
 
+#include "dos/dos_errors.h"
 #include "tests/dos/dos_fixture.h"
+#include "tests/support/fifo_writer.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/scoped_stdin.h"
 
 namespace fvx::test {
 namespace {
-
-// Standard input read from a file for the length of a scope; afterwards
-// from /dev/null (the tests read no standard input of their own).
-class ScopedStdin {
- public:
-  explicit ScopedStdin(const std::string& path) {
-    ok_ = std::freopen(path.c_str(), "r", stdin) != nullptr;
-  }
-  ~ScopedStdin() { (void)std::freopen("/dev/null", "r", stdin); }
-  ScopedStdin(const ScopedStdin&) = delete;
-  ScopedStdin& operator=(const ScopedStdin&) = delete;
-  bool Ok() const { return ok_; }
-
- private:
-  bool ok_ = false;
-};
 
 TEST(StandardInput, TheCopyOpensAsStdinAndGoesWithTheCopy) {
   TempTree c;
@@ -138,6 +127,86 @@ TEST(StandardInput, AProducerThatNeverEndsIsStoppedAndItsCopyRemoved) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << "the silent pipe did not hold the end";
   EXPECT_FALSE(fs::exists(host));
   EXPECT_TRUE(fs::is_empty(tmp.Path()));
+}
+
+// Copies a stream to its end.
+void CopyAll(StandardInputCopy& copy) { ASSERT_TRUE(copy.WaitDone(std::chrono::seconds(10))); }
+
+// A copy that stops before its input's end says why; one that reaches the
+// end says nothing.
+TEST(StandardInput, ACopyCutShortSaysWhy) {
+  TempTree c;
+  TempTree tmp;
+  c.File("input", std::string(300000, 'x'));
+  c.File("small", "all of it");
+  ScopedEnv tmpdir("TMPDIR", tmp.Path());
+  ScopedCwd cwd(c.Path());
+  DosSession dos(c.Drive());
+  {
+    ScopedStdin in(c.Path("input"));
+    ScopedFileSizeLimit limit(65536);
+    StandardInputCopy copy;
+    CopyAll(copy);
+    EXPECT_EQ(copy.Copied(), 65536);
+    EXPECT_EQ(copy.CutShort(), "File too large");
+  }
+  {
+    ScopedStdin in(c.Path("small"));
+    StandardInputCopy copy;
+    CopyAll(copy);
+    EXPECT_EQ(copy.Copied(), 9);
+    EXPECT_EQ(copy.CutShort(), "");
+  }
+}
+
+// A FIFO and a file of size 0 are read as streams; other entries by pages.
+TEST(StreamFile, FifosAndFilesOfSizeZeroAreStreams) {
+  TempTree c;
+  TempTree tmp;
+  c.File("text.txt", "text");
+  c.File("empty.txt", "");
+  c.Dir("dir");
+  ASSERT_EQ(mkfifo(c.Path("pipe").c_str(), 0600), 0);
+  ScopedEnv tmpdir("TMPDIR", tmp.Path());
+  ScopedCwd cwd(c.Path());
+  DosSession dos(c.Drive('C') + ";P=/proc");
+  const struct {
+    const char* name;
+    bool stream;
+  } cases[] = {
+      {"PIPE", true}, {"EMPTY.TXT", true}, {"P:\\CPUINFO", true}, {"TEXT.TXT", false},
+      {"DIR", false}, {"MISSING", false},  {"NUL", false},
+  };
+  for (const auto& t : cases) EXPECT_EQ(ReadAsStream(t.name), t.stream) << t.name;
+
+  {
+    StandardInputCopy copy("pipe");
+    // The copy waits for the writer, which comes a little later.
+    FifoWriter writer(c.Path("pipe"), "piped\n", std::chrono::milliseconds(50));
+    ASSERT_EQ(copy.Error(), 0);
+    EXPECT_EQ(copy.DosName(), "C:\\PIPE");
+    CopyAll(copy);
+    writer.Join();
+    EXPECT_EQ(copy.Copied(), 6);
+    EXPECT_EQ(copy.CutShort(), "");
+    EXPECT_TRUE(FileExists("C:\\PIPE"));
+    DosFile f;
+    ASSERT_EQ(f.OpenRead("pipe"), 0) << "the copy, under the FIFO's own name";
+    std::string got(16, '\0');
+    std::uint32_t count = 0;
+    ASSERT_EQ(f.Read(got.data(), 16, count), 0);
+    EXPECT_EQ(got.substr(0, count), "piped\n");
+    DosFile stdin_name;
+    EXPECT_NE(stdin_name.OpenRead("STDIN"), 0) << "STDIN is not this copy's name";
+  }
+  DosFile f;
+  EXPECT_EQ(f.OpenRead("PIPE"), doserr::kAccessDenied) << "afterwards the FIFO itself";
+  EXPECT_TRUE(fs::is_empty(tmp.Path()));
+
+  StandardInputCopy cpuinfo("P:\\CPUINFO");
+  CopyAll(cpuinfo);
+  EXPECT_GT(cpuinfo.Copied(), 0) << "a /proc file gives its bytes to reads";
+  EXPECT_EQ(cpuinfo.DosName(), "P:\\CPUINFO");
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST_F(BlockMarksTest, AMarkerIsJumpedBackToAndABlockWrittenToAFile) {
   ASSERT_NO_FATAL_FAILURE(Expect("Line: 12 "));
   ASSERT_NO_FATAL_FAILURE(WriteBlockTo("out.txt"));
   ASSERT_NO_FATAL_FAILURE(End());
-  EXPECT_EQ(Read("OUT.TXT"), Lines(10, 12));
+  EXPECT_EQ(Read("out.txt"), Lines(10, 12)) << "a new file takes the name as typed";
 }
 
 TEST_F(BlockMarksTest, AWriteCutShortIsReportedAndKeepsWhatWasWritten) {
@@ -90,7 +90,7 @@ TEST_F(BlockMarksTest, AWriteCutShortIsReportedAndKeepsWhatWasWritten) {
   ASSERT_NO_FATAL_FAILURE(Expect("C:\\BIG.TXT"));
   ASSERT_NO_FATAL_FAILURE(End());
 
-  const std::string kept = Read("PART.TXT");
+  const std::string kept = Read("part.txt");
   EXPECT_GE(kept.size(), 1024u);
   EXPECT_LT(kept.size(), text.size());
   EXPECT_TRUE(text.starts_with(kept)) << "the partial file holds the block's first bytes";

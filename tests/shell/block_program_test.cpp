@@ -52,24 +52,80 @@ TEST_F(BlockProgram, CtrlKWWritesTheBlockToTheNamedFile) {
     const char* what;
     std::optional<std::string> before;   // OUT.TXT before, if it exists
     std::vector<KeyCode> answer;         // to "File exists. Overwrite it?"
+    const char* written;                 // the host file that holds `after`
     std::string after;
   } cases[] = {
-      {"a new file", std::nullopt, {}, Lines(5, 7)},
-      {"an existing file, overwritten", std::string(5000, 'o'), {kY}, Lines(5, 7)},
-      {"an existing file, kept at the default N", "old", {keys::kEnter}, "old"},
+      {"a new file, named as typed", std::nullopt, {}, "out.txt", Lines(5, 7)},
+      {"an existing file, overwritten", std::string(5000, 'o'), {kY}, "OUT.TXT", Lines(5, 7)},
+      {"an existing file, kept at the default N", "old", {keys::kEnter}, "OUT.TXT", "old"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Start();
     std::filesystem::remove(dir_ / "OUT.TXT");
+    std::filesystem::remove(dir_ / "out.txt");
     if (c.before) WriteFile("OUT.TXT", *c.before);
     MarkLines5To7().Keys({kCtrlK, kW}).Type("out.txt").Keys({keys::kEnter});
     for (KeyCode key : c.answer) S().Keys({key});
     S().Keys({keys::F(10)});
     const RunEnd end = RunFvx({"LINES.TXT"});
     ASSERT_EQ(end.outcome.how, Ended::kReturned) << Describe(end.outcome) << Dump();
-    EXPECT_EQ(Read("OUT.TXT"), c.after);
+    EXPECT_EQ(Read(c.written), c.after);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_),
+                            std::filesystem::directory_iterator()),
+              2)
+        << "LINES.TXT and the one written";
   }
+}
+
+// The target is the name as typed: a host file of exactly that name, else
+// what the DOS name resolves to, else a new file named as typed. Notes.txt
+// and notes.txt have the DOS names NOTES.TXT and NOTES~1.TXT.
+TEST_F(BlockProgram, TheTargetIsTheHostFileNamedExactlyAsTyped) {
+  const struct {
+    const char* typed;
+    bool asks;              // "File exists. Overwrite it?" (answered Y)
+    const char* written;    // the host file the block went to
+  } cases[] = {
+      {"notes.txt", true, "notes.txt"},
+      {"Notes.txt", true, "Notes.txt"},
+      {"NOTES.TXT", true, "Notes.txt"},       // no such host name: the DOS name
+      {"nOtEs.TxT", true, "Notes.txt"},
+      {"notes~1.txt", true, "notes.txt"},
+      {"New.Txt", false, "New.Txt"},          // a new file keeps the case typed
+      {"sub\\Deep.Log", false, "SUB/Deep.Log"},
+      {"sub\\notes.txt", true, "SUB/NOTES.TXT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Start();
+    std::filesystem::remove_all(dir_ / "SUB");
+    for (const char* name : {"Notes.txt", "notes.txt", "New.Txt"}) {
+      std::filesystem::remove(dir_ / name);
+    }
+    WriteFile("Notes.txt", "upper");
+    WriteFile("notes.txt", "lower");
+    std::filesystem::create_directories(dir_ / "SUB");
+    WriteFile("SUB/NOTES.TXT", "sub");
+    MarkLines5To7().Keys({kCtrlK, kW}).Type(c.typed).Keys({keys::kEnter});
+    if (c.asks) S().Keys({kY});
+    S().Keys({keys::F(10)});
+    const RunEnd end = RunFvx({"LINES.TXT"});
+    ASSERT_EQ(end.outcome.how, Ended::kReturned) << Describe(end.outcome) << Dump();
+    EXPECT_EQ(Read(c.written), Lines(5, 7));
+    const std::string written = c.written;
+    EXPECT_EQ(Read("Notes.txt"), written == "Notes.txt" ? Lines(5, 7) : "upper");
+    EXPECT_EQ(Read("notes.txt"), written == "notes.txt" ? Lines(5, 7) : "lower");
+    if (!c.asks) {
+      EXPECT_FALSE(std::filesystem::exists(dir_ / "NEW.TXT")) << "no upper-case twin";
+    }
+  }
+  // The question shows the field upper case, as it always did.
+  Start();
+  MarkLines5To7().Keys({kCtrlK, kW}).Type("notes.txt");
+  const RunEnd end = RunFvx({"LINES.TXT"});
+  ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+  EXPECT_EQ(RowTrimmed(25), " File to write to: NOTES.TXT") << Dump();
 }
 
 TEST_F(BlockProgram, CtrlKPPrintsTheBlockWithoutAQuestion) {

@@ -4,11 +4,14 @@
 // that cannot be viewed once a view is running.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
 #include "shell/program.h"
 #include "tests/shell/program_fixture.h"
+#include "tests/support/fifo_writer.h"
 
 namespace fvx::shell::test {
 namespace {
@@ -84,6 +87,67 @@ TEST_F(PickerProgram, AMaskAloneIsThePickersMask) {
   end = Run({"*.DOC"}, {keys::kEnter});
   EXPECT_EQ(Viewed(), "C:\\NOTES.DOC");
   EXPECT_TRUE(RowTrimmed(25).ends_with("*.DOC")) << "the mask on the bottom line";
+}
+
+// A directory named alone opens the picker in it; F3 from a file picked
+// there lists the same directory again (not SUB below it).
+TEST_F(PickerProgram, ADirectoryAloneOpensThePickerInIt) {
+  for (const char* argument : {"SUB", "C:\\SUB", "SUB\\"}) {
+    SCOPED_TRACE(argument);
+    RunEnd end = Run({argument}, {});
+    ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+    EXPECT_NE(Row(3).find(" C:\\SUB\\*.* "), std::string::npos) << Dump();
+    EXPECT_NE(Dump().find("X.TXT"), std::string::npos) << Dump();
+  }
+  RunEnd end = Run({"SUB"}, {keys::kDown, keys::kEnter, keys::F(3)});
+  ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+  EXPECT_NE(Row(3).find(" C:\\SUB\\*.* "), std::string::npos) << Dump();
+  EXPECT_TRUE(RowTrimmed(25).ends_with("*.*")) << "the mask stays as it was";
+
+  end = Run({"SUB"}, {keys::kDown, keys::kEnter});
+  EXPECT_EQ(Viewed(), "C:\\SUB\\X.TXT") << Dump();
+}
+
+// A FIFO named on the command line is copied as standard input is and
+// viewed under its own name.
+TEST_F(PickerProgram, AFifoIsReadAsStandardInputIs) {
+  Prepare({});
+  const std::string fifo = (dir_ / "PIPE").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  fvx::test::FifoWriter writer(fifo, "from a pipe\r\nsecond\r\n");
+  RunEnd end = RunFvx({"PIPE"});
+  writer.Join();
+  ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+  EXPECT_EQ(Viewed(), "C:\\PIPE") << Dump();
+  EXPECT_EQ(Text(), "from a pipe");
+  EXPECT_EQ(TextRow(4), "second");
+  EXPECT_NE(Row(1).find("Size: 21 "), std::string::npos) << Row(1);
+
+  // An empty regular file gives nothing to copy: it is viewed itself.
+  end = Run({"EMPTY.TXT"}, {});
+  EXPECT_EQ(RowTrimmed(1), "No file selected for browsing.") << Dump();
+}
+
+// Names after the first that lie in another directory are told; one whose
+// path leads to the current directory is cut to its name.
+TEST(FurtherNames, ThoseFromOtherDirectoriesAreTold) {
+  fvx::test::TempDir dir("fvx-names");
+  std::filesystem::create_directories(dir.Path() / "SUB");
+  DosSession dos("C=" + dir.Path().string());
+  std::vector<std::string> args = {"SUB\\A.TXT", "B.TXT", "SUB\\C.TXT", "C:\\D.TXT",
+                                   "C:\\SUB\\..\\E.TXT", "C:\\ETC\\PASSWD", "*.TXT"};
+  const std::vector<std::string> typed = {"sub/a.txt", "b.txt",      "sub/c.txt", "C:\\D.TXT",
+                                          "./e.txt",   "/etc/passwd", "*.TXT"};
+  const std::vector<std::string> lines = FurtherNamesElsewhere(args, typed, "C:\\");
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "fvx: sub/c.txt is not in the current directory; files viewed in turn "
+                       "come from one directory",
+                       "fvx: /etc/passwd is not in the current directory; files viewed in turn "
+                       "come from one directory",
+                   }));
+  EXPECT_EQ(args, (std::vector<std::string>{"SUB\\A.TXT", "B.TXT", "SUB\\C.TXT", "D.TXT",
+                                            "E.TXT", "C:\\ETC\\PASSWD", "*.TXT"}))
+      << "the first is viewed wherever it is";
 }
 
 TEST_F(PickerProgram, SeveralNamesAreViewedInTurnOnePerEsc) {
@@ -230,6 +294,41 @@ TEST_F(PickerProgram, AFileThatCannotBeViewedLeavesTheViewOn) {
   end = Run({"A.TXT", "EMPTY.TXT"}, {keys::kEsc, kWait, keys::kEnter});
   EXPECT_EQ(Viewed(), "C:\\A.TXT") << Dump();
   EXPECT_EQ(Text(), "this is A");
+}
+
+// A failed "New file: " brings back the file on view at that command, also
+// when an earlier "New file: " of the same view opened it; and "Size:" is
+// that file's size after a pick that could not be viewed.
+TEST_F(PickerProgram, AFailedOpenBringsBackTheFileOnViewWithItsSize) {
+  const struct {
+    const char* what;
+    std::vector<std::string> typed;   // answers to F2, in turn
+    const char* viewed;
+    const char* size;
+  } cases[] = {
+      {"F2 fails", {"empty.txt"}, "C:\\A.TXT", "Size: 11 "},
+      {"F2 to B, then F2 fails", {"b.txt", "empty.txt"}, "B.TXT", "Size: 11 "},
+      {"F2 to B and NOTES.DOC, then F2 fails", {"b.txt", "notes.doc", "empty.txt"},
+       "NOTES.DOC", "Size: 7 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prepare({});
+    for (const std::string& name : c.typed) S().Keys({keys::F(2), kCtrlY}).Type(name).Keys({keys::kEnter});
+    S().Pause(kAfterMessage).Keys({keys::kEnter});
+    RunEnd end = RunFvx({"A.TXT"});
+    ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome) << Dump();
+    EXPECT_EQ(Viewed(), c.viewed) << Dump();
+    EXPECT_NE(Row(1).find(c.size), std::string::npos) << Row(1);
+  }
+
+  // EMPTY.TXT picked with F3 (the 4th entry): the picker set "Size:" to 0
+  // for it, and A.TXT came back.
+  RunEnd end = Run({"NOTES.DOC"}, {keys::F(3), keys::kDown, keys::kDown, keys::kDown,
+                                   keys::kEnter, kWait, keys::kEnter});
+  ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+  EXPECT_EQ(Viewed(), "C:\\NOTES.DOC") << Dump();
+  EXPECT_NE(Row(1).find("Size: 7 "), std::string::npos) << Row(1);
 }
 
 TEST_F(PickerProgram, HelpFromThePickerComesBackToIt) {

@@ -7,6 +7,9 @@
 #include "browser/page_cache.h"
 #include "shell/program.h"
 #include "tests/shell/program_fixture.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/scoped_stdin.h"
 #include "toolkit/screen.h"
 
 namespace fvx::shell::test {
@@ -29,6 +32,43 @@ TEST_F(StartUp, AFileShowsBetweenTheStatusLines) {
   EXPECT_EQ(AttrAt(25, 80), 0x1E);
   EXPECT_TRUE(Row(3).starts_with("first line")) << Dump();
   EXPECT_TRUE(Row(4).starts_with("second line")) << Dump();
+}
+
+// A copy of standard input cut short (here by a file-size limit) is said
+// once on the bottom row, over the view of what came.
+TEST_F(StartUp, StandardInputCutShortIsSaid) {
+  Start();
+  std::string lines;
+  for (int i = 1; i <= 30000; ++i) lines += std::to_string(i) + "\n";
+  WriteFile("input", lines);
+  std::filesystem::create_directories(dir_ / "tmp");
+  const fvx::test::ScopedEnv tmpdir("TMPDIR", (dir_ / "tmp").string());
+  const fvx::test::ScopedStdin in((dir_ / "input").string());
+  ASSERT_TRUE(in.Ok());
+  {
+    const fvx::test::ScopedFileSizeLimit limit(65536);
+    DismissBanner();
+    RunEnd end = RunFvx({}, StartOptions{.standard_input = true});
+    ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+  }
+  // The message is cut at column 80, as every message is.
+  EXPECT_EQ(RowTrimmed(25),
+            " Standard input cut short at 65536 bytes: File too large.  Press any key to cont")
+      << Dump();
+  EXPECT_EQ(TextRow(3), "1") << "over the view of what came";
+  EXPECT_NE(Row(1).find("Size: 65536 "), std::string::npos) << Row(1);
+
+  // Once: after its key the view goes on as usual.
+  Start();
+  const fvx::test::ScopedStdin again((dir_ / "input").string());
+  {
+    const fvx::test::ScopedFileSizeLimit limit(65536);
+    DismissBanner().Pause(Milliseconds(1000)).Keys({keys::kEnter, keys::kDown});
+    RunEnd end = RunFvx({}, StartOptions{.standard_input = true});
+    ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+  }
+  EXPECT_TRUE(RowTrimmed(25).starts_with(" STDIN")) << Dump();
+  EXPECT_EQ(TextRow(3), "2");
 }
 
 TEST_F(StartUp, TheScreenIsAsTallAsTheTerminalFrom24RowsUp) {

@@ -101,6 +101,32 @@ TEST_F(SettingsTable, EveryUnusableValueIsToldInTheTablesOrder) {
   EXPECT_TRUE(report.Lines()[1].starts_with("fvx: FVX_BANNER=")) << report.Lines()[1];
 }
 
+// The locale decides what "auto" means; a fixed FVX_CHARSET stays.
+TEST(Settings, CharsetChoiceFollowsTheLocale) {
+  const struct {
+    CharsetChoice choice;
+    bool utf8_locale;
+    CharsetChoice result;
+  } cases[] = {
+      {CharsetChoice::kAuto, true, CharsetChoice::kAutoUtf8Locale},
+      {CharsetChoice::kAuto, false, CharsetChoice::kAuto},
+      {CharsetChoice::kCp437, true, CharsetChoice::kCp437},
+      {CharsetChoice::kUtf8, false, CharsetChoice::kUtf8},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CharsetChoiceInLocale(c.choice, c.utf8_locale), c.result)
+        << static_cast<int>(c.choice) << " " << c.utf8_locale;
+  }
+  const struct {
+    const char* lc_all;
+    bool utf8;
+  } locales[] = {{"C.UTF-8", true}, {"C", false}, {"POSIX", false}};
+  for (const auto& l : locales) {
+    ScopedEnv env("LC_ALL", std::string(l.lc_all));
+    EXPECT_EQ(LocaleIsUtf8(), l.utf8) << l.lc_all;
+  }
+}
+
 class LineEndSetting : public ProgramTest {};
 
 // An LF file shows line by line unless the setting fixes DOS line ends;

@@ -324,32 +324,39 @@ TEST_F(ShellLoop, HSearchesForHexBytes) {
 }
 
 TEST_F(ShellLoop, TheExtensionChoosesTheDisplay) {
+  const std::string binary("MZ\r\n\0", 5);   // a NUL in the first page
+  const std::string text = "MZ\r\n";
   struct ModeCase {
     const char* argument;
+    std::string bytes;
     bool hex;
   };
   const ModeCase cases[] = {
-      {"X.ZIP", true},
-      {"X.EXE", true},
-      {"X.LZH", true},
-      {"X.TXT", false},
-      {"X.ZIPPED", true},      // the first three characters of the extension
-      {"X", false},
-      {"DIR.ZIP\\X", false},   // the dot belongs to a directory
+      {"X.ZIP", binary, true},
+      {"X.EXE", binary, true},
+      {"X.EXE", text, true},          // an extension of the list, whatever it holds
+      {"X.LZH", binary, true},
+      {"X.TXT", binary, false},       // any other extension: text, NUL or not
+      {"X.SO", binary, false},
+      {"X.ZIPPED", binary, true},     // the first three characters of the extension
+      {"X", text, false},
+      {"X", binary, true},            // no extension: a NUL makes it a binary
+      {"X", std::string(4096, 'a') + '\0', false},   // a NUL after the first page
+      {"DIR.ZIP\\X", text, false},   // the dot belongs to a directory
+      {"DIR.ZIP\\X", binary, true},
   };
   for (const ModeCase& c : cases) {
-    SCOPED_TRACE(c.argument);
+    SCOPED_TRACE(std::string(c.argument) + (c.bytes == binary ? " binary" : " text"));
     Start();
     std::filesystem::create_directories(dir_ / "DIR.ZIP");
-    WriteFile(c.argument == std::string("DIR.ZIP\\X") ? "DIR.ZIP/X" : c.argument,
-              std::string("MZ\r\n\0", 5));
+    WriteFile(c.argument == std::string("DIR.ZIP\\X") ? "DIR.ZIP/X" : c.argument, c.bytes);
     DismissBanner();
     RunEnd end = RunFvx({c.argument});
     ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
     if (c.hex) {
-      EXPECT_TRUE(TextRow(3).starts_with("000000   4D 5A 0D 0A 00")) << Dump();
+      EXPECT_TRUE(TextRow(3).starts_with("000000   4D 5A 0D 0A")) << Dump();
     } else {
-      EXPECT_EQ(TextRow(3), "MZ") << Dump();
+      EXPECT_TRUE(TextRow(3).starts_with(c.bytes.substr(0, 2))) << Dump();
     }
   }
 }

@@ -91,6 +91,43 @@ TEST_F(LineEditorTest, EditingKeysAndOptions) {
   }
 }
 
+// The upper-case option shows and gives the letters upper case; the text
+// as typed follows every edit beside it.
+TEST_F(LineEditorTest, TheTextAsTypedKeepsItsCase) {
+  const struct {
+    std::uint16_t options;
+    std::vector<Input> keys;
+    std::string result;
+    std::string typed;
+  } cases[] = {
+      {LineEditor::kUpperCase,
+       {K(keys::kEnd), T("x/Notes.Txt"), K(keys::kLeft), K(keys::kBackspace), T("X"),
+        K(keys::kEnter)},
+       "A:X/NOTES.TXT", "a:x/Notes.TXt"},
+      {LineEditor::kUpperCase | LineEditor::kTrim,
+       {K(keys::kHome), K(keys::kIns), T("  b"), K(keys::kDel), K(keys::kEnter)},
+       "B", "b"},
+      {0, {T("MiXed"), K(keys::kEnter)}, "MiXed", "MiXed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    LineEditor editor(colors_);
+    editor.OptionsOn(c.options);
+    Script(c.keys);
+    std::string text = "a:";
+    auto end = s_.Run([&] { editor.ReadLine(" Prompt: ", 25, 1, 20, 80, text); });
+    ASSERT_EQ(end.how, ScriptedSession::Ended::kReturned);
+    EXPECT_EQ(text, c.result);
+    EXPECT_EQ(editor.TypedText(), c.typed);
+  }
+  LineEditor editor(colors_);
+  editor.OptionsOn(LineEditor::kUpperCase);
+  Script({T("notes.txt")});
+  std::string text = "demo";
+  s_.Run([&] { editor.ReadLine(" Prompt: ", 25, 1, 20, 80, text); });
+  EXPECT_EQ(s_.RowTrimmed(25), " Prompt: NOTES.TXT") << "the field shows them upper case";
+}
+
 TEST_F(LineEditorTest, Utf8TextIsEditedInWholeCharacters) {
   constexpr std::uint16_t kUtf8 = LineEditor::kUtf8Text;
   struct Case {

@@ -1,0 +1,36 @@
+// The literal a regex search looks for before it runs the pattern: bytes
+// that every match holds, so that lines without them are passed at the
+// speed of the literal search (search_skip.h) and never handed to PCRE2.
+//
+// Two sources, the better one taken: the run of plain characters the
+// pattern begins with (read here from the pattern's text, and only where
+// nothing can make it optional: no alternation anywhere, a quantified last
+// character dropped), and the code units PCRE2 reports, a first one that
+// every match begins with and a required one that every match holds. A
+// lone byte is worth looking for only when it is rare in text; a common
+// one (a vowel, a digit) would stop the scan on nearly every line, and the
+// lines are then better matched one after another.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "browser/regex_pattern.h"
+#include "browser/search_pattern.h"
+
+namespace fvx {
+
+// The plain characters `text` begins with that every match of it begins
+// with (see above); empty when there are none. With `caseless` the run
+// stops before a byte of 128 or more (whose other cases the literal
+// search would not fold as PCRE2 does), and in UTF-8 before k and s,
+// which fold to characters outside ASCII as well.
+std::string LiteralPrefix(std::string_view text, bool caseless, bool utf8);
+
+// The literal to look for in lines masked with `mask`, or nothing when
+// the lines are better matched one after another.
+std::optional<SearchPattern> ChoosePrefilter(std::string_view text, const RegexPattern& pattern,
+                                             std::uint8_t mask);
+
+}  // namespace fvx
