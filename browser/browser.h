@@ -342,6 +342,8 @@ class Browser : public Window, private ScanHost {
   // The view has come near the end the Browser knows: read the size again
   // (file_size.cpp), so that bytes appended since are within reach.
   void RefreshSizeAtEnd();
+  // A walk to the end (a count, a search) takes in what was appended.
+  void RefreshSizeIfGrown();
 
   std::unique_ptr<BrowserState> st_;
 };

@@ -64,6 +64,15 @@ bool Browser::RefreshSize() {
   return true;
 }
 
+void Browser::RefreshSizeIfGrown() {
+  BrowserState& s = *st_;
+  // A file that shrank is found by the walk, which runs into its missing
+  // pages and tells it then.
+  if (std::int64_t size = 0; s.file.IsOpen() && s.file.Size(size) == 0 && size > s.f.last_pos + 1) {
+    RefreshSize();
+  }
+}
+
 void Browser::RefreshSizeAtEnd() {
   const BrowserFileState& f = st_->f;
   // The bottom row starts within a page of the last byte: the end is on

@@ -25,12 +25,8 @@ void Browser::SetTop(FilePos pos, LineNumber line) {
 }
 
 void Browser::CountLines() {
-  // Bytes that came since the open are counted too. (A file that shrank
-  // is found by the walk, which then runs into its missing pages.)
-  if (std::int64_t size = 0; st_->file.IsOpen() && st_->file.Size(size) == 0 &&
-                             size > st_->f.last_pos + 1) {
-    RefreshSize();
-  }
+  // Bytes that came since the open are counted too.
+  RefreshSizeIfGrown();
   Guard([&] {
     BrowserFileState& f = st_->f;
     if (f.line_count != 0) return;

@@ -112,6 +112,8 @@ void Browser::Search(bool with_prompts, bool bytes) {
       s.search_bytes = bytes;
     }
     if (s.search_text.empty()) return;
+    // The search reaches the bytes appended since the open.
+    RefreshSizeIfGrown();
     SearchOptions options = ReadOptions(s.search_options);
     if (!with_prompts) options.whole_file = false;
     const bool hex = OptionIsOn(bopt::kHex);

@@ -126,6 +126,17 @@ TEST_F(GrowingFile, PgDnAndDownAtTheEndSeeWhatWasAppended) {
   EXPECT_EQ(B().LastPos() + 1, static_cast<FilePos>(NumberedLines(60).size()));
 }
 
+TEST_F(GrowingFile, ASearchFindsWhatWasAppended) {
+  StartTimed();
+  View(NumberedLines(300), "LOG.TXT");
+  Append("LOG.TXT", "the needle\r\n");
+  B().State().search_text = "needle";
+  B().State().search_options = "";
+  B().Search(false);
+  EXPECT_EQ(B().TopLine(), 301) << "found past the size at the open";
+  EXPECT_TRUE(reports_.empty()) << reports_.front().message;
+}
+
 TEST_F(GrowingFile, FollowShowsEachAppendWithinAQuarterOfASecond) {
   StartTimed();
   View(NumberedLines(100), "LOG.TXT");
