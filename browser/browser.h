@@ -336,6 +336,7 @@ class Browser : public Window, private ScanHost {
   void TopAtCountedEnd();
   // Follow mode's and the growth hook's steps (follow.cpp).
   void WaitWhileGrowing();
+  void FollowUntilAKey();
   bool LookAtGrowth();
   void ShowEnd();
   bool ReopenRotated();

@@ -111,11 +111,42 @@ bool Browser::ReopenRotated() {
   return true;
 }
 
+namespace {
+
+// Follow mode's flag and note for as long as it runs, also when a page
+// read fails and unwinds the command.
+class FollowScope {
+ public:
+  explicit FollowScope(BrowserState& s) : s_(s) {
+    s_.following = true;
+    s_.note.clear();
+  }
+  ~FollowScope() {
+    s_.following = false;
+    s_.note.clear();
+  }
+  FollowScope(const FollowScope&) = delete;
+  FollowScope& operator=(const FollowScope&) = delete;
+
+ private:
+  BrowserState& s_;
+};
+
+}  // namespace
+
 void Browser::Follow() {
   BrowserState& s = *st_;
   if (!s.file.IsOpen() || s.f.last_pos < 0) return;
-  s.following = true;
-  s.note.clear();
+  {
+    FollowScope scope(s);
+    FollowUntilAKey();
+  }
+  s.f.busy = 0;
+  UpdateStatus();
+}
+
+void Browser::FollowUntilAKey() {
+  BrowserState& s = *st_;
   auto watch = std::make_unique<FileWatch>(s.file.HostFile());
   bool rotated = false;
   ShowEnd();
@@ -144,10 +175,6 @@ void Browser::Follow() {
     }
     if (LookAtGrowth()) ShowEnd();
   }
-  s.following = false;
-  s.note.clear();
-  s.f.busy = 0;
-  UpdateStatus();
 }
 
 }  // namespace fvx
