@@ -31,6 +31,7 @@
 #include "bench/names_bench.h"
 #include "bench/pager_bench.h"
 #include "bench/dir_list_bench.h"
+#include "bench/growing_bench.h"
 #include "bench/regex_bench.h"
 #include "bench/measure.h"
 #include "bench/search_bench.h"
@@ -304,15 +305,15 @@ void Print(const Figures& f) {
 // own), MIXED (a UTF-8 file read in both character sets), PAGER (coloured
 // program output drawn and as bytes), WRAP (wrapping and line numbers on
 // TEXT.TXT and LONG.TXT), NAMES (the directory of 10,000 names), ZIP (the
-// archives) and HUGE (the files of 8 GiB).
+// archives), UNPACK (compressed files), GROWING (a pipe and a followed
+// log, beside less) and HUGE (the files of 8 GiB).
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   std::vector<std::string> names(argv + 1, argv + argc);
   if (names.empty()) {
     names = {"TREE",        "LIST",   "TEXT.TXT", "UNIX.TXT", "LONG.TXT", "DATA.BIN",
              "ONELINE.TXT", "SEARCH", "REGEX",    "MIXED",    "PAGER",    "WRAP",
-             "NAMES",       "ZIP",
-             "UNPACK",      "HUGE"};
+             "NAMES",       "ZIP",    "UNPACK",   "GROWING",  "HUGE"};
   }
   const auto named = [&names](const char* name) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -331,13 +332,13 @@ int main(int argc, char** argv) {
   for (const std::string& name : names) {
     if (name != "TREE" && name != "LIST" && name != "NAMES" && name != "SEARCH" && name != "ZIP" &&
         name != "MIXED" && name != "REGEX" && name != "PAGER" && name != "UNPACK" &&
-        name != "HUGE" && name != "WRAP") {
+        name != "GROWING" && name != "HUGE" && name != "WRAP") {
       files.push_back(name);
     }
   }
   if (files.empty() && !named("LIST") && !named("NAMES") && !named("SEARCH") && !named("ZIP") &&
       !named("MIXED") && !named("REGEX") && !named("PAGER") && !named("UNPACK") &&
-      !named("HUGE") && !named("WRAP")) {
+      !named("GROWING") && !named("HUGE") && !named("WRAP")) {
     return status;
   }
   const fs::path dir = fs::temp_directory_path() /
@@ -391,6 +392,7 @@ int main(int argc, char** argv) {
     // Sessions of its own, once the Browser bench has let go of its own.
     if (named("ZIP")) fvx::RunZipBench(dir);
     if (named("UNPACK")) fvx::RunUnpackBench(dir);
+    if (named("GROWING")) fvx::RunGrowingBench(dir / "growing");
   } catch (const std::exception& error) {
     std::cerr << "fvx-bench: " << error.what() << "\n";
     status = 1;

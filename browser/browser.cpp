@@ -60,6 +60,7 @@ void Browser::OpenFile(const std::string& name) {
   BrowserState& s = *st_;
   CloseFile();
   s.f = BrowserFileState{};
+  s.growth = {};
   s.f.wrap = s.wrap_default;
   s.f.numbers = s.numbers_default;
   s.wrap_rows.Forget();

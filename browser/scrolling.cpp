@@ -60,6 +60,7 @@ void Browser::ScrollUpOne() {
 }
 
 void Browser::ScrollDownOne() {
+  RefreshSizeAtEnd();
   Guard([&] {
     BrowserFileState& f = st_->f;
     Scanner& scan = st_->scan;
@@ -93,6 +94,7 @@ void Browser::ScrollDownOne() {
 }
 
 void Browser::PageDown() {
+  RefreshSizeAtEnd();
   Guard([&] {
     BrowserFileState& f = st_->f;
     Scanner& scan = st_->scan;

@@ -27,6 +27,9 @@ constexpr ScreenCol kMaskColumn = 67;
 constexpr ScreenCol kCountColumn = 50;
 constexpr ScreenCol kSizeColumn = 34;
 constexpr std::size_t kSizeDigits = 10;       // what fits before "Date:"
+constexpr ScreenCol kNoteColumn = 50;
+constexpr ScreenCol kDateColumn = 46;         // "Date:" and the date and time after it
+constexpr std::size_t kDateTimeWidth = 22;    // up to "Drive"
 
 // Put `number` at `col`; when it is longer than its field of `digits`, the
 // rest of the line moves right so that it shows whole.
@@ -77,7 +80,13 @@ std::string TopStatusLine(const TopLineValues& values) {
   PlaceAt(line, 21, column);
   if (values.wrap) PlaceAt(line, 21 + static_cast<int>(column.size()) + 1, "Wrap");
   line[77] = values.drive;
-  PlaceAt(line, 52, values.date_time);
+  if (values.activity.empty()) {
+    PlaceAt(line, 52, values.date_time);
+  } else {
+    std::string activity = values.activity;
+    activity.resize(kDateTimeWidth, ' ');
+    PlaceAt(line, kDateColumn, activity);
+  }
   // A number longer than its field moves the rest of the line right, so
   // that it shows whole; the line is then cut at column 80. The size first:
   // the line number's move carries it along.
@@ -148,6 +157,11 @@ void DrawTopStatusLine(ShellState& state, Browser& browser) {
   top.date_time = StatusDateTime();
   top.wrap = browser.Wrapping() && !browser.OptionIsOn(bopt::kHex);
   top.width = ScreenCols();
+  if (browser.Following()) {
+    top.activity = kFollowingLabel;
+  } else if (browser.Growing()) {
+    top.activity = browser.GrowthLabel();
+  }
   WriteAt(TopStatusLine(top), kStatusRow, 1, AttrFor(state.StatusColors));
 }
 
@@ -173,7 +187,10 @@ void DrawStatus(ShellState& state, Browser& browser) {
   if (bottom.width > static_cast<int>(kLineWidth) && !state.MemberShown) {
     bottom.host_path = ShownHostPath(state, browser.FileName());
   }
-  const std::string line = BottomStatusLine(bottom);
+  std::string line = BottomStatusLine(bottom);
+  // A note of follow mode ("File rotated") stands where the count of
+  // marked files would.
+  if (!browser.Note().empty()) PlaceAt(line, kNoteColumn, browser.Note());
   if (state.MouseEnabled && browser.LastCommand() == cmdMouseSelect) {
     MouseAutoScroll(state, browser);
   }

@@ -34,6 +34,8 @@ inline constexpr char kTopLineTemplate[] =
 inline constexpr char kBusyText[] = "Working...please wait...";
 inline constexpr char kAutoScrollLabel[] = "Auto Scroll";
 inline constexpr ScreenRow kStatusRow = 1;
+inline constexpr char kFollowingLabel[] = "Following";
+inline constexpr char kReadingLabel[] = "Reading";
 
 // Replace line's characters from column `col` (from 1) on with `text`;
 // characters beyond column 80, or beyond the line when it is longer, are
@@ -46,6 +48,9 @@ struct TopLineValues {
   char drive = 'C';
   FilePos size = 0;
   std::string date_time;  // "mm-dd-yy  hh:mmt"
+  // What the view is doing to a growing file ("Following", "Reading",
+  // "Unpacking"), shown in place of the date and time; "" for neither.
+  std::string activity;
   bool wrap = false;      // "Wrap" after the column
   int width = 80;         // the screen's
 };
