@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "browser/charset.h"
+#include "browser/program_output.h"
 #include "browser/scanner.h"
 #include "toolkit/window.h"
 
@@ -69,6 +70,8 @@ inline constexpr CommandCode cmdBlockWrite = 86;
 inline constexpr CommandCode cmdJumpBlockBegin = 98;
 inline constexpr CommandCode cmdJumpBlockEnd = 99;
 inline constexpr CommandCode cmdGotoLine = 100;
+inline constexpr CommandCode cmdSearchForward = 101;    // "Search for: " only
+inline constexpr CommandCode cmdSearchBackward = 102;   // the same, backward
 inline constexpr CommandCode cmdFind = 103;
 inline constexpr CommandCode cmdFindNext = 105;
 inline constexpr CommandCode cmdHexToggle = 106;
@@ -77,6 +80,10 @@ inline constexpr CommandCode cmdHighBitToggle = 111;
 inline constexpr CommandCode cmdNewFile = 112;
 inline constexpr CommandCode cmdLineEndsToggle = 113;
 inline constexpr CommandCode cmdCharsetToggle = 114;
+inline constexpr CommandCode cmdProgramOutputToggle = 115;
+inline constexpr CommandCode cmdWrapToggle = 116;
+inline constexpr CommandCode cmdFollow = 117;
+inline constexpr CommandCode cmdLineNumbersToggle = 119;
 inline constexpr CommandCode cmdBlockPrint = 118;
 inline constexpr CommandCode cmdPickFileFromStart = 206;  // the shell's, in our table
 inline constexpr CommandCode cmdAutoScrollBack = 208;     // the shell's, in our table
@@ -123,7 +130,17 @@ CommandProcessor& BrowserCommands();
 // The default key table, byte for byte, with its end byte.
 std::vector<std::uint8_t> DefaultBrowserKeyTable();
 // Room for the default table, the shell's bindings and a few more.
-inline constexpr std::size_t kBrowserKeyTableCapacity = 320;
+inline constexpr std::size_t kBrowserKeyTableCapacity = 400;
+
+// A file that grows while it is viewed because something of the program
+// writes it (a background copy): `running` says whether more may come;
+// `ended` is called once, when it no longer does; `label` is what the top
+// status line shows meanwhile ("Reading", "Unpacking").
+struct GrowthHook {
+  std::function<bool()> running;
+  std::function<void()> ended;
+  std::string label;
+};
 
 class Browser : public Window, private ScanHost {
  public:
@@ -161,6 +178,12 @@ class Browser : public Window, private ScanHost {
   // byte, as programs and libraries do and text does not.
   bool FirstPageHoldsNul() const;
   void ToggleCharset();
+  // ---- Program output. OpenFile picks each file's by the choice
+  // (automatic unless the user fixed it); ToggleProgramOutput switches the
+  // open file's.
+  void SetProgramOutputChoice(ProgramOutputChoice choice);
+  bool ProgramOutput() const;
+  void ToggleProgramOutput();
 
   // ---- Options.
   bool OptionIsOn(std::uint16_t bits) const;
@@ -188,6 +211,17 @@ class Browser : public Window, private ScanHost {
   void RightEdge();
   void ToggleHex();
   void ToggleHighBit();
+  // ---- Wrapped lines and the line-number column (text display; hex
+  // display shows neither). OpenFile gives each file the defaults; the
+  // toggles switch the open file's.
+  void SetWrapDefault(bool on);
+  void SetLineNumbersDefault(bool on);
+  void ToggleWrap();
+  void ToggleLineNumbers();
+  // Whether the open file's lines wrap (also in hex display, where it
+  // waits for text display).
+  bool Wrapping() const;
+  bool LineNumbersShown() const;
 
   // ---- The file's size. Read the size again and, when it changed,
   // bring the view in line (file_size.cpp); true when it changed. A file
@@ -196,6 +230,25 @@ class Browser : public Window, private ScanHost {
   // reachable. Counts are dropped either way, pages past the old or the new
   // end, markers and block marks past the new end. It reads no page.
   bool RefreshSize();
+
+  // ---- Growth and follow mode (follow.cpp). While a growth hook runs,
+  // the command loop waits for keys in short slices and reads the size
+  // between them, so what arrives shows (the rows are drawn again when the
+  // end is on the screen); with none, it waits for keys as it always did.
+  // OpenFile drops the hook: the caller sets it after the open.
+  void SetGrowthHook(GrowthHook hook);
+  bool Growing() const;
+  const std::string& GrowthLabel() const;
+  // Ctrl-Q E: go to the end and show each growth of the file as it comes,
+  // until a key (Esc only stops; any other key is then acted on). A file
+  // truncated or replaced under its name is opened again by the name and
+  // followed from its start, with the note "File rotated".
+  void Follow();
+  bool Following() const;
+  // The next run starts by following (the command line's --follow).
+  void FollowOnRun();
+  // A note for the bottom status line ("File rotated"), or "".
+  const std::string& Note() const;
 
   // ---- Positioning.
   void GoToLine(LineNumber line);
@@ -208,6 +261,9 @@ class Browser : public Window, private ScanHost {
   // With `bytes` the text is a run of bytes (the shell's hexadecimal
   // search): it is never read as a pattern, and neither are its repeats.
   void Search(bool with_prompts, bool bytes = false);
+  // Ask only "Search for: " and search with the last options, backward
+  // (B added) or forward (B taken away).
+  void SearchWithoutOptions(bool backward);
   void ToggleMarker(int n);
   void JumpToMarker(int n);
   void MarkBlockLine(PositionMark& mark, bool at_end);
@@ -245,6 +301,10 @@ class Browser : public Window, private ScanHost {
   // ---- Window operations.
   void UpdateContents() override;
   void Run() override;  // BrowseLoop
+  // After a resize: the window again, top line and ColOffset kept, and the
+  // status lines through the status hook (also under a window shown over
+  // the Browser).
+  void LayOutAgain() override;
 
   // ---- Engine internals, for the engine's own files.
   BrowserState& State() { return *st_; }
@@ -257,13 +317,33 @@ class Browser : public Window, private ScanHost {
   void ResetScanAt(FilePos pos);
   void NoteDiskRead(bool forced);
   void ClearMarks();
+  // Where a row lies in its line, for the row's colours, its marker, its
+  // number and its cut marks. The default: a row that begins its line at
+  // the scan position, drawn without a number.
+  struct RowPlace {
+    FilePos line_start = -1;   // -1: the scan position
+    LineNumber line = 0;       // 0: no number shown
+    bool first = true;         // the line's first row
+  };
+  void DrawRow(ScreenRow row, const RowPlace& place);
   void DrawRow(ScreenRow row);
-  // Draw the hit's cells of the found row apart (hit_cells.h); the row
-  // begins at `first`, the marker digit (when `marker`) covers its first
-  // cell. The scan stays where it is.
-  void MarkHit(ScreenRow row, FilePos first, bool marker);
+  // Wrapped rows (wrapped_view.cpp).
+  bool Wraps() const;
+  FilePos TopRowPos() const;
+  // The text columns, without the number column.
+  int TextWidth() const;
+  // Whether rows are drawn with the number column (text display).
+  bool NumberColumn() const;
+  // Draw the hit's cells of a row of the found line apart (hit_cells.h):
+  // the row begins at `first` and shows `width` columns from screen column
+  // `x`, `col_offset` of them hidden; the marker digit (when `marker`)
+  // covers its first cell. The scan stays where it is.
+  void MarkHit(ScreenRow row, FilePos first, bool marker, ScreenCol x, int width,
+               int col_offset);
   void UpdateSliders();
   bool NarrowHex() const;
+  // Text display of a file shown as program output.
+  bool ProgramOutputShown() const;
   int RowSize() const;
   FilePos RowStart(FilePos pos) const;
   LineNumber RowNumber(FilePos pos) const;
@@ -301,6 +381,9 @@ class Browser : public Window, private ScanHost {
   void WalkFar(LineNumber n);
 
   bool Dispatch(CommandCode command);
+  // The search with the text and options the user last gave; G counts
+  // only when they were just `prompted` for.
+  void SearchWithAnswers(bool prompted);
   bool MouseClick();
   void SetBarRanges();
   void SyncScan();
@@ -308,6 +391,36 @@ class Browser : public Window, private ScanHost {
   void LearnLineCount();
   void ChooseFileReading();
   void TopAtCountedEnd();
+  // Wrapped rows (wrapped_view.cpp).
+  void SetTopRow(FilePos row);
+  void ForgetTopRow();
+  void UseWrapLayout();
+  void SkipRow();
+  bool StepRow();
+  FilePos LastRowBelow(FilePos line_start, FilePos limit);
+  bool FitsOneRow(FilePos from, FilePos to);
+  void ScanFrom(FilePos pos);
+  bool PrevRowStart(FilePos& row, FilePos& line_start);
+  void RowsDown(int n);
+  void RowsUp(int n);
+  void WrappedEnd();
+  // Draw every row once with the number column `width` wide; gives the
+  // width the numbers drawn need.
+  int DrawRows(int number_width);
+  int GuessNumberWidth() const;
+  void DrawLineNumber(ScreenRow row, LineNumber line);
+  void DrawCutMarks(ScreenRow row, ScreenCol x, int width, bool left, bool right);
+  // Follow mode's and the growth hook's steps (follow.cpp).
+  void WaitWhileGrowing();
+  void FollowUntilAKey();
+  bool LookAtGrowth();
+  void ShowEnd();
+  bool ReopenRotated();
+  // The view has come near the end the Browser knows: read the size again
+  // (file_size.cpp), so that bytes appended since are within reach.
+  void RefreshSizeAtEnd();
+  // A walk to the end (a count, a search) takes in what was appended.
+  void RefreshSizeIfGrown();
 
   std::unique_ptr<BrowserState> st_;
 };

@@ -12,6 +12,7 @@
 #include "browser/browser.h"
 #include "browser/page_cache.h"
 #include "browser/scanner.h"
+#include "browser/wrap_rows.h"
 #include "dos/dos.h"
 
 namespace fvx {
@@ -29,6 +30,15 @@ struct BrowserFileState {
   LineNumber line_count = 0;        // 0 = not yet counted
   LineNumber other_line_count = 0;  // the count of the mode not shown
   std::int16_t col_offset = 0;
+  // Wrapped lines (text display): the top row may start inside the top
+  // line. wrap_row is its start, valid while wrap_line equals top_pos;
+  // otherwise the top row is the top line's first row.
+  bool wrap = false;
+  FilePos wrap_line = -1;
+  FilePos wrap_row = -1;
+  int wrap_width = 0;       // the text width wrap_row was found at
+  // The line-number column (text display).
+  bool numbers = false;
   std::array<PositionMark, 10> markers{};
   PositionMark block_begin{0, 0};
   PositionMark block_end{0, 0};
@@ -36,6 +46,18 @@ struct BrowserFileState {
   LineEndStyle line_ends = LineEndStyle::kDos;
   // How this file's text is read: chosen by OpenFile, switched by the user.
   Charset charset = Charset::kCp437;
+  // Whether this file's sequences and overstrike show as attributes:
+  // chosen by OpenFile, switched by the user.
+  bool program_output = false;
+  // The text count as it was when the file last grew, for CountLines to
+  // extend rather than count again (lines 0: none kept).
+  struct GrownCount {
+    FilePos last_pos = -1;
+    LineNumber lines = 0;
+    std::uint8_t mask = 0xFF;
+    LineEndStyle line_ends = LineEndStyle::kDos;
+  };
+  GrownCount grown;
   bool first_page_nul = false;     // the first page holds a NUL byte
   std::uint8_t busy = 0;    // 0 idle, 1 one page read, 255 busy shown
   bool block_shown = false;
@@ -57,7 +79,16 @@ struct BrowserState {
   // When a scan on the workers last looked for an Esc (Browser::Waiting).
   std::chrono::steady_clock::time_point last_key_look{};
 
-  std::uint8_t view_width = 0;
+  int view_width = 0;        // X2 - X1 + 1, the number column included
+  int number_width = 0;      // the number column's, drawn last (0: none)
+  bool wrap_default = false;     // each file's wrap setting when opened
+  bool numbers_default = false;  // each file's number column when opened
+  WrapRows wrap_rows;
+  // The bottom row of the last full redraw while wrapping, so that a page
+  // down starts there without walking the rows again: valid while the top
+  // row is still drawn_top (and the layout that of that redraw).
+  FilePos drawn_top = -1;
+  Browser::RowPlace drawn_bottom;
   std::uint16_t options = 0;
   std::uint8_t char_mask = 0xFF;
   std::uint8_t printer_port = 1;
@@ -66,6 +97,8 @@ struct BrowserState {
   LineEndChoice line_end_choice = LineEndChoice::kAuto;
   // How OpenFile picks each file's character set (the user's setting).
   CharsetChoice charset_choice = CharsetChoice::kAuto;
+  // How OpenFile picks whether each file is shown as program output.
+  ProgramOutputChoice program_output_choice = ProgramOutputChoice::kAuto;
   std::string last_opened;   // the last file OpenFile opened with success
   PromptHook prompt_hook;
   FileNameHook file_name_hook;
@@ -73,6 +106,11 @@ struct BrowserState {
   ColorPair block_colors;
   ColorPair marker_colors;
   ColorPair found_colors;
+  // Growth and follow mode (follow.cpp).
+  GrowthHook growth;
+  bool following = false;
+  bool follow_on_run = false;
+  std::string note;
   std::string search_text;     // up to 30
   std::string search_options;  // up to 5
   bool search_bytes = false;   // the text came from "Hex bytes: "

@@ -1,6 +1,6 @@
 // Moving the view: a line, a page, the ends of the file, sideways; and the
 // switches between text and hex display, of bit 7 stripping and of the
-// file's line ends and character set.
+// file's line ends, character set and program output.
 //
 // One-line scrolling moves the screen contents and draws a single row.
 // BottomPos is kept right for that, so the new bottom row is one NextLine
@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "browser/browser_state.h"
+#include "browser/program_text.h"
 #include "browser/utf8_text.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
@@ -28,12 +29,20 @@ void Browser::ScrollUpOne() {
   Guard([&] {
     BrowserFileState& f = st_->f;
     Scanner& scan = st_->scan;
+    if (Wraps()) {
+      if (TopRowPos() == 0) return;
+      RowsUp(1);
+      UpdateContents();
+      return;
+    }
     if (f.top_pos == 0) return;
     ResetScan();
     scan.PrevLine();
     --f.top_line;
     f.top_pos = scan.Pos();
-    if (IsShown()) {
+    if (IsShown() && NumberColumn()) {
+      UpdateContents();
+    } else if (IsShown()) {
       HideMouseSaving();
       ScrollAreaDown(TextRect(), 1, AttrFor(TextColors()));
       DrawRow(Y1());
@@ -51,10 +60,17 @@ void Browser::ScrollUpOne() {
 }
 
 void Browser::ScrollDownOne() {
+  RefreshSizeAtEnd();
   Guard([&] {
     BrowserFileState& f = st_->f;
     Scanner& scan = st_->scan;
     if (OptionIsOn(bopt::kHex) && f.top_line == f.line_count) return;
+    if (Wraps()) {
+      const FilePos before = TopRowPos();
+      RowsDown(1);
+      if (TopRowPos() != before) UpdateContents();
+      return;
+    }
     if (f.top_pos < f.last_pos) {
       ResetScan();
       scan.NextLine();
@@ -63,7 +79,9 @@ void Browser::ScrollDownOne() {
       ResetScanAtBottom();
       scan.NextLine();
       f.bottom_pos = scan.Pos();
-      if (IsShown()) {
+      if (IsShown() && NumberColumn()) {
+        UpdateContents();
+      } else if (IsShown()) {
         HideMouseSaving();
         ScrollAreaUp(TextRect(), 1, AttrFor(TextColors()));
         DrawRow(Y2());
@@ -76,9 +94,16 @@ void Browser::ScrollDownOne() {
 }
 
 void Browser::PageDown() {
+  RefreshSizeAtEnd();
   Guard([&] {
     BrowserFileState& f = st_->f;
     Scanner& scan = st_->scan;
+    if (Wraps()) {
+      if (TopRowPos() >= f.last_pos) return;
+      RowsDown(TextRect().Height() - 1);
+      UpdateContents();
+      return;
+    }
     if (f.top_pos >= f.last_pos) return;
     ResetScan();
     for (int i = 1; i < TextRect().Height(); ++i) {
@@ -103,6 +128,12 @@ void Browser::PageUp() {
   Guard([&] {
     BrowserFileState& f = st_->f;
     Scanner& scan = st_->scan;
+    if (Wraps()) {
+      if (TopRowPos() == 0) return;
+      RowsUp(TextRect().Height() - 1);
+      UpdateContents();
+      return;
+    }
     if (f.top_pos == 0) return;
     ResetScan();
     for (int i = 1; i < TextRect().Height(); ++i) {
@@ -117,7 +148,7 @@ void Browser::PageUp() {
 }
 
 void Browser::TopOfFile() {
-  if (st_->f.top_pos > 0) SetTop(0, 1);
+  if (st_->f.top_pos > 0 || TopRowPos() > 0) SetTop(0, 1);
 }
 
 void Browser::EndOfFile(bool after_end) {
@@ -126,7 +157,14 @@ void Browser::EndOfFile(bool after_end) {
   Guard([&] { Stoppable([&] {
     BrowserFileState& f = st_->f;
     Scanner& scan = st_->scan;
+    if (Wraps() && !after_end) {
+      if (TopRowPos() >= f.last_pos) return;
+      WrappedEnd();
+      UpdateContents();
+      return;
+    }
     if (f.top_pos >= f.last_pos) return;
+    ForgetTopRow();
     CountLines();
     f.top_pos = OptionIsOn(bopt::kHex) ? RowStart(f.last_pos) : f.last_pos;
     f.top_line = f.line_count;
@@ -143,14 +181,14 @@ void Browser::EndOfFile(bool after_end) {
 
 void Browser::ScrollLeft(int n) {
   std::int16_t& col = st_->f.col_offset;
-  if (col <= 0) return;
+  if (col <= 0 || Wraps()) return;
   col = static_cast<std::int16_t>(std::max(col - n, 0));
   UpdateContents();
 }
 
 void Browser::ScrollRight(int n) {
   std::int16_t& col = st_->f.col_offset;
-  if (col >= kMaxColumn) return;
+  if (col >= kMaxColumn || Wraps()) return;
   col = static_cast<std::int16_t>(std::min<int>(col + n, kMaxColumn));
   UpdateContents();
 }
@@ -161,23 +199,26 @@ void Browser::RightEdge() {
   Guard([&] {
     BrowserFileState& f = st_->f;
     Scanner& scan = st_->scan;
-    if (f.top_pos >= f.last_pos) return;
+    if (f.top_pos >= f.last_pos || Wraps()) return;
     ResetScan();
     // A line wider than the view can be scrolled to counts as that wide:
     // the edge stops at MaxColumn.
-    const int limit = kMaxColumn + st_->view_width;
+    const int view = TextWidth();
+    const int limit = kMaxColumn + view;
     int widest = 0;
     for (int i = 0; i < TextRect().Height(); ++i) {
       if (scan.Pos() < f.last_pos) {
         const bool tabs = OptionIsOn(bopt::kTabs);
-        const int width = f.charset == Charset::kUtf8 && !OptionIsOn(bopt::kHex)
+        const int width = ProgramOutputShown()
+                              ? ProgramLineWidth(scan, f.charset, tabs, limit)
+                          : f.charset == Charset::kUtf8 && !OptionIsOn(bopt::kHex)
                               ? Utf8LineWidth(scan, tabs, limit)
                               : scan.LineWidth(tabs, limit);
         scan.NextLine();
         widest = std::max(widest, width);
       }
     }
-    const int d = widest - f.col_offset - st_->view_width;
+    const int d = widest - f.col_offset - view;
     if (d > 0) ScrollRight(d);
   });
 }
@@ -212,6 +253,13 @@ void Browser::ToggleHex() {
 void Browser::ToggleCharset() {
   BrowserFileState& f = st_->f;
   f.charset = f.charset == Charset::kCp437 ? Charset::kUtf8 : Charset::kCp437;
+  UpdateContents();
+}
+
+// As for the character set: only how the bytes are drawn changes, and
+// ColOffset stays (columns of what is shown either way).
+void Browser::ToggleProgramOutput() {
+  st_->f.program_output = !st_->f.program_output;
   UpdateContents();
 }
 

@@ -200,6 +200,9 @@ class DosFile {
   // The handle is the console device (CON).
   bool IsConsoleHandle() const { return device_ == Device::kConsole; }
   const std::string& Name() const { return name_; }
+  // The host file opened for reading ("" for a device or before an open):
+  // what a watch of a followed file watches.
+  const std::string& HostFile() const { return host_; }
 
  private:
   enum class Device { kNone, kNull, kConsole, kPrinter };
@@ -208,6 +211,7 @@ class DosFile {
   int pid_ = -1;   // a printer pipe's child (lpr)
   Device device_ = Device::kNone;
   std::string name_;
+  std::string host_;
 };
 
 // A redirection of a child program's stream (fvx-command's "<", ">" and
@@ -219,8 +223,26 @@ enum class RedirectKind { kInput, kOutput, kAppend };
 DosError OpenRedirection(const std::string& path, RedirectKind kind, int& fd);
 
 DosError DeleteFile(const std::string& path);
+// The attributes of the entry `path` names (DOS's "get file attributes"):
+// read-only, hidden, system (a device, or anything that is neither a
+// regular file nor a directory), directory.
+DosError GetFileAttributes(const std::string& path, std::uint8_t& attr);
 DosError MakeDirectory(const std::string& path);
+// A directory only its owner may enter (0700).
+DosError MakePrivateDirectory(const std::string& path);
 DosError RemoveDirectory(const std::string& path);
+// Removes every entry of the directory but its subdirectories (links
+// themselves, never what they lead to), then the directory: for a private
+// directory of the program's own, whatever was left in it.
+DosError RemoveDirectoryAndFiles(const std::string& path);
+// A new private directory (0700) of a name nobody can guess, `prefix`
+// followed by six random characters, in the host's temporary directory
+// (TMPDIR, else /tmp); its DOS path, or "" when it cannot be made or no
+// drive reaches it (nothing is left behind then).
+std::string MakeHostTemporaryDirectory(const std::string& prefix);
+// The bytes free for the user on the disk that holds `path` (DOS's "get
+// disk free space", for the file system behind a drive's directory).
+DosError DiskFree(const std::string& path, std::int64_t& bytes);
 
 // ---- The command line, as the viewer's start-up reads it: an argument that
 // names an existing host file or directory in its DOS form, anything else as

@@ -40,6 +40,7 @@
 #include "shell/messages.h"
 #include "shell/prompts.h"
 #include "shell/shell.h"
+#include "shell/standard_input_view.h"
 #include "shell/status_line.h"
 #include "shell/unpacked_file.h"
 #include "dos/dos.h"
@@ -56,8 +57,9 @@ struct Binding {
 };
 
 // The shell's keys, added in this order to the Browser's command processor;
-// a key the Browser already binds is rebound in place.
-constexpr std::array<Binding, 19> kShellBindings = {{
+// a key the Browser already binds is rebound in place. q and Q end the
+// program as less ends.
+constexpr std::array<Binding, 21> kShellBindings = {{
     {0x4400, cmdExitProgram},        // F10
     {0x3F00, cmdChangeDirectory},    // F5
     {0x2D00, cmdExitProgram},        // Alt-X
@@ -77,6 +79,8 @@ constexpr std::array<Binding, 19> kShellBindings = {{
     {0x6600, cmdAutoScrollForward},  // Ctrl-F9
     {0x2348, cmdHexSearchUpper},     // H
     {0x2368, cmdHexSearchLower},     // h
+    {0x1071, cmdExitProgram},        // q
+    {0x1051, cmdExitProgram},        // Q
 }};
 
 constexpr std::array<const char*, 7> kHexExtensions = {"EXE", "COM", "BIN", "OBJ",
@@ -103,7 +107,12 @@ bool SetupBrowser(Shell& shell) {
   Browser& browser = *state.browser;
   browser.SetLineEndChoice(state.settings.line_ends);
   browser.SetCharsetChoice(state.settings.charset);
+  browser.SetProgramOutputChoice(state.settings.program_output);
+  browser.SetWrapDefault(state.settings.wrap);
+  browser.SetLineNumbersDefault(state.settings.line_numbers);
   browser.SetFrameRect(Rect{1, 2, ScreenCols(), ScreenRows() - 1});
+  // The view spans the screen between the status lines, at every size.
+  browser.SetPlacement([] { return Rect{1, 3, ScreenCols() - 1, ScreenRows() - 1}; });
   browser.AddFrameScrollBar(BarSide::kRight, 0, kBarHigh, 0xB2, 0xB0);
   browser.SetScrollBarSpan(BarSide::kRight, 1, 0);
   browser.AddFrameScrollBar(BarSide::kTop, 0, kBarHigh, 0xB2, 0xB0);
@@ -174,6 +183,7 @@ namespace {
 bool OpenAndChoose(ShellState& state, Browser& browser, const std::string& name,
                    StatusCode* failure = nullptr) {
   browser.TakeStatus();
+  browser.SetGrowthHook({});  // the copy it watched may go now
   PrepareToOpen(state, name);
   browser.OpenFile(name);
   ChooseViewMode(browser, name);
@@ -184,6 +194,9 @@ bool OpenAndChoose(ShellState& state, Browser& browser, const std::string& name,
     return false;
   }
   state.SizedFile.clear();
+  // A file a copy still writes is shown as it grows.
+  WatchStandardInput(state, browser);
+  WatchUnpacking(state, browser);
   if (browser.IsShown()) browser.UpdateContents();
   if (!note.empty()) {
     browser.ShowWindow();

@@ -17,6 +17,7 @@
 
 #include <ctime>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -40,10 +41,14 @@ struct ToneRecord {
 
 struct ScriptedConsoleOptions {
   int rows = 25;
+  int cols = 80;
   bool monochrome = false;
   bool mouse = true;
   int poll_limit = 100000;
   Milliseconds idle_limit{60 * 60 * 1000};
+  // Called after each Sleep with the clock then: a test's way to change
+  // the world (append to a file) at a moment of the program's time.
+  std::function<void(Milliseconds now)> after_sleep;
 };
 
 class ScriptedConsole : public Console {
@@ -61,6 +66,8 @@ class ScriptedConsole : public Console {
   void PushTyped(std::u8string_view text);
   void PushClick(KeyCode button, ScreenRow row, ScreenCol col);
   void PushMove(ScreenRow row, ScreenCol col);
+  // The terminal becomes `cols` x `rows`.
+  void PushResize(int cols, int rows);
   // The events pushed after this come no earlier than `duration` after the
   // event before them was taken (or after the start).
   void PushPause(Milliseconds duration);

@@ -1,6 +1,8 @@
 // The settings read at start-up: the table's values taken or refused in
-// its one form, and the line ends FVX_LINE_ENDS fixes reaching the files the
-// program opens (the character set's: charset_program_test.cpp).
+// its one form, and the line ends FVX_LINE_ENDS and the program output
+// FVX_PROGRAM_OUTPUT fix and the wrapping and number column FVX_WRAP and
+// FVX_LINE_NUMBERS give reaching the files the program opens (the
+// character set's: charset_program_test.cpp).
 #include "shell/settings.h"
 
 #include <gtest/gtest.h>
@@ -45,8 +47,14 @@ TEST_F(SettingsTable, ValuesTakenAndRefusedInOneForm) {
       {"FVX_LINE_ENDS", "unix ", "give dos, unix or auto"},
       {"FVX_CHARSET", "utf8", nullptr},
       {"FVX_CHARSET", "latin1", "give cp437, utf-8 or auto"},
+      {"FVX_PROGRAM_OUTPUT", "ON", nullptr},
+      {"FVX_PROGRAM_OUTPUT", "yes", "give on, off or auto"},
       {"FVX_BANNER", "Off", nullptr},
       {"FVX_BANNER", "maybe", "give on or off"},
+      {"FVX_WRAP", "ON", nullptr},
+      {"FVX_WRAP", "yes", "give on or off"},
+      {"FVX_LINE_NUMBERS", "off", nullptr},
+      {"FVX_LINE_NUMBERS", "1", "give on or off"},
       {"FVX_HEAP", "300K", nullptr},
       {"FVX_HEAP", "99999999999999M", "the number is too large"},
       {"FVX_HEAP", "lots\x1b[2J",
@@ -74,20 +82,32 @@ TEST_F(SettingsTable, WhatTheValuesAskFor) {
   ScopedEnv ends("FVX_LINE_ENDS", "dos");
   ScopedEnv charset("FVX_CHARSET", "CP437");
   ScopedEnv banner("FVX_BANNER", "off");
+  ScopedEnv program_output("FVX_PROGRAM_OUTPUT", "off");
+  ScopedEnv wrap("FVX_WRAP", "on");
+  ScopedEnv numbers("FVX_LINE_NUMBERS", "On");
   Settings settings;
   ASSERT_FALSE(ReadSettings(settings).Refused());
   EXPECT_EQ(settings.line_ends, LineEndChoice::kDos);
   EXPECT_EQ(settings.charset, CharsetChoice::kCp437);
   EXPECT_FALSE(settings.banner);
+  EXPECT_EQ(settings.program_output, ProgramOutputChoice::kOff);
+  EXPECT_TRUE(settings.wrap);
+  EXPECT_TRUE(settings.line_numbers);
 
   Settings defaults;
   ScopedEnv unset_ends("FVX_LINE_ENDS", std::nullopt);
   ScopedEnv unset_charset("FVX_CHARSET", std::nullopt);
   ScopedEnv unset_banner("FVX_BANNER", std::nullopt);
+  ScopedEnv unset_program_output("FVX_PROGRAM_OUTPUT", std::nullopt);
+  ScopedEnv unset_wrap("FVX_WRAP", std::nullopt);
+  ScopedEnv unset_numbers("FVX_LINE_NUMBERS", std::nullopt);
   ASSERT_FALSE(ReadSettings(defaults).Refused());
+  EXPECT_FALSE(defaults.wrap);
+  EXPECT_FALSE(defaults.line_numbers);
   EXPECT_EQ(defaults.line_ends, LineEndChoice::kAuto);
   EXPECT_EQ(defaults.charset, CharsetChoice::kAuto);
   EXPECT_TRUE(defaults.banner);
+  EXPECT_EQ(defaults.program_output, ProgramOutputChoice::kAuto);
 }
 
 TEST_F(SettingsTable, EveryUnusableValueIsToldInTheTablesOrder) {
@@ -99,6 +119,36 @@ TEST_F(SettingsTable, EveryUnusableValueIsToldInTheTablesOrder) {
   ASSERT_EQ(report.Lines().size(), 2u);
   EXPECT_TRUE(report.Lines()[0].starts_with("fvx: FVX_HEAP=")) << report.Lines()[0];
   EXPECT_TRUE(report.Lines()[1].starts_with("fvx: FVX_BANNER=")) << report.Lines()[1];
+}
+
+class ProgramOutputSetting : public ProgramTest {};
+
+// A file named shows its sequences as bytes unless the setting turns
+// program output on; Ctrl-Q A switches the file either way.
+TEST_F(ProgramOutputSetting, ReachesTheFileViewed) {
+  Start();
+  WriteFile("LOG.TXT", "\x1B[33mcommit\x1B[m 1\r\n");
+  const struct {
+    ProgramOutputChoice choice;
+    bool switched;
+    const char* row3;
+  } cases[] = {
+      {ProgramOutputChoice::kAuto, false, "\x1B[33mcommit\x1B[m 1"},
+      {ProgramOutputChoice::kOn, false, "commit 1"},
+      {ProgramOutputChoice::kAuto, true, "commit 1"},
+      {ProgramOutputChoice::kOn, true, "\x1B[33mcommit\x1B[m 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.switched ? "switched, " : "") +
+                 (c.choice == ProgramOutputChoice::kOn ? "on" : "auto"));
+    DismissBanner();
+    if (c.switched) S().Keys({0x1011 /* Ctrl-Q */, 0x1E61 /* a */});
+    Settings settings;
+    settings.program_output = c.choice;
+    const RunEnd end = RunFvx({"LOG.TXT"}, StartOptions{.settings = settings});
+    ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+    EXPECT_EQ(TextRow(3), c.row3) << Dump();
+  }
 }
 
 // The locale decides what "auto" means; a fixed FVX_CHARSET stays.
@@ -152,6 +202,37 @@ TEST_F(LineEndSetting, ReachesTheFileViewed) {
     const RunEnd end = RunFvx({"UNIX.TXT"}, StartOptions{.settings = Settings{c.choice}});
     ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
     EXPECT_EQ(TextRow(3), c.row3) << Dump();
+  }
+}
+
+// FVX_WRAP and FVX_LINE_NUMBERS give every file opened their state, which
+// Ctrl-Q W and Ctrl-Q N switch for the file on view.
+TEST_F(LineEndSetting, WrapAndNumbersReachEveryFileViewed) {
+  Start();
+  WriteFile("LONG.TXT", std::string(100, 'x') + "\r\nrest\r\n");
+  Settings on;
+  on.wrap = true;
+  on.line_numbers = true;
+  const struct {
+    Settings settings;
+    std::vector<KeyCode> keys;
+    const char* row3;
+    const char* row4;
+  } cases[] = {
+      {Settings{}, {}, "", "rest"},
+      {on, {}, "1 ", "  "},
+      {on, {0x1011, 0x1177 /* w */, 0x1011, 0x316E /* n */}, "", "rest"},
+      {Settings{}, {0x1011, 0x1177 /* w */}, "", ""},
+  };
+  for (const auto& c : cases) {
+    DismissBanner();
+    for (KeyCode key : c.keys) S().Keys({key});
+    const RunEnd end = RunFvx({"LONG.TXT"}, StartOptions{.settings = c.settings});
+    ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+    EXPECT_TRUE(TextRow(3).starts_with(std::string(c.row3) + "xxx")) << Dump();
+    EXPECT_TRUE(TextRow(4).starts_with(c.row4)) << Dump();
+    const bool wrapped = TextRow(4).find('x') != std::string::npos;
+    EXPECT_EQ(Row(1).find(" Wrap ") != std::string::npos, wrapped) << Dump();
   }
 }
 
