@@ -6,6 +6,8 @@
 // leaves its scan-code half behind for the next reader.
 #include "shell/messages.h"
 
+#include <cstring>
+
 #include "browser/browser.h"
 #include "shell/colors.h"
 #include "shell/shell_state.h"
@@ -50,7 +52,10 @@ void ShowMessage(ShellState& state, int /*unit*/, StatusCode& code,
   // end releases it before the exit hook clears the screen.
   if (code == status::kFileEmpty && !state.ViewRunning) Halt(kHaltNoFile);
   ClearRow(ScreenRows());
-  WriteAt(" " + message + kMessageSuffix, ScreenRows(), 1,
+  // A message too long for the whole request still asks for the key.
+  const std::string text = " " + message;
+  const bool fits = text.size() + std::strlen(kMessageSuffix) <= static_cast<std::size_t>(ScreenCols());
+  WriteAt(text + (fits ? kMessageSuffix : kShortMessageSuffix), ScreenRows(), 1,
           AttrFor(MessageColors()));
   HighBeep();
   WaitAnyKey();
