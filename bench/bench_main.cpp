@@ -29,6 +29,7 @@
 #include "bench/charset_bench.h"
 #include "bench/huge_bench.h"
 #include "bench/names_bench.h"
+#include "bench/pager_bench.h"
 #include "bench/dir_list_bench.h"
 #include "bench/regex_bench.h"
 #include "bench/measure.h"
@@ -299,15 +300,16 @@ void Print(const Figures& f) {
 // FVX_BENCH_TREE, or /usr), LIST (the file picker's directory listing),
 // the files TEXT.TXT, UNIX.TXT, LONG.TXT, DATA.BIN and ONELINE.TXT, SEARCH
 // (the search rows), REGEX (the regex search rows, on files of their
-// own), MIXED (a UTF-8 file read in both character sets), NAMES (the
-// directory of 10,000 names), ZIP (the archives) and HUGE (the files of
-// 8 GiB).
+// own), MIXED (a UTF-8 file read in both character sets), PAGER (coloured
+// program output drawn and as bytes), NAMES (the directory of 10,000
+// names), ZIP (the archives) and HUGE (the files of 8 GiB).
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   std::vector<std::string> names(argv + 1, argv + argc);
   if (names.empty()) {
     names = {"TREE",        "LIST",   "TEXT.TXT", "UNIX.TXT", "LONG.TXT", "DATA.BIN",
-             "ONELINE.TXT", "SEARCH", "REGEX",    "MIXED",    "NAMES",    "ZIP",
+             "ONELINE.TXT", "SEARCH", "REGEX",    "MIXED",    "PAGER",    "NAMES",
+             "ZIP",
              "UNPACK",      "HUGE"};
   }
   const auto named = [&names](const char* name) {
@@ -326,12 +328,14 @@ int main(int argc, char** argv) {
   std::vector<std::string> files;
   for (const std::string& name : names) {
     if (name != "TREE" && name != "LIST" && name != "NAMES" && name != "SEARCH" && name != "ZIP" &&
-        name != "MIXED" && name != "REGEX" && name != "UNPACK" && name != "HUGE") {
+        name != "MIXED" && name != "REGEX" && name != "PAGER" && name != "UNPACK" &&
+        name != "HUGE") {
       files.push_back(name);
     }
   }
   if (files.empty() && !named("LIST") && !named("NAMES") && !named("SEARCH") && !named("ZIP") &&
-      !named("MIXED") && !named("REGEX") && !named("UNPACK") && !named("HUGE")) {
+      !named("MIXED") && !named("REGEX") && !named("PAGER") && !named("UNPACK") &&
+      !named("HUGE")) {
     return status;
   }
   const fs::path dir = fs::temp_directory_path() /
@@ -343,6 +347,7 @@ int main(int argc, char** argv) {
       fs::remove_all(dir / "lists");
     }
     if (!files.empty() || named("NAMES") || named("SEARCH") || named("MIXED") || named("REGEX") ||
+        named("PAGER") ||
         named("HUGE")) {
       std::cout << "Making test files in " << dir << " ...\n" << std::flush;
       if (!files.empty() || named("NAMES") || named("SEARCH")) {
@@ -377,6 +382,7 @@ int main(int argc, char** argv) {
         fs::remove(dir / "MIBLINES.TXT");
       }
       if (named("MIXED")) fvx::RunCharsetBench(bench.Viewer(), dir);
+      if (named("PAGER")) fvx::RunPagerBench(bench.Viewer(), dir);
       if (named("NAMES")) fvx::RunNamesBench(bench.Viewer(), dir);
       if (named("HUGE")) fvx::RunHugeBench(bench.Viewer(), dir);
     }

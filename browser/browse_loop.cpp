@@ -95,12 +95,15 @@ bool Browser::Dispatch(CommandCode command) {
     case cmdGotoLine: AskLineNumber(); break;
     case cmdFind: Search(true); break;
     case cmdFindNext: Search(false); break;
+    case cmdSearchForward: SearchWithoutOptions(false); break;
+    case cmdSearchBackward: SearchWithoutOptions(true); break;
     case cmdHexToggle: ToggleHex(); break;
     case cmdTabToggle: ToggleOption(bopt::kTabs); break;
     case cmdHighBitToggle: ToggleHighBit(); break;
     case cmdNewFile: OpenOtherFile(); break;
     case cmdLineEndsToggle: ToggleLineEnds(); break;
     case cmdCharsetToggle: ToggleCharset(); break;
+    case cmdProgramOutputToggle: ToggleProgramOutput(); break;
     case cmdBlockPrint: WriteBlock(true); break;
     default: break;  // 0 (no match), 1 (a plain character) and the rest
   }

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "browser/browser_state.h"
+#include "dos/standard_input.h"
 #include "toolkit/color_roles.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
@@ -88,21 +89,26 @@ void Browser::OpenFile(const std::string& name) {
   if (Status() == 0) s.last_opened = s.f.file_name;
 }
 
-// The first page decides the line ends and the character set, unless the
-// user fixed them, and tells whether it holds a NUL byte (for the shell's
-// choice of hex display); a failed read of it leaves its status standing,
-// as any failed open does, and the file is read as DOS text in code page
-// 437.
+// The first page decides the line ends, the character set and, for
+// standard input, whether it is program output, unless the user fixed
+// them, and tells whether it holds a NUL byte (for the shell's choice of
+// hex display); a failed read of it leaves its status standing, as any
+// failed open does, and the file is read as DOS text in code page 437, as
+// it is.
 void Browser::ChooseFileReading() {
   BrowserState& s = *st_;
+  const bool standard_input = !StandardInputHostFile(s.f.file_name).empty();
   s.f.line_ends = ChooseLineEnds(s.line_end_choice, nullptr, 0);
   s.f.charset = ChooseCharset(s.charset_choice, nullptr, 0, false);
+  s.f.program_output = ChooseProgramOutput(s.program_output_choice, standard_input, nullptr, 0);
   Guard([&] {
     s.scan.Reset(0);
     const Scanner::PageBytes page = s.scan.CurrentPage();
     const auto count = static_cast<std::size_t>(page.count);
     s.f.line_ends = ChooseLineEnds(s.line_end_choice, page.bytes, count);
     s.f.charset = ChooseCharset(s.charset_choice, page.bytes, count, page.count <= s.f.last_pos);
+    s.f.program_output =
+        ChooseProgramOutput(s.program_output_choice, standard_input, page.bytes, count);
     s.f.first_page_nul = std::memchr(page.bytes, 0, count) != nullptr;
     s.scan.Reset(0);
   });
@@ -113,6 +119,13 @@ void Browser::SetLineEndChoice(LineEndChoice choice) { st_->line_end_choice = ch
 LineEndStyle Browser::FileLineEnds() const { return st_->f.line_ends; }
 void Browser::SetCharsetChoice(CharsetChoice choice) { st_->charset_choice = choice; }
 Charset Browser::FileCharset() const { return st_->f.charset; }
+void Browser::SetProgramOutputChoice(ProgramOutputChoice choice) {
+  st_->program_output_choice = choice;
+}
+bool Browser::ProgramOutput() const { return st_->f.program_output; }
+bool Browser::ProgramOutputShown() const {
+  return st_->f.program_output && !OptionIsOn(bopt::kHex);
+}
 bool Browser::FirstPageHoldsNul() const { return st_->f.first_page_nul; }
 
 void Browser::CloseFile() {

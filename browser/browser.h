@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "browser/charset.h"
+#include "browser/program_output.h"
 #include "browser/scanner.h"
 #include "toolkit/window.h"
 
@@ -69,6 +70,8 @@ inline constexpr CommandCode cmdBlockWrite = 86;
 inline constexpr CommandCode cmdJumpBlockBegin = 98;
 inline constexpr CommandCode cmdJumpBlockEnd = 99;
 inline constexpr CommandCode cmdGotoLine = 100;
+inline constexpr CommandCode cmdSearchForward = 101;    // "Search for: " only
+inline constexpr CommandCode cmdSearchBackward = 102;   // the same, backward
 inline constexpr CommandCode cmdFind = 103;
 inline constexpr CommandCode cmdFindNext = 105;
 inline constexpr CommandCode cmdHexToggle = 106;
@@ -77,6 +80,7 @@ inline constexpr CommandCode cmdHighBitToggle = 111;
 inline constexpr CommandCode cmdNewFile = 112;
 inline constexpr CommandCode cmdLineEndsToggle = 113;
 inline constexpr CommandCode cmdCharsetToggle = 114;
+inline constexpr CommandCode cmdProgramOutputToggle = 115;
 inline constexpr CommandCode cmdBlockPrint = 118;
 inline constexpr CommandCode cmdPickFileFromStart = 206;  // the shell's, in our table
 inline constexpr CommandCode cmdAutoScrollBack = 208;     // the shell's, in our table
@@ -123,7 +127,7 @@ CommandProcessor& BrowserCommands();
 // The default key table, byte for byte, with its end byte.
 std::vector<std::uint8_t> DefaultBrowserKeyTable();
 // Room for the default table, the shell's bindings and a few more.
-inline constexpr std::size_t kBrowserKeyTableCapacity = 320;
+inline constexpr std::size_t kBrowserKeyTableCapacity = 400;
 
 class Browser : public Window, private ScanHost {
  public:
@@ -161,6 +165,12 @@ class Browser : public Window, private ScanHost {
   // byte, as programs and libraries do and text does not.
   bool FirstPageHoldsNul() const;
   void ToggleCharset();
+  // ---- Program output. OpenFile picks each file's by the choice
+  // (automatic unless the user fixed it); ToggleProgramOutput switches the
+  // open file's.
+  void SetProgramOutputChoice(ProgramOutputChoice choice);
+  bool ProgramOutput() const;
+  void ToggleProgramOutput();
 
   // ---- Options.
   bool OptionIsOn(std::uint16_t bits) const;
@@ -208,6 +218,9 @@ class Browser : public Window, private ScanHost {
   // With `bytes` the text is a run of bytes (the shell's hexadecimal
   // search): it is never read as a pattern, and neither are its repeats.
   void Search(bool with_prompts, bool bytes = false);
+  // Ask only "Search for: " and search with the last options, backward
+  // (B added) or forward (B taken away).
+  void SearchWithoutOptions(bool backward);
   void ToggleMarker(int n);
   void JumpToMarker(int n);
   void MarkBlockLine(PositionMark& mark, bool at_end);
@@ -264,6 +277,8 @@ class Browser : public Window, private ScanHost {
   void MarkHit(ScreenRow row, FilePos first, bool marker);
   void UpdateSliders();
   bool NarrowHex() const;
+  // Text display of a file shown as program output.
+  bool ProgramOutputShown() const;
   int RowSize() const;
   FilePos RowStart(FilePos pos) const;
   LineNumber RowNumber(FilePos pos) const;
@@ -297,6 +312,9 @@ class Browser : public Window, private ScanHost {
   void WalkToPosition(FilePos pos);
 
   bool Dispatch(CommandCode command);
+  // The search with the text and options the user last gave; G counts
+  // only when they were just `prompted` for.
+  void SearchWithAnswers(bool prompted);
   bool MouseClick();
   void SetBarRanges();
   void SyncScan();

@@ -9,6 +9,8 @@
 
 #include "browser/browser_state.h"
 #include "browser/hit_cells.h"
+#include "browser/program_row.h"
+#include "browser/program_text.h"
 #include "browser/row_render.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
@@ -19,10 +21,13 @@ void Browser::DrawRow(ScreenRow row) {
   const BrowserState& s = *st_;
   const FilePos first = s.scan.Pos();
   ColorPair pair = TextColors();
+  bool highlighted = false;   // in the found or the block colours
   if (first == s.f.found_pos) {
     pair = s.found_colors;
+    highlighted = true;
   } else if (s.f.block_shown && s.f.block_begin.pos <= first && first < s.f.block_end.pos) {
     pair = s.block_colors;
+    highlighted = true;
   }
   int marker = -1;
   for (int n = 9; n >= 0; --n) {
@@ -32,6 +37,21 @@ void Browser::DrawRow(ScreenRow row) {
     }
   }
   const Attr attr = AttrFor(pair);
+  if (ProgramOutputShown()) {
+    const StyleRoom room = highlighted           ? StyleRoom::kHighlighted
+                           : MonochromeDisplay() ? StyleRoom::kMonochrome
+                                                 : StyleRoom::kColors;
+    HideMouseSaving();
+    RenderProgramRow(st_->scan, s.f.col_offset, CellsAt(row, X1(), s.view_width),
+                     OptionIsOn(bopt::kTabs), s.f.charset, attr, room);
+    if (first == s.f.found_pos) MarkHit(row, first, false);
+    if (marker >= 0) {
+      WriteAt(std::string(1, static_cast<char>('0' + marker)), row, X1(),
+              AttrFor(s.marker_colors));
+    }
+    RestoreMouse();
+    return;
+  }
   if (s.f.charset == Charset::kUtf8 && !OptionIsOn(bopt::kHex)) {
     // The marker digit goes over the first cell, as it covers the first
     // character in code page 437 (half a wide character left shows blank).
@@ -71,7 +91,19 @@ void Browser::MarkHit(ScreenRow row, FilePos first, bool marker) {
   s.scan.Reset(first);
   const std::span<Cell> cells = CellsAt(row, X1(), s.view_width);
   const int count = static_cast<int>(cells.size());
-  for (const CellSpan span : HitCells(s.scan, hit)) {
+  std::vector<CellSpan> spans;
+  if (ProgramOutputShown()) {
+    // The columns shown before the hit and up to its end; the hit's bytes
+    // inside a sequence take none.
+    const int cap = s.f.col_offset + s.view_width;
+    const int from = ProgramColumnsTo(s.scan, s.f.found_begin, s.f.charset, hit.expand_tabs, cap);
+    s.scan.Reset(first);
+    const int to = ProgramColumnsTo(s.scan, s.f.found_end, s.f.charset, hit.expand_tabs, cap);
+    spans.push_back({from - s.f.col_offset, to - s.f.col_offset});
+  } else {
+    spans = HitCells(s.scan, hit);
+  }
+  for (const CellSpan span : spans) {
     for (int c = std::max(span.first, marker ? 1 : 0); c < std::min(span.end, count); ++c) {
       Cell& cell = cells[static_cast<std::size_t>(c)];
       cell.attr = HitAttr(cell.attr, MonochromeDisplay());

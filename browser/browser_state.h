@@ -35,6 +35,9 @@ struct BrowserFileState {
   LineEndStyle line_ends = LineEndStyle::kDos;
   // How this file's text is read: chosen by OpenFile, switched by the user.
   Charset charset = Charset::kCp437;
+  // Whether this file's sequences and overstrike show as attributes:
+  // chosen by OpenFile, switched by the user.
+  bool program_output = false;
   bool first_page_nul = false;     // the first page holds a NUL byte
   std::uint8_t busy = 0;    // 0 idle, 1 one page read, 255 busy shown
   bool block_shown = false;
@@ -63,6 +66,8 @@ struct BrowserState {
   LineEndChoice line_end_choice = LineEndChoice::kAuto;
   // How OpenFile picks each file's character set (the user's setting).
   CharsetChoice charset_choice = CharsetChoice::kAuto;
+  // How OpenFile picks whether each file is shown as program output.
+  ProgramOutputChoice program_output_choice = ProgramOutputChoice::kAuto;
   std::string last_opened;   // the last file OpenFile opened with success
   PromptHook prompt_hook;
   FileNameHook file_name_hook;

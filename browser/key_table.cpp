@@ -4,8 +4,13 @@
 // command_processor.h); it is written here as one binding per row so each
 // row reads as its keys and command, and encoded in table order. Letters as
 // second keys are stored as their control keys: the processor's option 1
-// folds B, b and Ctrl-B into one. 247 bytes of entries plus the end byte;
-// the shell's nineteen bindings bring it to 304 bytes, within the capacity.
+// folds B, b and Ctrl-B into one.
+//
+// The keys of less that no key of the table's own takes come last, so a
+// user of that pager finds its habits: g G < > b j k and / ?. (q and Q,
+// which end the program, are the shell's to bind.) 278 bytes of entries
+// plus the end byte; the shell's bindings bring it to 345 bytes, within
+// the capacity.
 #include "browser/browser.h"
 
 namespace fvx {
@@ -22,6 +27,9 @@ constexpr KeyCode kCtrlA = 0x1E01, kCtrlB = 0x3002, kCtrlC = 0x2E03, kCtrlD = 0x
                   kCtrlU = 0x1615, kCtrlW = 0x1117, kCtrlX = 0x2D18, kCtrlZ = 0x2C1A;
 constexpr KeyCode Digit(int d) { return static_cast<KeyCode>(((0x02 + (d + 9) % 10) << 8) | ('0' + d)); }
 constexpr KeyCode kKeyN = 0x314E, kKeyn = 0x316E, kKeyF = 0x2146, kKeyf = 0x2166;
+constexpr KeyCode kKeyg = 0x2267, kKeyG = 0x2247, kKeyb = 0x3062, kKeyj = 0x246A,
+                  kKeyk = 0x256B, kKeyLess = 0x333C, kKeyGreater = 0x343E,
+                  kKeySlash = 0x352F, kKeyQuestion = 0x353F;
 
 constexpr KeyBinding kDefaultBindings[] = {
     {keys::kCtrlBreak, 0, cmdQuit},
@@ -77,6 +85,7 @@ constexpr KeyBinding kDefaultBindings[] = {
     {kCtrlQ, kCtrlS, cmdLeftEdge},         // Ctrl-Q S
     {kCtrlQ, kCtrlT, cmdTabToggle},        // Ctrl-Q T
     {kCtrlQ, kCtrlU, cmdCharsetToggle},    // Ctrl-Q U
+    {kCtrlQ, kCtrlA, cmdProgramOutputToggle},  // Ctrl-Q A
     {kCtrlQ, Digit(0), cmdJumpMarker0},
     {kCtrlQ, Digit(1), cmdJumpMarker0 + 1},
     {kCtrlQ, Digit(2), cmdJumpMarker0 + 2},
@@ -90,6 +99,15 @@ constexpr KeyBinding kDefaultBindings[] = {
     {kKeyf, 0, cmdFind},
     {keys::F(6), 0, cmdPickFileFromStart},
     {kCtrlB, kCtrlF, cmdAutoScrollBack},   // Ctrl-B F
+    {kKeyg, 0, cmdTopOfFile},              // the keys of less
+    {kKeyG, 0, cmdEndOfFile},
+    {kKeyLess, 0, cmdTopOfFile},
+    {kKeyGreater, 0, cmdEndOfFile},
+    {kKeyb, 0, cmdPageUp},
+    {kKeyj, 0, cmdDown},
+    {kKeyk, 0, cmdUp},
+    {kKeySlash, 0, cmdSearchForward},
+    {kKeyQuestion, 0, cmdSearchBackward},
 };
 
 }  // namespace

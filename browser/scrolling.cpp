@@ -1,6 +1,6 @@
 // Moving the view: a line, a page, the ends of the file, sideways; and the
 // switches between text and hex display, of bit 7 stripping and of the
-// file's line ends and character set.
+// file's line ends, character set and program output.
 //
 // One-line scrolling moves the screen contents and draws a single row.
 // BottomPos is kept right for that, so the new bottom row is one NextLine
@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "browser/browser_state.h"
+#include "browser/program_text.h"
 #include "browser/utf8_text.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
@@ -170,7 +171,9 @@ void Browser::RightEdge() {
     for (int i = 0; i < TextRect().Height(); ++i) {
       if (scan.Pos() < f.last_pos) {
         const bool tabs = OptionIsOn(bopt::kTabs);
-        const int width = f.charset == Charset::kUtf8 && !OptionIsOn(bopt::kHex)
+        const int width = ProgramOutputShown()
+                              ? ProgramLineWidth(scan, f.charset, tabs, limit)
+                          : f.charset == Charset::kUtf8 && !OptionIsOn(bopt::kHex)
                               ? Utf8LineWidth(scan, tabs, limit)
                               : scan.LineWidth(tabs, limit);
         scan.NextLine();
@@ -212,6 +215,13 @@ void Browser::ToggleHex() {
 void Browser::ToggleCharset() {
   BrowserFileState& f = st_->f;
   f.charset = f.charset == Charset::kCp437 ? Charset::kUtf8 : Charset::kCp437;
+  UpdateContents();
+}
+
+// As for the character set: only how the bytes are drawn changes, and
+// ColOffset stays (columns of what is shown either way).
+void Browser::ToggleProgramOutput() {
+  st_->f.program_output = !st_->f.program_output;
   UpdateContents();
 }
 

@@ -7,8 +7,11 @@
 // a search with prompts, so the repeat keys always go on from the view.
 // Blanks are ignored; any other letter is told and the options are asked
 // again with the answer as typed. R counts in text display only, and never
-// for the bytes of the shell's hexadecimal search or its repeats. A forward search from the view starts at the second row, so
-// that repeating it does not find the hit at the top again; a backward one
+// for the bytes of the shell's hexadecimal search or its repeats. The
+// search that asks only for the text (the keys / and ?) takes the last
+// options with B dropped, or with B added, and keeps them for the repeat
+// keys. A forward search from the view starts at the second row, so that
+// repeating it does not find the hit at the top again; a backward one
 // starts at the top row's first byte.
 //
 // The found line becomes the top row (FoundPos, drawn in FoundColors until
@@ -36,6 +39,7 @@
 
 #include "browser/browser_state.h"
 #include "browser/line_matcher.h"
+#include "browser/program_text.h"
 #include "browser/regex_pattern.h"
 #include "browser/regex_prefilter.h"
 #include "browser/regex_scan.h"
@@ -79,7 +83,6 @@ SearchOptions ReadOptions(const std::string& letters, char* unknown = nullptr) {
 void Browser::Search(bool with_prompts, bool bytes) {
   Guard([&] {
     BrowserState& s = *st_;
-    BrowserFileState& f = s.f;
     if (with_prompts) {
       // The answers are kept only when both prompts are answered (an empty
       // text, which ends the search at once, is kept as well), so Esc at
@@ -111,9 +114,42 @@ void Browser::Search(bool with_prompts, bool bytes) {
       s.search_options = letters.substr(0, kSearchOptionsMax);
       s.search_bytes = bytes;
     }
+    SearchWithAnswers(with_prompts);
+  });
+}
+
+void Browser::SearchWithoutOptions(bool backward) {
+  Guard([&] {
+    BrowserState& s = *st_;
+    std::string text = s.search_text;
+    if (!AskString(prompt_id::kSearchFor, "Search for: ", false, false,
+                   SearchPattern::kMaxLength, text)) {
+      return;
+    }
+    text = text.substr(0, SearchPattern::kMaxLength);
+    if (text.empty()) {
+      s.search_text.clear();
+      return;
+    }
+    std::string letters;
+    for (const char letter : s.search_options) {
+      if (UpcaseChar(static_cast<std::uint8_t>(letter)) != 'B') letters += letter;
+    }
+    if (backward) letters = letters.substr(0, kSearchOptionsMax - 1) + "B";
+    s.search_text = text;
+    s.search_options = letters;
+    s.search_bytes = false;
+    SearchWithAnswers(true);
+  });
+}
+
+void Browser::SearchWithAnswers(bool prompted) {
+  Guard([&] {
+    BrowserState& s = *st_;
+    BrowserFileState& f = s.f;
     if (s.search_text.empty()) return;
     SearchOptions options = ReadOptions(s.search_options);
-    if (!with_prompts) options.whole_file = false;
+    if (!prompted) options.whole_file = false;
     const bool hex = OptionIsOn(bopt::kHex);
     const bool utf8 = f.charset == Charset::kUtf8;
 
@@ -224,11 +260,16 @@ void Browser::Search(bool with_prompts, bool bytes) {
       // start; the hit is scrolled in from whichever side it lies beyond.
       std::int64_t first = begin - line_start;
       std::int64_t last = end - line_start;
-      if (utf8) {
-        // Screen columns: walk the line up to the match, no further than
-        // the farthest scroll needs.
-        const int cap = kMaxColumn + width + 1;
-        const bool tabs = OptionIsOn(bopt::kTabs);
+      // Screen columns: walk the line up to the match, no further than the
+      // farthest scroll needs.
+      const int cap = kMaxColumn + width + 1;
+      const bool tabs = OptionIsOn(bopt::kTabs);
+      if (ProgramOutputShown()) {
+        ResetScanAt(line_start);
+        first = ProgramColumnsTo(scan, begin, f.charset, tabs, cap);
+        ResetScanAt(line_start);
+        last = ProgramColumnsTo(scan, end, f.charset, tabs, cap);
+      } else if (utf8) {
         ResetScanAt(line_start);
         first = Utf8ColumnsTo(scan, begin, tabs, cap);
         ResetScanAt(line_start);

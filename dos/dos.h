@@ -216,8 +216,26 @@ enum class RedirectKind { kInput, kOutput, kAppend };
 DosError OpenRedirection(const std::string& path, RedirectKind kind, int& fd);
 
 DosError DeleteFile(const std::string& path);
+// The attributes of the entry `path` names (DOS's "get file attributes"):
+// read-only, hidden, system (a device, or anything that is neither a
+// regular file nor a directory), directory.
+DosError GetFileAttributes(const std::string& path, std::uint8_t& attr);
 DosError MakeDirectory(const std::string& path);
+// A directory only its owner may enter (0700).
+DosError MakePrivateDirectory(const std::string& path);
 DosError RemoveDirectory(const std::string& path);
+// Removes every entry of the directory but its subdirectories (links
+// themselves, never what they lead to), then the directory: for a private
+// directory of the program's own, whatever was left in it.
+DosError RemoveDirectoryAndFiles(const std::string& path);
+// A new private directory (0700) of a name nobody can guess, `prefix`
+// followed by six random characters, in the host's temporary directory
+// (TMPDIR, else /tmp); its DOS path, or "" when it cannot be made or no
+// drive reaches it (nothing is left behind then).
+std::string MakeHostTemporaryDirectory(const std::string& prefix);
+// The bytes free for the user on the disk that holds `path` (DOS's "get
+// disk free space", for the file system behind a drive's directory).
+DosError DiskFree(const std::string& path, std::int64_t& bytes);
 
 // ---- The command line, as the viewer's start-up reads it: an argument that
 // names an existing host file or directory in its DOS form, anything else as

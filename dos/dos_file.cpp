@@ -330,15 +330,44 @@ DosError DeleteFile(const std::string& path) {
   return doserr::kOk;
 }
 
-DosError MakeDirectory(const std::string& path) {
+DosError GetFileAttributes(const std::string& path, std::uint8_t& attr) {
+  attr = 0;
+  const DosState& state = CurrentDosState();
+  const HostTarget t = state.Resolve(path);
+  if (t.error != 0) return t.error;
+  if (!t.exists) return doserr::kFileNotFound;
+  if (t.device != DeviceName::kNone || t.outside) {
+    attr = dosattr::kSystem;
+    return doserr::kOk;
+  }
+  if (t.IsRoot()) {
+    attr = dosattr::kDirectory;
+    return doserr::kOk;
+  }
+  struct stat st {};
+  attr = HostAttributes(state.drives.at(t.dos.drive).root, t.dir, t.host.substr(t.host.rfind('/') + 1), st);
+  return doserr::kOk;
+}
+
+namespace {
+
+DosError MakeDirectoryWithMode(const std::string& path, mode_t mode) {
   if (HoldsCharacterDosRefuses(path)) return doserr::kInvalidName;
   const HostTarget t = CurrentDosState().Resolve(path);
   if (t.error != 0) return t.error;
   if (t.IsRoot() || t.exists) return doserr::kAccessDenied;
-  if (mkdir(t.host.c_str(), 0777) != 0) return DosErrorFromErrno(errno, DosOperation::kMakeDirectory);
+  if (mkdir(t.host.c_str(), mode) != 0) return DosErrorFromErrno(errno, DosOperation::kMakeDirectory);
   CurrentDosState().names.Forget(t.dir);
   return doserr::kOk;
 }
+
+}  // namespace
+
+DosError MakeDirectory(const std::string& path) { return MakeDirectoryWithMode(path, 0777); }
+
+// 0700 from the start, whatever the umask: no moment in which another user
+// could list it or plant something in it.
+DosError MakePrivateDirectory(const std::string& path) { return MakeDirectoryWithMode(path, 0700); }
 
 DosError RemoveDirectory(const std::string& path) {
   const DosState& state = CurrentDosState();

@@ -63,6 +63,16 @@ DeviceName DeviceOf(std::string_view name) {
   return DeviceName::kNone;
 }
 
+bool IsReservedDeviceName(std::string_view name) {
+  const std::string base = AsciiUpper(name.substr(0, name.find('.')));
+  for (const char* device : {"NUL", "CON", "PRN", "AUX", "CLOCK$"}) {
+    if (base == device) return true;
+  }
+  // COM1-COM9 and LPT1-LPT9.
+  return base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) && base[3] >= '1' &&
+         base[3] <= '9';
+}
+
 namespace {
 
 // The parts of every alias of a host name: the base before "~n" and the

@@ -34,6 +34,10 @@ bool IsLegalShortName(std::string_view name);
 // and with any extension: "nul.txt" names the device NUL.
 enum class DeviceName { kNone, kNul, kCon, kPrn, kLpt1, kLpt2, kLpt3 };
 DeviceName DeviceOf(std::string_view name);
+// Every name DOS keeps for a device, in any case and with any extension:
+// NUL, CON, PRN, AUX, CLOCK$, COM1-COM9 and LPT1-LPT9. No file of such a
+// name can be made or opened as a file.
+bool IsReservedDeviceName(std::string_view name);
 
 // The alias stem of a host name with suffix ~n: blanks, leading dots and all
 // but the last dot dropped, characters outside the 8.3 set turned into "_",

@@ -53,7 +53,12 @@ int SpawnChild(const ChildSpec& child, int& pid) {
   posix_spawnattr_setsigdefault(&attr, &defaults);
   posix_spawnattr_setsigmask(&attr, &none);
   short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
-  if (child.new_session) flags |= POSIX_SPAWN_SETSID;
+  if (child.new_session) {
+    flags |= POSIX_SPAWN_SETSID;
+  } else if (child.new_process_group) {
+    flags |= POSIX_SPAWN_SETPGROUP;
+    posix_spawnattr_setpgroup(&attr, 0);
+  }
   posix_spawnattr_setflags(&attr, flags);
 
   auto argv = CStrings(child.argv);
@@ -132,18 +137,32 @@ std::string FindHelperProgram(std::string_view name, const std::string& dir) {
   return {};
 }
 
-std::vector<std::string> SplitCommandWords(std::string_view line) {
-  std::vector<std::string> words;
-  std::string word;
+std::vector<CommandWord> SplitCommandLine(std::string_view line) {
+  std::vector<CommandWord> words;
+  CommandWord word;
+  bool in_word = false;
+  bool in_quotes = false;
   for (char c : line) {
-    if (c == ' ' || c == '\t') {
-      if (!word.empty()) words.push_back(word);
-      word.clear();
+    if (c == '"') {
+      in_quotes = !in_quotes;
+      in_word = true;
+      word.quoted = true;
+    } else if ((c == ' ' || c == '\t') && !in_quotes) {
+      if (in_word) words.push_back(std::move(word));
+      word = CommandWord{};
+      in_word = false;
     } else {
-      word += c;
+      word.text += c;
+      in_word = true;
     }
   }
-  if (!word.empty()) words.push_back(word);
+  if (in_word) words.push_back(std::move(word));
+  return words;
+}
+
+std::vector<std::string> SplitCommandWords(std::string_view line) {
+  std::vector<std::string> words;
+  for (CommandWord& word : SplitCommandLine(line)) words.push_back(std::move(word.text));
   return words;
 }
 

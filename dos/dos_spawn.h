@@ -28,10 +28,22 @@ struct ChildSpec {
   // A session of its own: no controlling terminal, so nothing it runs can
   // open /dev/tty to ask the user.
   bool new_session = false;
+  // A process group of its own (ignored with new_session, which makes
+  // one too): its whole group can be stopped, continued and ended at once
+  // without touching the parent.
+  bool new_process_group = false;
 };
 
-// A command line split at blanks and tabs into its words; no character has
-// any other meaning (no quoting, no escapes).
+// A command line split at blanks and tabs into its words. A double quote
+// begins or ends a stretch in which blanks are part of the word (the
+// quotes themselves are dropped), so "MY FILE.TXT" is one word; no other
+// character has any meaning (no escapes).
+struct CommandWord {
+  std::string text;
+  bool quoted = false;  // held a quote: a literal, never an operator
+};
+std::vector<CommandWord> SplitCommandLine(std::string_view line);
+// The same, the words' texts alone.
 std::vector<std::string> SplitCommandWords(std::string_view line);
 
 // Starts the child; 0 and its pid, or the errno of the start.

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +47,33 @@ std::size_t WriteAll(int fd, const char* bytes, std::size_t count) {
 }  // namespace
 
 bool StandardInputIsTerminal() { return isatty(STDIN_FILENO) != 0; }
+bool StandardOutputIsTerminal() { return isatty(STDOUT_FILENO) != 0; }
+
+bool CopyStandardInputToOutput() {
+  // A closed pipe gives EPIPE here, not the signal that would end the
+  // process with a status other than 0.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction before {};
+  sigaction(SIGPIPE, &ignore, &before);
+  std::vector<char> buffer(kChunk);
+  bool ok = true;
+  for (;;) {
+    const ssize_t got = read(STDIN_FILENO, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      ok = got == 0;
+      break;
+    }
+    const auto count = static_cast<std::size_t>(got);
+    if (WriteAll(STDOUT_FILENO, buffer.data(), count) != count) {
+      ok = errno == EPIPE;
+      break;
+    }
+  }
+  sigaction(SIGPIPE, &before, nullptr);
+  return ok;
+}
 
 bool ReadAsStream(const std::string& dos_path) {
   if (dos_path.empty() || !DosSession::Active()) return false;

@@ -32,6 +32,14 @@ inline constexpr char kStandardInputName[] = "STDIN";
 // Standard input is a terminal (so there is nothing to copy: keys come
 // from it).
 bool StandardInputIsTerminal();
+// Standard output is a terminal.
+bool StandardOutputIsTerminal();
+
+// Copy standard input to standard output, to the input's end: what a pager
+// does when its output is no terminal (`git log | fvx | cat`). A reader
+// that goes away ends the copy quietly. False when reading or writing
+// failed otherwise.
+bool CopyStandardInputToOutput();
 
 // The existing file `dos_path` leads to is read as a stream, as standard
 // input is: a FIFO, or a regular file of size 0 (which may still give

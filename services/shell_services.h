@@ -23,6 +23,10 @@ inline constexpr std::size_t kMemberNameMax = 12;
 // a member view runs auto-scroll as the shell loop does.
 inline constexpr CommandCode cmdAutoScrollForward = 210;
 
+// The question before a file is replaced (a block written, a member
+// extracted).
+inline constexpr char kOverwriteQuestion[] = "File exists. Overwrite it?";
+
 // Halt codes the shell's exit hook knows.
 inline constexpr int kHaltNoFile = 119;
 inline constexpr int kHaltNoMemory = 153;
@@ -43,6 +47,8 @@ struct SelectionState {
   bool MemberShown = false;         // a ZIP member is being viewed
   std::string ArchiveName;          // the archive of that member
   std::string MemberName;           // the member (at most 12 characters)
+  FilePos MemberPosition = -1;      // where its local header begins; -1: unknown
+  std::int64_t MemberSize = 0;      // its uncompressed size, as the list shows it
   std::uint8_t CurrentSort = 0;     // the file picker's sort order (0: by name)
   int PickerItem = 0;               // the file picker's item to start on
 };

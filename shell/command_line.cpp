@@ -46,23 +46,27 @@ CommandLine ParseCommandLine(const std::vector<std::string>& words, bool stdin_i
     return Refused("fvx: - means standard input, and standard input is the terminal");
   }
   line.start.standard_input = dash || (line.names.empty() && !stdin_is_terminal);
+  // As a pager, for what another program writes: straight to the view.
+  if (line.start.standard_input) line.start.banner = false;
   return line;
 }
 
 std::string UsageText() {
   return "Usage: fvx [--no-banner] [FILE...]\n"
          "       fvx [--no-banner] MASK\n"
-         "       COMMAND | fvx [--no-banner] [-]\n"
+         "       COMMAND | fvx [-]\n"
          "\n"
          "View a file, as text or as a hex dump, in a full-screen viewer.\n"
          "With several FILEs the first is viewed and the others after it, in\n"
          "turn (those from the current directory). A MASK (a name with * or ?,\n"
          "quoted), a directory alone or no FILE opens the file picker. Without\n"
          "a FILE, a standard input that is not a terminal (or \"-\") is read\n"
-         "and viewed under the name STDIN; a FIFO or a /proc file is read so\n"
-         "too, under its own name. A compressed FILE (gzip, bzip2, xz, lzma,\n"
-         "zstd, lz4, lzip, compress) is viewed unpacked; an archive (ZIP, tar\n"
-         "and its compressed forms, 7z, cpio, ISO 9660, ar) lists its members.\n"
+         "and viewed under the name STDIN, without the banner; when standard\n"
+         "output is no terminal either, it is copied there. A FIFO or a /proc\n"
+         "file is read so too, under its own name. A compressed FILE (gzip,\n"
+         "bzip2, xz, lzma, zstd, lz4, lzip, compress) is viewed unpacked; an\n"
+         "archive (ZIP, tar and its compressed forms, 7z, cpio, ISO 9660, ar)\n"
+         "lists its members.\n"
          "\n"
          "Options:\n"
          "  -h, --help     show this help and end\n"
@@ -83,6 +87,8 @@ std::string UsageText() {
          "  TMPDIR         where standard input is copied; unset: /tmp\n"
          "  FVX_LINE_ENDS  dos, unix or auto (each file as its start shows it)\n"
          "  FVX_CHARSET    cp437, utf-8 or auto (each file as its start shows it)\n"
+         "  FVX_PROGRAM_OUTPUT  on, off or auto: colours and overstrike shown\n"
+         "                 (auto: standard input, when its start has them)\n"
          "  NO_COLOR       any value: monochrome display\n"
          "\n"
          "The keys: press F1 while viewing a file; the README lists them too.\n";

@@ -3,7 +3,7 @@
 //
 //   fvx [--no-banner] [FILE...]     view FILE (then the others, in turn)
 //   fvx [--no-banner] MASK          pick a file among those MASK matches
-//   COMMAND | fvx [--no-banner]     view what COMMAND writes, as STDIN
+//   COMMAND | fvx [-]               view what COMMAND writes, as STDIN
 //   fvx --help | -h | --version
 //
 // Options may stand anywhere before "--", which ends them, so that
@@ -36,7 +36,8 @@ struct CommandLine {
 };
 
 // `words` are the arguments after the program's name. Without names, a
-// standard input that is not a terminal is viewed.
+// standard input that is not a terminal is viewed, and then without the
+// banner.
 CommandLine ParseCommandLine(const std::vector<std::string>& words, bool stdin_is_terminal);
 
 // What --help and --version print (each ends with a newline).

@@ -1,6 +1,8 @@
 // The fvx program: read the command line and the settings while the
 // terminal is still the user's (answering --help and --version, and
-// refusing what cannot be used, on standard output and error), then bring
+// refusing what cannot be used, on standard output and error; with
+// standard input to view and standard output no terminal, only copying the
+// one to the other), then bring
 // up the DOS layer, which tells what it cannot use (a drive of FVX_DRIVES,
 // an argument on no drive) on standard error too, and only then take the
 // terminal and run the viewer. Every way out ends with exit status 0.
@@ -34,6 +36,14 @@ int main(int argc, char** argv) {
       return 0;
     case CommandLine::Action::kRun:
       break;
+  }
+  if (line.start.standard_input && !fvx::StandardOutputIsTerminal()) {
+    // What comes in goes out, as through any pager whose output is no
+    // terminal (`git log | fvx | cat`).
+    if (!fvx::CopyStandardInputToOutput()) {
+      std::cerr << "fvx: standard input could not be copied to standard output\n";
+    }
+    return 0;
   }
   fvx::shell::StartOptions start = line.start;
   const fvx::SettingReport report = fvx::shell::ReadSettings(start.settings);

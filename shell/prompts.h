@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "browser/browser.h"
+#include "services/shell_services.h"
 
 namespace fvx::shell {
 
 struct ShellState;
 
 inline constexpr char kHexPrompt[] = "Hex bytes: ";
-inline constexpr char kOverwriteQuestion[] = "File exists. Overwrite it?";
 inline constexpr char kFileNotFound[] = "File not found";
 inline constexpr char kInvalidHexBytes[] = "Invalid hex bytes";
 

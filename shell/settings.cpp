@@ -63,6 +63,8 @@ const std::vector<SettingRow>& Table() {
       {"FVX_BANNER", Word(ReadOnOff, &Settings::banner, "on or off")},
       {"FVX_LINE_ENDS", Word(ReadLineEndChoice, &Settings::line_ends, "dos, unix or auto")},
       {"FVX_CHARSET", Word(ReadCharsetChoice, &Settings::charset, "cp437, utf-8 or auto")},
+      {"FVX_PROGRAM_OUTPUT",
+       Word(ReadProgramOutputChoice, &Settings::program_output, "on, off or auto")},
   };
   return rows;
 }

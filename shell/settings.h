@@ -18,6 +18,7 @@
 
 #include "browser/charset.h"
 #include "browser/line_ends.h"
+#include "browser/program_output.h"
 #include "dos/setting_report.h"
 
 namespace fvx::shell {
@@ -27,6 +28,9 @@ struct Settings {
   LineEndChoice line_ends = LineEndChoice::kAuto;
   // FVX_CHARSET: cp437, utf-8 or auto (each file's own, the default).
   CharsetChoice charset = CharsetChoice::kAuto;
+  // FVX_PROGRAM_OUTPUT: on, off or auto (standard input that shows
+  // colour sequences or overstrike, the default).
+  ProgramOutputChoice program_output = ProgramOutputChoice::kAuto;
   // FVX_BANNER: off starts without the banner; on (the default) with it.
   bool banner = true;
 };

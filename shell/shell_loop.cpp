@@ -56,8 +56,9 @@ struct Binding {
 };
 
 // The shell's keys, added in this order to the Browser's command processor;
-// a key the Browser already binds is rebound in place.
-constexpr std::array<Binding, 19> kShellBindings = {{
+// a key the Browser already binds is rebound in place. q and Q end the
+// program as less ends.
+constexpr std::array<Binding, 21> kShellBindings = {{
     {0x4400, cmdExitProgram},        // F10
     {0x3F00, cmdChangeDirectory},    // F5
     {0x2D00, cmdExitProgram},        // Alt-X
@@ -77,6 +78,8 @@ constexpr std::array<Binding, 19> kShellBindings = {{
     {0x6600, cmdAutoScrollForward},  // Ctrl-F9
     {0x2348, cmdHexSearchUpper},     // H
     {0x2368, cmdHexSearchLower},     // h
+    {0x1071, cmdExitProgram},        // q
+    {0x1051, cmdExitProgram},        // Q
 }};
 
 constexpr std::array<const char*, 7> kHexExtensions = {"EXE", "COM", "BIN", "OBJ",
@@ -103,6 +106,7 @@ bool SetupBrowser(Shell& shell) {
   Browser& browser = *state.browser;
   browser.SetLineEndChoice(state.settings.line_ends);
   browser.SetCharsetChoice(state.settings.charset);
+  browser.SetProgramOutputChoice(state.settings.program_output);
   browser.SetFrameRect(Rect{1, 2, ScreenCols(), ScreenRows() - 1});
   browser.AddFrameScrollBar(BarSide::kRight, 0, kBarHigh, 0xB2, 0xB0);
   browser.SetScrollBarSpan(BarSide::kRight, 1, 0);

@@ -26,6 +26,9 @@ struct Cell {
   std::uint8_t ch = ' ';   // code page 437 byte, drawn when `uni` is 0
   Attr attr = 0x07;
   CellPart part = CellPart::kWhole;
+  // Drawn underlined, beside what the attribute says: the underline of
+  // program output (the PC's colour attributes had none).
+  bool underline = false;
   char32_t uni = 0;        // any character, drawn as itself; 0: the glyph of `ch`
   std::array<char32_t, kCellMarks> marks{};  // combining marks, 0 after the last
 

@@ -12,10 +12,14 @@ constexpr char32_t kReplacement = 0xFFFD;
 }
 
 CellLine::CellLine(std::span<Cell> cells, int hidden, Attr attr)
-    : hidden_(hidden), width_(static_cast<int>(cells.size())), attr_(attr), cells_(cells) {}
+    : hidden_(hidden),
+      width_(static_cast<int>(cells.size())),
+      attr_(attr),
+      row_attr_(attr),
+      cells_(cells) {}
 
 void CellLine::Finish() {
-  while (filled_ < width_) Set(cells_[static_cast<std::size_t>(filled_++)], ' ', 0, CellPart::kWhole);
+  while (filled_ < width_) Blank(cells_[static_cast<std::size_t>(filled_++)]);
 }
 
 void CellLine::PutWide(char32_t ch) {
@@ -56,7 +60,7 @@ void CellLine::PutOther(char32_t ch, CharKind kind) {
 const std::uint8_t* CellLine::PutUtf8Run(const std::uint8_t* p, const std::uint8_t* end) {
   // The state in locals, so that the compiler keeps it in registers across
   // the stores into the cells (byte stores may alias any member). Cells are
-  // written whole from a blank of the row's attribute.
+  // written whole from a blank of the row's attribute or of the text's style.
   int column = column_;
   int filled = filled_;
   int base = base_;
@@ -64,7 +68,10 @@ const std::uint8_t* CellLine::PutUtf8Run(const std::uint8_t* p, const std::uint8
   const int last = hidden_ + width_;
   Cell* const cells = cells_.data();
   Cell blank;
-  blank.attr = attr_;
+  blank.attr = row_attr_;
+  Cell shown;
+  shown.attr = attr_;
+  shown.underline = underline_;
   // The cell of a shown column, the ones before it laid out; or nullptr.
   auto at = [&](int col) -> Cell* {
     if (col <= hidden || col > last) return nullptr;
@@ -76,7 +83,7 @@ const std::uint8_t* CellLine::PutUtf8Run(const std::uint8_t* p, const std::uint8
   auto put = [&](std::uint8_t byte, char32_t uni) {
     base = -1;
     if (Cell* cell = at(column)) {
-      *cell = blank;
+      *cell = shown;
       cell->ch = byte;
       cell->uni = uni;
       base = column - hidden - 1;
@@ -120,16 +127,16 @@ const std::uint8_t* CellLine::PutUtf8Run(const std::uint8_t* p, const std::uint8
       Cell* first = at(column);
       Cell* second = at(column + 1);
       if (first != nullptr && second != nullptr) {
-        *first = blank;
+        *first = shown;
         first->uni = ch;
         first->part = CellPart::kWideLeft;
         *second = *first;
         second->part = CellPart::kWideRight;
         base = column - hidden - 1;
       } else if (first != nullptr) {
-        *first = blank;
+        *first = shown;
       } else if (second != nullptr) {
-        *second = blank;
+        *second = shown;
       }
       column += 2;
     } else {

@@ -31,6 +31,14 @@ class CellLine {
   // in `attr`; Finish blanks what no character reached. Pre: hidden >= 0.
   CellLine(std::span<Cell> cells, int hidden, Attr attr = 0x07);
 
+  // The attribute and underline of the characters put from now on (text
+  // that styles itself); the blanks no character reached, a tab's among
+  // them, stay in the row's attribute.
+  void SetStyle(Attr attr, bool underline) {
+    attr_ = attr;
+    underline_ = underline;
+  }
+
   // The column the next character starts at, from 1.
   int Column() const { return column_; }
   // Whether every column of the row has been reached.
@@ -80,8 +88,13 @@ class CellLine {
     cell.ch = byte;
     cell.attr = attr_;
     cell.part = part;
+    cell.underline = underline_;
     cell.uni = uni;
     cell.marks = {};
+  }
+  void Blank(Cell& cell) const {
+    cell = Cell{};
+    cell.attr = row_attr_;
   }
   void SetChar(Cell& cell, char32_t ch, CellPart part) const {
     if (ch < 0x80) {
@@ -96,7 +109,7 @@ class CellLine {
   Cell* At(int column) {
     if (column <= hidden_ || column > hidden_ + width_) return nullptr;
     const int index = column - hidden_ - 1;
-    while (filled_ < index) Set(cells_[static_cast<std::size_t>(filled_++)], ' ', 0, CellPart::kWhole);
+    while (filled_ < index) Blank(cells_[static_cast<std::size_t>(filled_++)]);
     if (filled_ <= index) filled_ = index + 1;
     return &cells_[static_cast<std::size_t>(index)];
   }
@@ -106,7 +119,9 @@ class CellLine {
 
   int hidden_;
   int width_;
-  Attr attr_;
+  Attr attr_;           // of the characters
+  Attr row_attr_;       // of the blanks
+  bool underline_ = false;
   int column_ = 1;
   int base_ = -1;   // index of the cell the last character went into, or -1
   int filled_ = 0;  // cells laid out

@@ -1,6 +1,6 @@
 // The virtual text screen: ScreenRows x 80 cells of code page 437 bytes (or,
-// in UTF-8 text, any character) and DOS attributes, the video memory of the
-// PC. Everything draws here; the
+// in UTF-8 text, any character) and DOS attributes (and, for program output,
+// an underline), the video memory of the PC. Everything draws here; the
 // console pushes it to the terminal before every wait.
 #pragma once
 

@@ -196,7 +196,7 @@ void TerminalConsole::Impl::DrawCell(int row, int col, const Cell* cells, int co
   if (style.bold) attrs |= A_BOLD;
   if (style.blink) attrs |= A_BLINK;
   if (style.reverse) attrs |= A_REVERSE;
-  if (style.underline) attrs |= A_UNDERLINE;
+  if (style.underline || cell.underline) attrs |= A_UNDERLINE;
   int pair = PairNumber(style, mode, pairs);
   if (style.invisible) cell = Cell{' ', cell.attr, cell.part};
   const bool wide = cell.part == CellPart::kWideLeft;

@@ -57,11 +57,37 @@ sigset_t TerminatingSignals() {
   return set;
 }
 
+void SetStopHandler(void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTSTP, &action, nullptr);
+}
+
+// The child's group first (it is in a session of its own), then pkunzip
+// itself, with the stop no handler can delay.
+void OnStopSignal(int) {
+  const pid_t child = g_cleanup.child;
+  if (child > 0) kill(-child, SIGSTOP);
+  kill(getpid(), SIGSTOP);
+}
+
+void OnContinueSignal(int) {
+  const pid_t child = g_cleanup.child;
+  if (child > 0) kill(-child, SIGCONT);
+}
+
 void InstallCleanupHandlers() {
   struct sigaction action {};
   action.sa_handler = OnTerminatingSignal;
   action.sa_mask = TerminatingSignals();
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);
+  SetStopHandler(OnStopSignal);
+  struct sigaction cont {};
+  cont.sa_handler = OnContinueSignal;
+  sigemptyset(&cont.sa_mask);
+  cont.sa_flags = SA_RESTART;
+  sigaction(SIGCONT, &cont, nullptr);
 }
 
 // The three signals held back while the clean-up record changes.
@@ -113,6 +139,7 @@ ssize_t MoveBytes(int from, int to, std::size_t count, bool& use_splice, std::ve
   for (ssize_t done = 0; done < n;) {
     const ssize_t w = write(to, buffer.data() + done, static_cast<std::size_t>(n - done));
     if (w < 0 && errno == EINTR) continue;
+    if (w == 0) errno = ENOSPC;
     if (w <= 0) return -1;
     done += w;
   }
@@ -148,10 +175,13 @@ TemporaryOutput::TemporaryOutput(int dir_fd) : dir_fd_(dir_fd) { InstallCleanupH
 TemporaryOutput::~TemporaryOutput() { Remove(); }
 
 bool TemporaryOutput::Create() {
+  // A private directory keeps its files private too.
+  struct stat dir_st {};
+  const mode_t mode = fstat(dir_fd_, &dir_st) == 0 && (dir_st.st_mode & 077) == 0 ? 0600 : 0666;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string name = kTempPrefix + std::to_string(getpid()) + "-" + std::to_string(attempt);
     SignalsBlocked blocked;
-    const int fd = openat(dir_fd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = openat(dir_fd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0) {
       fd_ = fd;
       name_ = name;
@@ -199,6 +229,61 @@ bool TemporaryOutput::PutInPlace(const std::string& target, bool replace) {
   return placed;
 }
 
+bool ListUnzipNames(int archive_fd, std::vector<std::string>& names) {
+  names.clear();
+  const std::string unzip = fvx::FindOnPath("unzip");
+  if (unzip.empty()) return false;
+  const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+  const int out = memfd_create("unzip-names", MFD_CLOEXEC);
+  const int archive_copy = fcntl(archive_fd, F_DUPFD_CLOEXEC, 10);
+  bool listed = false;
+  if (null >= 0 && out >= 0 && archive_copy >= 0) {
+    fvx::ChildSpec child;
+    child.program = unzip;
+    child.argv = {"unzip", "-Z1", "-UU", "/proc/self/fd/3"};
+    child.env = fvx::ChildEnvironment({"UNZIP", "UNZIPOPT", "ZIPINFO", "ZIPINFOOPT"});
+    child.stdin_fd = null;
+    child.stdout_fd = out;
+    child.stderr_fd = null;
+    child.inherit = {{archive_copy, 3}};
+    child.new_session = true;
+    int pid = -1;
+    if (fvx::SpawnChild(child, pid) == 0) {
+      {
+        SignalsBlocked blocked;
+        g_cleanup.child = pid;
+      }
+      const int status = fvx::WaitChild(pid);
+      {
+        SignalsBlocked blocked;
+        g_cleanup.child = 0;
+      }
+      // Status 1 is a warning: bytes in front of the archive, say.
+      listed = status == 0 || status == kUnzipWarning;
+    }
+  }
+  if (listed) {
+    std::string text;
+    std::vector<char> buffer(kChunk);
+    for (off_t at = 0;;) {
+      const ssize_t n = pread(out, buffer.data(), buffer.size(), at);
+      if (n <= 0) break;
+      text.append(buffer.data(), static_cast<std::size_t>(n));
+      at += n;
+    }
+    for (std::size_t start = 0; start < text.size();) {
+      const std::size_t end = text.find('\n', start);
+      if (end == std::string::npos) break;
+      names.push_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+  }
+  for (int fd : {null, out, archive_copy}) {
+    if (fd >= 0) close(fd);
+  }
+  return listed;
+}
+
 UnzipOutcome RunUnzipBounded(int archive_fd, const std::string& pattern,
                              std::uint64_t size, int out_fd) {
   const std::string unzip = fvx::FindOnPath("unzip");
@@ -212,7 +297,7 @@ UnzipOutcome RunUnzipBounded(int archive_fd, const std::string& pattern,
 
   fvx::ChildSpec child;
   child.program = unzip;
-  child.argv = {"unzip", "-p", "/proc/self/fd/3", pattern};
+  child.argv = {"unzip", "-p", "-UU", "/proc/self/fd/3", pattern};
   child.env = fvx::ChildEnvironment({"UNZIP", "UNZIPOPT", "ZIPINFO", "ZIPINFOOPT"});
   child.stdin_fd = null;
   child.stdout_fd = pipe_fds[1];
@@ -238,6 +323,7 @@ UnzipOutcome RunUnzipBounded(int archive_fd, const std::string& pattern,
   std::uint64_t remaining = size;
   bool too_large = false;
   bool broken = false;
+  bool disk_full = false;
   bool use_splice = true;
   std::vector<char> buffer;
   for (;;) {
@@ -251,7 +337,10 @@ UnzipOutcome RunUnzipBounded(int archive_fd, const std::string& pattern,
       if (n > 0) too_large = true;  // one byte past the stated size, not written
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) broken = true;
+    if (n < 0) {
+      broken = true;
+      disk_full = errno == ENOSPC || errno == EDQUOT;
+    }
     if (n <= 0 || too_large) break;
     remaining -= static_cast<std::uint64_t>(n);
   }
@@ -269,6 +358,7 @@ UnzipOutcome RunUnzipBounded(int archive_fd, const std::string& pattern,
   if (errors >= 0) close(errors);
 
   if (too_large) return UnzipOutcome::kTooLarge;
+  if (disk_full) return UnzipOutcome::kDiskFull;
   if (broken) return UnzipOutcome::kFailed;
   if (remaining > 0) return UnzipOutcome::kShort;
   if (status == 0 || (status == kUnzipWarning && !crc_error)) return UnzipOutcome::kComplete;

@@ -8,15 +8,24 @@
 // child's whole process group is killed and the member refused, so a
 // member that lies about its size cannot fill the disk.
 //
-// The temporary file is ".pkunzip-PID-N". While one exists, SIGINT, SIGTERM
-// and SIGHUP kill the child's group, remove the file and end pkunzip with
-// an error. A file of that name whose PID no longer runs was left by a run
-// killed outright (SIGKILL, a crash) and is removed by the next run in the
-// same directory.
+// The temporary file is ".pkunzip-PID-N", 0600 in a directory only its
+// owner may enter (the viewer's private directories), else as the umask
+// has it. While one exists, SIGINT, SIGTERM and SIGHUP kill the child's
+// group, remove the file and end pkunzip with an error. A file of that
+// name whose PID no longer runs was left by a run killed outright
+// (SIGKILL, a crash) and is removed by the next run in the same directory.
+//
+// unzip runs in a session of its own, so a stop of pkunzip's process group
+// (Ctrl-Z, which the viewer passes on) would not reach it: SIGTSTP stops
+// the child's group and then pkunzip, and SIGCONT continues both.
+//
+// A disk that fills up ends the run like a member too large: the child's
+// group killed, the temporary file removed, kDiskFull.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace pkunzip {
 
@@ -49,11 +58,17 @@ class TemporaryOutput {
   std::string name_;
 };
 
-enum class UnzipOutcome { kComplete, kTooLarge, kShort, kFailed, kNoUnzip };
+enum class UnzipOutcome { kComplete, kTooLarge, kShort, kFailed, kNoUnzip, kDiskFull };
 
-// Run unzip -p on the member that `pattern` (its stored name, escaped so
-// that it matches only itself) names in the archive open on `archive_fd`,
-// and move its output into `out_fd`, at most `size` bytes.
+// The members' names as unzip itself sees them (after it has turned the
+// names of archives made on DOS from the OEM code page into its own), in
+// the order of the central directory: what a pattern must match. false
+// when unzip cannot list the archive.
+bool ListUnzipNames(int archive_fd, std::vector<std::string>& names);
+
+// Run unzip -p on the member that `pattern` (its name as unzip sees it,
+// escaped so that it matches only itself) names in the archive open on
+// `archive_fd`, and move its output into `out_fd`, at most `size` bytes.
 // kComplete when exactly `size` bytes arrived and unzip succeeded, or only
 // warned (its status 1: bytes before the first header, as a self-extractor
 // has) without reporting a CRC error.

@@ -1,6 +1,7 @@
 // fvx-command: the command interpreter the viewer runs as "/C LINE".
 //
-// It is deliberately not a shell. LINE is split at blanks; the words ">",
+// It is deliberately not a shell. LINE is split at blanks, a stretch in
+// double quotes staying one word (without its quotes); the words ">",
 // ">>" and "<", each followed by a file, are the only redirections (a name
 // such as "A>B" is an ordinary argument, and a second redirection of the
 // same stream refuses the line, so a name that happens to be ">" cannot
@@ -10,7 +11,9 @@
 // becomes its host path through the drive table in FVX_DRIVES and the 8.3
 // view; one that would leave its drive refuses the line. The first word is the program, in lower case, found beside this
 // program or on PATH, and it replaces this process: its exit status is the
-// interpreter's. Nothing else in LINE means anything.
+// interpreter's. A quoted word is always a plain argument, as it stands:
+// never a redirection, never a path to turn into a host path. Nothing else
+// in LINE means anything.
 #include <unistd.h>
 
 #include <cctype>
@@ -33,7 +36,7 @@ struct Redirection {
 };
 
 struct CommandLine {
-  std::vector<std::string> words;
+  std::vector<fvx::CommandWord> words;
   Redirection in, out;
 };
 
@@ -43,17 +46,17 @@ bool Fail(const std::string& message) {
 }
 
 bool Parse(const std::string& line, CommandLine& cmd) {
-  const auto words = fvx::SplitCommandWords(line);
+  const auto words = fvx::SplitCommandLine(line);
   for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::string& w = words[i];
-    if (w != ">" && w != ">>" && w != "<") {
-      cmd.words.push_back(w);
+    const std::string& w = words[i].text;
+    if (words[i].quoted || (w != ">" && w != ">>" && w != "<")) {
+      cmd.words.push_back(words[i]);
       continue;
     }
     if (i + 1 >= words.size()) return Fail("redirection without a file");
     Redirection& r = w == "<" ? cmd.in : cmd.out;
     if (!r.target.empty()) return Fail("the same stream is redirected twice");
-    r.target = words[++i];
+    r.target = words[++i].text;
     r.kind = w == "<" ? fvx::RedirectKind::kInput
                       : (w == ">>" ? fvx::RedirectKind::kAppend : fvx::RedirectKind::kOutput);
   }
@@ -108,10 +111,10 @@ int Run(const std::string& line) {
   if (cmd.words.empty()) return 0;  // an empty line does nothing
 
   fvx::DosSession session;  // drives from FVX_DRIVES, directory from the working directory
-  std::vector<std::string> argv = {cmd.words[0]};
+  std::vector<std::string> argv = {cmd.words[0].text};
   for (std::size_t i = 1; i < cmd.words.size(); ++i) {
-    const std::string& w = cmd.words[i];
-    if (!IsDosPath(w)) {
+    const std::string& w = cmd.words[i].text;
+    if (cmd.words[i].quoted || !IsDosPath(w)) {
       argv.push_back(w);
       continue;
     }
@@ -122,9 +125,9 @@ int Run(const std::string& line) {
     }
     argv.push_back(std::move(host));
   }
-  const std::string program = FindProgram(cmd.words[0]);
+  const std::string program = FindProgram(cmd.words[0].text);
   if (program.empty()) {
-    Fail("bad command or file name: " + cmd.words[0]);
+    Fail("bad command or file name: " + cmd.words[0].text);
     return kNotFound;
   }
   if (!Redirect(cmd.in, STDIN_FILENO) || !Redirect(cmd.out, STDOUT_FILENO)) return kRefused;
@@ -133,7 +136,7 @@ int Run(const std::string& line) {
   for (auto& a : argv) cargv.push_back(a.data());
   cargv.push_back(nullptr);
   execv(program.c_str(), cargv.data());
-  Fail("cannot run " + cmd.words[0]);
+  Fail("cannot run " + cmd.words[0].text);
   return kNotFound;
 }
 

@@ -1,20 +1,25 @@
 // pkunzip: answers the viewer's unzipper command lines with unzip.
 //
-//   pkunzip -e ARCHIVE MEMBER DIR   extract MEMBER into DIR, never overwriting
-//   pkunzip -o ARCHIVE MEMBER DIR   the same, replacing an existing file
+//   pkunzip -e [-@POS] ARCHIVE MEMBER DIR   extract MEMBER into DIR, never overwriting
+//   pkunzip -o [-@POS] ARCHIVE MEMBER DIR   the same, replacing an existing file
 //
-// MEMBER is matched case-insensitively against the members' last components
-// (member_choice.h: a 12-character MEMBER, the most the viewer's list
-// keeps, also stands for the one longer name it begins); the first regular
-// file that matches is taken, never a directory, a symlink or an encrypted
-// member. The output is named MEMBER in upper case, which must be a name
-// DOS could hold. The member names come from the archive and may hold
+// With -@POS the member is the one whose local header begins at byte POS
+// of the archive (the viewer's choice, whatever names the members share),
+// and MEMBER must be its name as the viewer lists it. Without it, MEMBER
+// is matched against the members' last components (member_choice.h:
+// exactly, else ignoring case, else, for 12 characters, the one longer
+// name it begins). Only a regular file is taken, never a directory, a
+// symlink or an encrypted member. A MEMBER in double quotes (a name with a
+// blank, as the viewer writes it) is taken without them. The output is
+// named MEMBER in upper case (the viewer's case rule), which must be a
+// name DOS could hold. The member names come from the archive and may hold
 // anything, so nothing is left for a shell or for unzip to interpret:
 //   - the candidates are read from the central directory here, byte exact;
-//   - unzip gets the stored name with "*", "?", "[", "]", "\" and a
-//     leading "-" escaped, so it matches that one member only, and the
-//     archive as /proc/self/fd/3 of a descriptor opened here, so the
-//     archive name is never a pattern either;
+//   - unzip gets the member's name as it sees it itself (it turns names of
+//     archives made on DOS into its own character set), with "*", "?",
+//     "[", "]", "\" and a leading "-" escaped, so it matches that one
+//     member only, and the archive as /proc/self/fd/3 of a descriptor
+//     opened here, so the archive name is never a pattern either;
 //   - unzip runs with UNZIP, UNZIPOPT, ZIPINFO and ZIPINFOOPT removed from
 //     its environment, standard input from /dev/null and in a session of
 //     its own (no terminal to ask a password on), writing to a pipe only
@@ -25,12 +30,17 @@
 //     every file operation is relative to the opened DIR and uses a name
 //     without "/", so nothing is written outside DIR.
 // The existing file that -o replaces is the one the DOS name resolves to
-// (a file whose name differs only in case). Exit status 0 on success.
+// (a file whose name differs only in case); it is never a file without
+// write permission (for the user, or for anyone), nor the archive itself.
+// A member larger than the free space of DIR is not begun. Exit status 0
+// on success, 17 when the disk is full.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -51,6 +61,7 @@ constexpr int kRefused = 12;
 constexpr int kExists = 13;
 constexpr int kFailed = 14;
 constexpr int kBadName = 16;  // 15: interrupted by a signal (bounded_unzip.h)
+constexpr int kDiskFull = 17;
 
 int Fail(int status, const std::string& message) {
   std::fprintf(stderr, "pkunzip: %s\n", message.c_str());
@@ -59,12 +70,36 @@ int Fail(int status, const std::string& message) {
 
 struct Options {
   bool overwrite = false;
+  bool by_position = false;
+  std::uint64_t position = 0;
   std::string archive, member, dir;
 };
+
+// "-@POS": decimal digits only.
+bool ParsePosition(const char* text, Options& o) {
+  if (*text == '\0') return false;
+  std::uint64_t value = 0;
+  for (; *text != '\0'; ++text) {
+    if (*text < '0' || *text > '9' || value > (UINT64_MAX - 9) / 10) return false;
+    value = value * 10 + static_cast<std::uint64_t>(*text - '0');
+  }
+  o.by_position = true;
+  o.position = value;
+  return true;
+}
+
+std::string Unquoted(std::string text) {
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
+  return text;
+}
 
 bool ParseArguments(int argc, char** argv, Options& o) {
   int i = 1;
   for (; i < argc && argv[i][0] == '-' && argv[i][1] != '\0'; ++i) {
+    if (argv[i][1] == '@') {
+      if (!ParsePosition(argv[i] + 2, o)) return false;
+      continue;
+    }
     for (const char* c = argv[i] + 1; *c != '\0'; ++c) {
       if (*c == 'o' || *c == 'O') {
         o.overwrite = true;
@@ -75,7 +110,7 @@ bool ParseArguments(int argc, char** argv, Options& o) {
   }
   if (argc - i != 3) return false;
   o.archive = argv[i];
-  o.member = argv[i + 1];
+  o.member = Unquoted(argv[i + 1]);
   o.dir = argv[i + 2];
   return true;
 }
@@ -123,8 +158,28 @@ std::vector<std::string> ListDirectory(int dir_fd) {
   return names;
 }
 
+// Which name unzip must be given for entry `index`: its own view of the
+// name when it lists one per member, else the stored name. "" when that
+// name would match another member too.
+std::string UnzipPattern(int archive_fd, const std::vector<pkunzip::ZipEntry>& entries, std::size_t index) {
+  std::vector<std::string> names;
+  if (!pkunzip::ListUnzipNames(archive_fd, names) || names.size() != entries.size()) {
+    names.clear();
+    for (const auto& e : entries) names.push_back(e.name);
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i != index && names[i] == names[index]) return {};
+  }
+  return EscapeForUnzip(names[index]);
+}
+
+bool Writable(int dir_fd, const std::string& name, const struct stat& st) {
+  return (st.st_mode & 0222) != 0 && faccessat(dir_fd, name.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 int Extract(const Options& o) {
-  const std::string wanted = fvx::dosnames::AsciiUpper(BaseName(o.member));
+  const std::string member = BaseName(o.member);
+  const std::string wanted = fvx::UpcaseString(member);
   if (wanted.empty() || wanted == "." || wanted == "..") return Fail(kUsage, "no member name");
   if (!pkunzip::IsValidDosName(wanted)) return Fail(kBadName, o.member + ": not a name DOS can hold");
 
@@ -139,14 +194,15 @@ int Extract(const Options& o) {
   if (!pkunzip::ReadCentralDirectory(archive_fd, entries, error)) return Fail(kBadArchive, o.archive + ": " + error);
 
   using Result = pkunzip::MemberChoice::Result;
-  const pkunzip::MemberChoice choice = pkunzip::ChooseMember(entries, wanted);
+  const pkunzip::MemberChoice choice = o.by_position ? pkunzip::ChooseMemberAt(entries, o.position, member)
+                                                     : pkunzip::ChooseMember(entries, member);
   switch (choice.result) {
     case Result::kChosen:
       break;
     case Result::kNotFound:
-      return Fail(kNotFound, o.member + ": no such member");
+      return Fail(kNotFound, o.member + (o.by_position ? ": no such member there" : ": no such member"));
     case Result::kAmbiguous:
-      return Fail(kRefused, o.member + ": begins the names of more than one member");
+      return Fail(kRefused, o.member + ": names more than one member");
     case Result::kNotPlainFile:
       return Fail(kRefused, o.member + ": not a plain file member (directory, symlink or encrypted)");
     case Result::kStoredTwice:
@@ -169,12 +225,24 @@ int Extract(const Options& o) {
         !S_ISREG(existing_st.st_mode)) {
       return Fail(kRefused, wanted + " exists and is not a plain file");
     }
+    if (existing_st.st_dev == st.st_dev && existing_st.st_ino == st.st_ino) {
+      return Fail(kRefused, wanted + " is the archive itself");
+    }
+    if (!Writable(dir_fd, existing->host, existing_st)) return Fail(kRefused, wanted + " is read-only");
     target = existing->host;
+  }
+  struct statvfs vfs {};
+  if (fstatvfs(dir_fd, &vfs) == 0 &&
+      chosen.uncompressed_size > static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize) {
+    return Fail(kDiskFull, o.member + ": more than the disk has free");
   }
 
   pkunzip::TemporaryOutput output(dir_fd);
   if (!output.Create()) return Fail(kFailed, "cannot create a file in " + o.dir);
-  switch (pkunzip::RunUnzipBounded(archive_fd, EscapeForUnzip(chosen.name), chosen.uncompressed_size, output.Fd())) {
+  const std::string pattern =
+      UnzipPattern(archive_fd, entries, static_cast<std::size_t>(&chosen - entries.data()));
+  if (pattern.empty()) return Fail(kRefused, o.member + ": unzip cannot tell it from another member");
+  switch (pkunzip::RunUnzipBounded(archive_fd, pattern, chosen.uncompressed_size, output.Fd())) {
     case pkunzip::UnzipOutcome::kComplete:
       break;
     case pkunzip::UnzipOutcome::kTooLarge:
@@ -185,6 +253,8 @@ int Extract(const Options& o) {
       return Fail(kFailed, "unzip not found on PATH");
     case pkunzip::UnzipOutcome::kFailed:
       return Fail(kFailed, "extraction of " + o.member + " failed");
+    case pkunzip::UnzipOutcome::kDiskFull:
+      return Fail(kDiskFull, o.member + ": the disk is full");
   }
   if (!output.PutInPlace(target, o.overwrite)) return Fail(kFailed, "cannot put " + wanted + " in place");
   return 0;
@@ -195,7 +265,7 @@ int Extract(const Options& o) {
 int main(int argc, char** argv) {
   Options options;
   if (!ParseArguments(argc, argv, options)) {
-    std::fprintf(stderr, "usage: pkunzip -e|-o ARCHIVE MEMBER DIR\n");
+    std::fprintf(stderr, "usage: pkunzip -e|-o [-@POS] ARCHIVE MEMBER DIR\n");
     return kUsage;
   }
   return Extract(options);

@@ -53,15 +53,24 @@ std::uint32_t UnixMode(const ZipEntry& e) {
   return e.external_attributes >> 16;
 }
 
-// The ZIP64 extra field's uncompressed size, when the fixed field is full.
+// The values the fixed fields hold at their maximum come from the ZIP64
+// extra field, in this order: uncompressed size, compressed size, offset.
 void ApplyZip64Extra(const unsigned char* extra, std::size_t length, ZipEntry& e) {
   std::size_t pos = 0;
   while (pos + 4 <= length) {
     const std::uint16_t id = U16(extra + pos);
     const std::uint16_t size = U16(extra + pos + 2);
     if (pos + 4 + size > length) return;
-    if (id == 0x0001 && size >= 8) {
-      e.uncompressed_size = U64(extra + pos + 4);
+    if (id == 0x0001) {
+      const unsigned char* field = extra + pos + 4;
+      std::size_t left = size;
+      for (std::uint64_t* value : {&e.uncompressed_size, &e.compressed_size, &e.local_offset}) {
+        if (*value != 0xFFFFFFFF) continue;
+        if (left < 8) return;
+        *value = U64(field);
+        field += 8;
+        left -= 8;
+      }
       return;
     }
     pos += 4u + size;
@@ -121,10 +130,16 @@ bool ReadCentralDirectory(int fd, std::vector<ZipEntry>& entries, std::string& e
       error = "ZIP64 archive without its locator";
       return false;
     }
-    const std::uint64_t record_offset = U64(&locator[8]);
+    // The locator's offset is shifted by bytes in front of the archive like
+    // every other; the record then lies just before the locator.
+    std::uint64_t record_offset = U64(&locator[8]);
     if (!ReadAt(fd, record_offset, 56, record) || U32(record.data()) != kZip64EndSignature) {
-      error = "ZIP64 end record missing";
-      return false;
+      record_offset = end_offset - 20 - 56;
+      if (end_offset < 20 + 56 || !ReadAt(fd, record_offset, 56, record) ||
+          U32(record.data()) != kZip64EndSignature) {
+        error = "ZIP64 end record missing";
+        return false;
+      }
     }
     count = U64(&record[32]);
     dir_size = U64(&record[40]);
@@ -158,10 +173,13 @@ bool ReadCentralDirectory(int fd, std::vector<ZipEntry>& entries, std::string& e
     ZipEntry e;
     e.made_by = U16(&dir[pos + 4]);
     e.flags = U16(&dir[pos + 8]);
+    e.compressed_size = U32(&dir[pos + 20]);
     e.uncompressed_size = U32(&dir[pos + 24]);
     e.external_attributes = U32(&dir[pos + 38]);
+    e.local_offset = U32(&dir[pos + 42]);
     e.name.assign(reinterpret_cast<const char*>(&dir[pos + 46]), name_length);
-    if (e.uncompressed_size == 0xFFFFFFFF) ApplyZip64Extra(&dir[pos + 46 + name_length], extra_length, e);
+    ApplyZip64Extra(&dir[pos + 46 + name_length], extra_length, e);
+    e.local_offset += shift;
     entries.push_back(std::move(e));
     pos += 46 + name_length + extra_length + comment_length;
   }

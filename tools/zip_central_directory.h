@@ -20,6 +20,10 @@ struct ZipEntry {
   std::uint16_t flags = 0;         // general purpose bits
   std::uint32_t external_attributes = 0;
   std::uint64_t uncompressed_size = 0;
+  std::uint64_t compressed_size = 0;
+  // Where its local header begins in the file (any bytes in front of the
+  // archive counted): the position the viewer names a member by.
+  std::uint64_t local_offset = 0;
 
   bool IsEncrypted() const { return (flags & 1) != 0; }
   bool IsDirectory() const;

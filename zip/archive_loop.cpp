@@ -6,6 +6,14 @@
 // choice, or an archive that became unreadable while its list was up would
 // be "shown" again and again without the user ever being asked.
 //
+// An archive the list cannot read at all (no local header at its start and
+// no central directory to list from) says so before the picker comes
+// back; an archive with no members is only that, and says nothing.
+//
+// A message shown over the list is taken off the bottom row once its key
+// is read: the row would otherwise keep asking for a key while the list
+// already takes them.
+//
 // The list shares its command processor with the pickers, so their
 // bindings act here too: F1 gives 201 and extracts as Ctrl-U does, both
 // mouse buttons give 3 and view, and the right button ends the list as Esc
@@ -13,6 +21,7 @@
 #include "zip/archive_loop.h"
 
 #include "services/shell_services.h"
+#include "toolkit/screen.h"
 #include "toolkit/types.h"
 #include "zip/member_extract.h"
 #include "zip/member_list.h"
@@ -40,11 +49,15 @@ bool BrowseArchive(shell::ShellServices& shell, const std::string& archive,
     if (other_kind) {
       reader = [&](MemberTable& table) { return other.ReadInto(shell, current, table); };
     }
+    const bool read_now = reload;
     sel.MemberName = Cut(list.ShowMemberList(current, reload, reader), shell::kMemberNameMax);
     reload = true;
     const bool shown = list.Table().Count() > 0;
     const CommandCode command = list.LastCommand();
     if (shown && (command == pkSelect || command == cmdUnzipMember)) {
+      const ZipMemberRecord* record = list.HighlightedRecord();
+      sel.MemberPosition = record != nullptr ? record->position : -1;
+      sel.MemberSize = record != nullptr ? record->uncompressed_size : 0;
       // An empty name (a directory entry) is refused by the checks there.
       if (other_kind && list.UnzipFlag()) {
         other.ExtractMember(shell, list.CurrentItem());
@@ -57,6 +70,11 @@ bool BrowseArchive(shell::ShellServices& shell, const std::string& archive,
       }
       reload = false;
       continue;
+    }
+    if (read_now && !other_kind && !shown && list.Table().Unreadable()) {
+      StatusCode code = 0;
+      shell.ShowMessage(0, code, kUnreadableArchive);
+      shell.ClearRow(ScreenRows());
     }
     const bool picked = run_picker();
     const bool is_archive = IsArchiveFile(sel.WorkName);

@@ -14,11 +14,13 @@ constexpr std::array<const char*, 7> kMethodLabels = {
 };
 constexpr char kUnknownMethod[] = " - ?? ";
 
-std::string RightAligned(long value, int width) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%*ld", width, value);
+std::string RightAligned(long long value, int width) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%*lld", width, value);
   return text;
 }
+
+std::int64_t RoundedUp(std::int64_t bytes, std::int64_t unit) { return (bytes + unit - 1) / unit; }
 
 std::string TwoDigits(unsigned value) {
   char text[16];
@@ -40,8 +42,17 @@ std::string MemberDateTime(std::uint32_t date_time) {
   const unsigned day = date & 0x1F;
   const unsigned hour = time >> 11;
   const unsigned minute = (time >> 5) & 0x3F;
-  return TwoDigits(month) + "-" + TwoDigits(day) + "-" + TwoDigits(year - 1900) + "   " +
+  return TwoDigits(month) + "-" + TwoDigits(day) + "-" + TwoDigits(year % 100) + "   " +
          TwoDigits(hour) + ":" + TwoDigits(minute);
+}
+
+std::string MemberSizeText(std::int64_t bytes) {
+  constexpr std::int64_t kSixDigits = 999'999;
+  if (bytes <= kSizeDigitsMax) return RightAligned(bytes, kSizeColumn);
+  if (RoundedUp(bytes, 1024) <= kSixDigits) {
+    return RightAligned(RoundedUp(bytes, 1024), kSizeColumn - 1) + "K";
+  }
+  return RightAligned(RoundedUp(bytes, 1024 * 1024), kSizeColumn - 1) + "M";
 }
 
 std::string MemberLine(const ZipMemberRecord& record, int k, const std::string& method) {
@@ -54,8 +65,8 @@ std::string MemberLine(const ZipMemberRecord& record, int k, const std::string& 
     label.resize(width, ' ');
   }
   return " " + RightAligned(k, 3) + "  " + name + "  " + MemberDateTime(record.date_time) +
-         RightAligned(record.uncompressed_size, 8) + "  <" +
-         RightAligned(record.compressed_size, 8) + ">" + label;
+         MemberSizeText(record.uncompressed_size) + "  <" + MemberSizeText(record.compressed_size) +
+         ">" + label;
 }
 
 }  // namespace fvx::zip

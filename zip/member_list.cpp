@@ -47,6 +47,11 @@ void ZipMemberList::MemberItemText(int item, int mode, std::uint8_t& item_class,
   text = mode == kModeDisplay ? MemberLine(table_[item], item, table_.Method()) : table_[item].Name();
 }
 
+const ZipMemberRecord* ZipMemberList::HighlightedRecord() const {
+  const int item = CurrentItem();
+  return item >= 1 && item <= table_.Count() ? &table_[item] : nullptr;
+}
+
 std::string ZipMemberList::ShowMemberList(const std::string& archive, bool reload,
                                           const MemberReader& reader) {
   unzip_flag_ = false;

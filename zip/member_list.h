@@ -22,6 +22,7 @@
 namespace fvx::zip {
 
 inline constexpr CommandCode cmdUnzipMember = 201;  // Ctrl-U
+inline constexpr char kUnreadableArchive[] = "Unable to read archive";
 inline constexpr KeyCode kCtrlU = 0x1615;
 inline constexpr int kMemberItemWidth = 64;
 inline constexpr int kMemberRowsMax = 16;
@@ -53,6 +54,9 @@ class ZipMemberList : public PickList {
   void MemberItemText(int item, int mode, std::uint8_t& item_class, std::string& text) const;
 
   const MemberTable& Table() const { return table_; }
+  // The record of the member highlighted (the one the last showing gave);
+  // nullptr when there is none.
+  const ZipMemberRecord* HighlightedRecord() const;
 
  private:
   explicit ZipMemberList(const ColorSet& colors);

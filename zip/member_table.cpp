@@ -7,9 +7,12 @@
 #include "zip/member_table.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
+#include <vector>
 
 #include "dos/dos.h"
+#include "zip/central_directory.h"
 
 namespace fvx::zip {
 
@@ -18,6 +21,8 @@ namespace {
 constexpr std::uint32_t kHeaderSize = 30;
 constexpr std::uint16_t kSignatureLow = 0x4B50;   // "PK"
 constexpr std::uint16_t kSignatureHigh = 0x0403;  // a local file header
+constexpr std::uint16_t kSizesAfterData = 0x0008;  // flag bit 3
+constexpr std::uint32_t kZip64Marker = 0xFFFFFFFF;
 
 std::uint16_t Word(const std::uint8_t* p) {
   return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
@@ -63,6 +68,7 @@ void MemberTable::SetFilled(int count, const std::string& method) {
 
 int MemberTable::ReadMembers(const std::string& path) {
   count_ = 0;
+  unreadable_ = true;
   method_.clear();
   if (records_ == nullptr) return 0;
   DosFile file;
@@ -82,11 +88,27 @@ int MemberTable::ReadMembers(const std::string& path) {
     }
     // A signature cut short is no header; a header cut short after its
     // signature ends the walk the same way.
-    if (got < 4 || Word(header) != kSignatureLow || Word(header + 2) != kSignatureHigh) break;
+    if (got < 4 || Word(header) != kSignatureLow || Word(header + 2) != kSignatureHigh) {
+      // Bytes in front of the first header: a self-extractor, say.
+      if (k == 0) return ListFromCentralDirectory(file, size);
+      break;
+    }
     if (got < kHeaderSize) break;
+    // Sizes that come after the data, or in a ZIP64 field: the next header
+    // cannot be found from here.
+    const std::uint16_t flags = Word(header + 6);
+    if ((flags & kSizesAfterData) != 0 || DoubleWord(header + 18) == kZip64Marker ||
+        DoubleWord(header + 22) == kZip64Marker) {
+      if (const int listed = ListFromCentralDirectory(file, size); listed > 0) return listed;
+      unreadable_ = k == 0;
+      count_ = k;
+      return count_;
+    }
+    if (position > std::numeric_limits<FilePos>::max()) break;
 
     ZipMemberRecord& record = records_[k];
     ++k;
+    record.position = static_cast<FilePos>(position);
     record.method = Word(header + 8);
     record.date_time = DoubleWord(header + 10);
     record.compressed_size = static_cast<std::int32_t>(DoubleWord(header + 18));
@@ -119,6 +141,38 @@ int MemberTable::ReadMembers(const std::string& path) {
   }
   file.Close();
   count_ = k;
+  unreadable_ = k == 0;
+  return count_;
+}
+
+// Each entry of the directory is listed when a local header begins where
+// it says; one that does not ends the list there, as the walk would.
+int MemberTable::ListFromCentralDirectory(DosFile& file, std::int64_t size) {
+  std::vector<CentralEntry> entries;
+  const bool read = ReadCentralDirectory(file, size, kMemberCapacity, entries);
+  int k = 0;
+  for (const CentralEntry& e : entries) {
+    std::uint8_t signature[4];
+    std::uint32_t got = 0;
+    if (e.local_offset > static_cast<std::uint64_t>(std::numeric_limits<FilePos>::max()) ||
+        file.Seek(static_cast<std::int64_t>(e.local_offset)) != doserr::kOk ||
+        file.Read(signature, sizeof signature, got) != doserr::kOk || got != sizeof signature ||
+        Word(signature) != kSignatureLow || Word(signature + 2) != kSignatureHigh) {
+      break;
+    }
+    ZipMemberRecord& record = records_[k++];
+    record.position = static_cast<FilePos>(e.local_offset);
+    record.method = e.method;
+    record.date_time = e.date_time;
+    constexpr auto kLargest = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    record.compressed_size = static_cast<std::int64_t>(std::min(e.compressed_size, kLargest));
+    record.uncompressed_size = static_cast<std::int64_t>(std::min(e.uncompressed_size, kLargest));
+    record.SetName(RecordName(e.name));
+  }
+  file.Close();
+  count_ = k;
+  // A directory of no entries is an empty archive, not an unreadable one.
+  unreadable_ = k == 0 && (!read || !entries.empty());
   return count_;
 }
 

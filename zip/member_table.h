@@ -3,9 +3,14 @@
 // The table is read by walking the local headers from the start of the
 // archive, one seek and two reads per member (the 30-byte header, then the
 // name), skipping each member's data by the compressed size the header
-// states. The central directory is never read: the walk costs the same
-// whatever the size of the members, and it lists what the headers say,
-// which is all the member list shows.
+// states: the walk costs the same whatever the size of the members.
+//
+// Some archives cannot be walked so: a streaming writer (flag bit 3) puts
+// the sizes after the data, a ZIP64 header holds 0xFFFFFFFF in their
+// place, and a self-extractor or any other archive with bytes in front of
+// it does not begin with a local header. Those are listed from the central
+// directory instead (central_directory.h), each entry's local header
+// checked at the offset the directory gives.
 //
 // The 300 records are allocated once from the heap budget and reused for
 // every archive; records beyond the count are stale.
@@ -14,6 +19,12 @@
 #include <cstdint>
 #include <string>
 
+#include "toolkit/types.h"
+
+namespace fvx {
+class DosFile;
+}  // namespace fvx
+
 namespace fvx::zip {
 
 inline constexpr int kMemberCapacity = 300;
@@ -21,14 +32,19 @@ inline constexpr std::size_t kRecordNameMax = 12;
 // The longest stored name the walk reads (the name buffer of 255).
 inline constexpr std::size_t kStoredNameMax = 255;
 
-// One member, fields as the local header stores them.
+// One member, fields as the local header stores them (or the central
+// directory, for an archive listed from it). Sizes are 64-bit: a ZIP64
+// member may be larger than 4 GiB.
 struct ZipMemberRecord {
   std::uint8_t name_length = 0;           // a length-prefixed string of up to 12
   char name[kRecordNameMax] = {};
-  std::int32_t compressed_size = 0;
-  std::int32_t uncompressed_size = 0;
+  std::int64_t compressed_size = 0;
+  std::int64_t uncompressed_size = 0;
   std::uint32_t date_time = 0;            // DOS time low 16 bits, DOS date high
   std::uint16_t method = 0;
+  // Where the member's local header begins in the archive: what tells the
+  // unzipper which member is meant, whatever names the others share.
+  FilePos position = 0;
 
   std::string Name() const { return std::string(name, name_length); }
   void SetName(const std::string& text);  // cut to 12
@@ -54,15 +70,20 @@ class MemberTable {
   ZipMemberRecord& operator[](int k) { return records_[k - 1]; }
   const ZipMemberRecord& operator[](int k) const { return records_[k - 1]; }
   int Count() const { return count_; }
+  // The last read found nothing it could list: not an archive, a damaged
+  // one, or one that cannot be opened.
+  bool Unreadable() const { return unreadable_; }
 
   // Walk the local headers of the archive at `path` (a DOS path) and fill
   // the records; gives the member count, 0 when the file cannot be opened
-  // or does not begin with a local header. The walk stops at the first
-  // block that is not a local header, at a negative compressed size, at a
-  // header or name cut short by the end of the file, at a stored name longer
-  // than 255 bytes, when the next header would lie at or past the end of
-  // the file, and after 300 members. The member the walk stops on is not
-  // counted, except at the 300th and at a block that is not a header.
+  // and has no central directory to list from either. The walk stops at the
+  // first block that is not a local header, at a negative compressed size,
+  // at a header or name cut short by the end of the file, at a stored name
+  // longer than 255 bytes, when the next header would lie at or past the
+  // end of the file, and after 300 members. The member the walk stops on is
+  // not counted, except at the 300th and at a block that is not a header.
+  // An archive that does not begin with a local header, or whose walk meets
+  // a header that defers its sizes, is listed from its central directory.
   int ReadMembers(const std::string& path);
 
   // For archives read by another reader: the records 1..count have been
@@ -72,8 +93,11 @@ class MemberTable {
   const std::string& Method() const { return method_; }
 
  private:
+  int ListFromCentralDirectory(DosFile& file, std::int64_t size);
+
   ZipMemberRecord* records_ = nullptr;
   int count_ = 0;
+  bool unreadable_ = false;
   std::string method_;
 };
 

@@ -107,16 +107,86 @@ TEST_F(BrowseLoop, CommandsThatEndTheRun) {
   EXPECT_EQ(RunToEnd(), cmdQuit);
 }
 
+// Where the tables leave a key free, the keys of less move as they do
+// there; the keys the tables bind keep their meaning.
+TEST_F(BrowseLoop, TheKeysOfLess) {
+  const struct {
+    const char* name;
+    KeyCode key;
+    LineNumber top_line;   // from line 50
+  } cases[] = {
+      {"g the top", 0x2267, 1},        {"< the top", 0x333C, 1},
+      {"G the end", 0x2247, 80},       {"> the end", 0x343E, 80},
+      {"b a page up", 0x3062, 29},     {"j a line down", 0x246A, 51},
+      {"k a line up", 0x256B, 49},     {"Ctrl-C still a page down", 0x2E03, 71},
+      {"N still finds the next", 0x314E, 50},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    B().GoToLine(50);
+    session_->Keys({c.key, keys::kEsc});
+    EXPECT_EQ(RunToEnd(), cmdQuit);
+    EXPECT_EQ(B().TopLine(), c.top_line);
+  }
+}
+
+// / and ? ask "Search for: " only; the options are the last ones with B
+// dropped or added, and the repeat keys go on with them.
+TEST_F(BrowseLoop, SlashAndQuestionMarkSearchWithoutTheOptionsPrompt) {
+  std::vector<std::uint16_t> asked;
+  std::string answer;
+  B().SetPromptHook([&](std::uint16_t id, const std::string&, bool, bool, int, std::string& text) {
+    asked.push_back(id);
+    text = answer;
+    return true;
+  });
+  const struct {
+    const char* name;
+    std::string options_before;
+    KeyCode key;
+    std::string text;
+    std::string options_after;
+    LineNumber top_line;   // from line 50
+  } cases[] = {
+      {"/ forward", "", 0x352F, "line 6", "", 60},
+      {"? backward", "", 0x353F, "line 4", "B", 49},
+      {"/ drops B", "bU", 0x352F, "LINE 6", "U", 60},
+      {"? keeps the others", "U", 0x353F, "LINE 4", "UB", 49},
+      {"/ with G searches from the top", "G", 0x352F, "line 6", "G", 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    B().GoToLine(50);
+    B().State().search_options = c.options_before;
+    answer = c.text;
+    asked.clear();
+    session_->Keys({c.key, keys::kEsc});
+    RunToEnd();
+    EXPECT_EQ(asked, std::vector<std::uint16_t>{prompt_id::kSearchFor});
+    EXPECT_EQ(B().State().search_options, c.options_after);
+    EXPECT_EQ(B().TopLine(), c.top_line);
+  }
+  session_->Keys({0x316E /* n */, keys::kEsc});
+  RunToEnd();
+  EXPECT_EQ(B().TopLine(), 60) << "n after / goes on forward, G not counted";
+  B().GoToLine(50);
+  answer = "line 4";
+  session_->Keys({0x353F /* ? */, 0x316E /* n */, keys::kEsc});
+  RunToEnd();
+  EXPECT_EQ(B().TopLine(), 48) << "n after ? goes on backward";
+}
+
 TEST_F(BrowseLoop, TheShellsBindingsRebindInPlaceAndFillTheTable) {
   const std::pair<KeyCode, CommandCode> shell[] = {
       {0x4400, 200}, {0x3F00, 201}, {0x2D00, 200}, {0x2300, 106}, {0x0F09, 106},
       {0x3920, 13},  {0x4F00, 23},  {0x4700, 22},  {0x3D00, 203}, {0x3C00, 112},
       {0x3E00, 204}, {0x3B00, 209}, {0x2400, 100}, {0x4300, 205}, {0x5300, 207},
-      {0x6400, 208}, {0x6600, 210}, {0x2348, 211}, {0x2368, 212}};
+      {0x6400, 208}, {0x6600, 210}, {0x2348, 211}, {0x2368, 212}, {0x1071, 200},
+      {0x1051, 200}};
   for (const auto& [key, command] : shell) {
     EXPECT_EQ(BrowserCommands().AddKeyBinding(command, key), 0) << std::hex << key;
   }
-  EXPECT_EQ(BrowserCommands().Table().size(), 304u);
+  EXPECT_EQ(BrowserCommands().Table().size(), 341u);
   session_->Keys({keys::kPgDn, keys::kPgDn, keys::kHome, keys::kRight, keys::kCtrlLeft,
                   keys::F(10)});
   EXPECT_EQ(RunToEnd(), 200);
@@ -180,14 +250,16 @@ TEST(KeyTable, TheDefaultTableByteForByte) {
       3, 11, '0', 60,   3, 11, '1', 61,   3, 11, '2', 62,   3, 11, '3', 63,
       3, 17, 2, 98,     3, 17, 3, 23,     3, 17, 4, 9,      3, 17, 6, 103,
       3, 17, 8, 111,    3, 17, 11, 99,    3, 17, 12, 113,   3, 17, 18, 22,    3, 17, 19, 8,
-      3, 17, 20, 107,   3, 17, 21, 114,   3, 17, '0', 70,   3, 17, '1', 71,   3, 17, '2', 72,
+      3, 17, 20, 107,   3, 17, 21, 114,   3, 17, 1, 115,    3, 17, '0', 70,   3, 17, '1', 71,   3, 17, '2', 72,
       3, 17, '3', 73,
       3, 0, 0xEF, 6,    3, 0, 0xEE, 4,    3, 0, 0xED, 31,
       2, 'N', 105,  2, 'n', 105,  2, 'F', 103,  2, 'f', 103,
       3, 0, 0x40, 206,  3, 2, 6, 208,
+      2, 'g', 22,   2, 'G', 23,   2, '<', 22,   2, '>', 23,   2, 'b', 18,
+      2, 'j', 13,   2, 'k', 12,   2, '/', 101,  2, '?', 102,
       0};
   const std::vector<std::uint8_t> table = DefaultBrowserKeyTable();
-  EXPECT_EQ(table.size(), 248u);
+  EXPECT_EQ(table.size(), 279u);
   EXPECT_EQ(table, expected);
 }
 

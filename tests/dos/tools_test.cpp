@@ -2,9 +2,12 @@
 // byte by byte where zip would not store the name), and fvx-command on the
 // lines the viewer gives it, hostile member names included.
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
+#include <tuple>
 
 #include "tests/dos/dos_fixture.h"
 #include "dos/dos_names.h"
@@ -14,6 +17,26 @@ namespace {
 
 const std::string kPkunzip = BuildDir() + "/pkunzip";
 const std::string kFvxCommand = BuildDir() + "/fvx-command";
+
+// The state letter of a process (R, S, T, Z ...); '?' when it is gone.
+char ProcessState(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return '?';
+  const auto close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '?';
+}
+
+// Where each member's local header begins in a StoredZip of `members`.
+std::vector<std::uint64_t> StoredPositions(const std::vector<std::pair<std::string, std::string>>& members) {
+  std::vector<std::uint64_t> positions;
+  std::uint64_t at = 0;
+  for (const auto& [name, data] : members) {
+    positions.push_back(at);
+    at += 30 + name.size() + data.size();
+  }
+  return positions;
+}
 
 // A process that has ended, whether or not its parent has reaped it.
 bool ProcessEnded(int pid) {
@@ -44,11 +67,11 @@ class PkunzipTest : public ::testing::Test {
     return RunProgram({kPkunzip, mode, t_.Path(archive), member, t_.Path("out")}, env);
   }
   // An unzip of the test's own, first on the PATH that PathWithFake gives:
-  // a shell script that leaves its pid in unzip.pid, writes `output` and
-  // hangs.
+  // a shell script that lists names as unzip does, but for a member leaves
+  // its pid in unzip.pid, writes `output` and hangs.
   void FakeUnzip(const std::string& output) {
-    t_.File("bin/unzip", "#!/bin/sh\necho $$ > " + t_.Path("unzip.pid") + "\nprintf '" + output +
-                             "'\nexec sleep 60\n");
+    t_.File("bin/unzip", "#!/bin/sh\ncase \"$1\" in -Z1) exec /usr/bin/unzip \"$@\";; esac\necho $$ > " +
+                             t_.Path("unzip.pid") + "\nprintf '" + output + "'\nexec sleep 60\n");
     fs::permissions(t_.Path("bin/unzip"), fs::perms::owner_all);
     fs::remove(t_.Path("unzip.pid"));
   }
@@ -148,6 +171,179 @@ TEST_F(PkunzipTest, TwelveCharactersStandForTheOneLongerNameTheyBegin) {
       EXPECT_TRUE(t_.Names("out").empty()) << c.member;
     }
   }
+}
+
+TEST_F(PkunzipTest, APositionChoosesTheMemberWhateverNamesTheOthersShare) {
+  const std::vector<std::pair<std::string, std::string>> members = {
+      {"x/A.TXT", "x's"},   {"y/A.TXT", "y's"},   {"a.txt", "lower"}, {"A.TXT", "upper"},
+      {"reportnumber1.txt", "one"}, {"reportnumber2.txt", "two"},
+  };
+  std::ofstream(t_.Path("d.zip"), std::ios::binary) << StoredZip(members);
+  const auto at = StoredPositions(members);
+  const struct {
+    std::uint64_t position;
+    const char* member;
+    const char* content;  // nullptr: refused, nothing written
+  } cases[] = {
+      {at[1], "A.TXT", "y's"},  {at[0], "A.TXT", "x's"},  {at[2], "a.txt", "lower"}, {at[3], "A.TXT", "upper"},
+      {at[2], "A.TXT", "lower"},  // the listed name in any case
+      {at[5], "reportnumbe", nullptr}, {at[5], "REPORTNUMBER", "two"}, {at[4], "reportnumber", "one"},
+      {at[5], "A.TXT", nullptr},  // not the name of the member there
+      {at[0] + 1, "A.TXT", nullptr},  // no header begins there
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.position) + " " + c.member);
+    fs::remove_all(t_.Path("out"));
+    t_.Dir("out");
+    const int status = RunProgram(
+        {kPkunzip, "-e", "-@" + std::to_string(c.position), t_.Path("d.zip"), c.member, t_.Path("out")});
+    EXPECT_EQ(status == 0, c.content != nullptr);
+    const std::string upper = dosnames::AsciiUpper(c.member);
+    if (c.content != nullptr) {
+      EXPECT_EQ(t_.Read("out/" + upper), c.content);
+    } else {
+      EXPECT_TRUE(t_.Names("out").empty());
+    }
+  }
+  // By name alone an exact name wins, and a tie that only case could break
+  // is refused, as is a name several members share.
+  std::ofstream(t_.Path("c.zip"), std::ios::binary) << StoredZip({{"a.txt", "lower"}, {"A.TXT", "upper"}});
+  for (const auto& [archive, member, content] : std::vector<std::tuple<std::string, std::string, std::string>>{
+           {"c.zip", "a.txt", "lower"}, {"c.zip", "A.TXT", "upper"}, {"c.zip", "A.txt", ""},
+           {"d.zip", "A.TXT", ""}}) {
+    fs::remove_all(t_.Path("out"));
+    t_.Dir("out");
+    EXPECT_EQ(Pkunzip("-e", archive, member) == 0, !content.empty()) << member;
+    if (!content.empty()) {
+      EXPECT_EQ(t_.Read("out/A.TXT"), content) << member;
+    }
+  }
+}
+
+TEST_F(PkunzipTest, NationalLettersAreUpperCasedAsTheViewerDoes) {
+  // Code page 437: 0x82 e acute (capital 0x90), 0x81 u umlaut (0x9A), 0x94
+  // o umlaut (0x99); unzip reads the names of archives made on DOS in its
+  // own character set, which must not keep them from being found.
+  const std::vector<std::pair<std::string, std::string>> members = {
+      {"caf\x82.txt", "cafe"}, {"\x81" "ber.txt", "uber"}, {"docs/k\x94ln.txt", "koeln"}};
+  for (const std::uint16_t made_by : {kMadeOnDos, kMadeOnUnix}) {
+    SCOPED_TRACE(made_by);
+    std::ofstream(t_.Path("n.zip"), std::ios::binary) << StoredZip(members, made_by);
+    const auto at = StoredPositions(members);
+    const struct {
+      std::uint64_t position;
+      const char* member;
+      const char* output;
+      const char* content;
+    } cases[] = {
+        {at[0], "caf\x82.txt", "CAF\x90.TXT", "cafe"},
+        {at[1], "\x81" "ber.txt", "\x9A" "BER.TXT", "uber"},
+        {at[2], "k\x94ln.txt", "K\x99LN.TXT", "koeln"},
+    };
+    for (const auto& c : cases) {
+      for (const bool by_position : {true, false}) {
+        fs::remove_all(t_.Path("out"));
+        t_.Dir("out");
+        std::vector<std::string> argv = {kPkunzip, "-e"};
+        if (by_position) argv.push_back("-@" + std::to_string(c.position));
+        argv.insert(argv.end(), {t_.Path("n.zip"), c.member, t_.Path("out")});
+        EXPECT_EQ(RunProgram(argv), 0) << c.output;
+        EXPECT_EQ(t_.Names("out"), std::vector<std::string>{c.output});
+        if (t_.Exists(std::string("out/") + c.output)) {
+          EXPECT_EQ(t_.Read(std::string("out/") + c.output), c.content);
+        }
+      }
+    }
+  }
+}
+
+TEST_F(PkunzipTest, AQuotedMemberIsOneNameAndItsCopyIsPrivateInAPrivateDirectory) {
+  std::ofstream(t_.Path("q.zip"), std::ios::binary) << StoredZip({{"my notes.txt", "notes"}});
+  for (const mode_t dir_mode : {0700u, 0755u}) {
+    fs::remove_all(t_.Path("out"));
+    t_.Dir("out");
+    chmod(t_.Path("out").c_str(), dir_mode);
+    EXPECT_EQ(Pkunzip("-e", "q.zip", "\"my notes.txt\""), 0);
+    EXPECT_EQ(t_.Read("out/MY NOTES.TXT"), "notes");
+    struct stat st {};
+    ASSERT_EQ(stat(t_.Path("out/MY NOTES.TXT").c_str(), &st), 0);
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(st.st_mode & 0777, dir_mode == 0700u ? 0600u : 0666u & ~mask)
+        << "a private directory keeps its copy private; elsewhere the umask rules";
+  }
+}
+
+TEST_F(PkunzipTest, OverwriteNeverReplacesAReadOnlyFileOrTheArchiveItself) {
+  std::ofstream(t_.Path("out/a.zip"), std::ios::binary) << StoredZip({{"a.txt", "new"}, {"a.zip", "not a zip"}});
+  t_.File("out/A.TXT", "old and read-only");
+  chmod(t_.Path("out/A.TXT").c_str(), 0444);
+  EXPECT_NE(Pkunzip("-o", "out/a.zip", "A.TXT"), 0);
+  EXPECT_EQ(t_.Read("out/A.TXT"), "old and read-only");
+  struct stat st {};
+  ASSERT_EQ(stat(t_.Path("out/A.TXT").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0444u) << "its mode stays";
+  EXPECT_NE(Pkunzip("-o", "out/a.zip", "A.ZIP"), 0);
+  EXPECT_EQ(t_.Read("out/a.zip").substr(0, 4), "PK\x03\x04") << "the archive stays";
+  chmod(t_.Path("out/A.TXT").c_str(), 0644);
+  EXPECT_EQ(Pkunzip("-o", "out/a.zip", "A.TXT"), 0);
+  EXPECT_EQ(t_.Read("out/A.TXT"), "new");
+}
+
+// A small file system of its own (tmpfs; skipped where it cannot be
+// mounted, which needs root).
+class SmallDisk {
+ public:
+  explicit SmallDisk(const std::string& path) : path_(path) {
+    fs::create_directories(path);
+    mounted_ = mount("tmpfs", path.c_str(), "tmpfs", 0, "size=1m") == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) umount(path_.c_str());
+  }
+  bool Mounted() const { return mounted_; }
+
+ private:
+  std::string path_;
+  bool mounted_ = false;
+};
+
+TEST_F(PkunzipTest, AMemberLargerThanTheFreeSpaceIsNotBegun) {
+  SmallDisk disk(t_.Path("small"));
+  if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  std::ofstream(t_.Path("big.zip"), std::ios::binary)
+      << StoredZip({{"big.bin", std::string(2 << 20, 'x')}, {"small.txt", "fits"}});
+  const auto run = [&](const char* member) {
+    return RunProgram({kPkunzip, "-e", t_.Path("big.zip"), member, t_.Path("small")});
+  };
+  EXPECT_EQ(run("BIG.BIN"), 17) << "the disk-full status";
+  EXPECT_TRUE(t_.Names("small").empty());
+  EXPECT_EQ(run("SMALL.TXT"), 0);
+  EXPECT_EQ(t_.Names("small"), std::vector<std::string>{"SMALL.TXT"});
+}
+
+TEST_F(PkunzipTest, AStopStopsUnzipToAndAContinueGoesOnWithBoth) {
+  std::ofstream(t_.Path("a.zip"), std::ios::binary) << StoredZip({{"a.txt", "the whole member"}});
+  FakeUnzip("partial");
+  ChildSpec child;
+  child.program = kPkunzip;
+  child.argv = {kPkunzip, "-e", t_.Path("a.zip"), "A.TXT", t_.Path("out")};
+  child.env = ChildEnvironment({}, {PathWithFake()});
+  int pid = -1;
+  ASSERT_EQ(SpawnChild(child, pid), 0);
+  ASSERT_TRUE(WaitFor([&] { return t_.Exists("unzip.pid") && !t_.Read("unzip.pid").empty(); }));
+  const int unzip_pid = FakePid();
+  ASSERT_TRUE(WaitFor([&] { return ProcessState(unzip_pid) == 'S'; })) << "the fake unzip sleeps";
+  kill(pid, SIGTSTP);
+  EXPECT_TRUE(WaitFor([&] { return ProcessState(pid) == 'T'; })) << ProcessState(pid);
+  EXPECT_TRUE(WaitFor([&] { return ProcessState(unzip_pid) == 'T'; })) << ProcessState(unzip_pid);
+  kill(pid, SIGCONT);
+  EXPECT_TRUE(WaitFor([&] { return ProcessState(pid) == 'S'; })) << ProcessState(pid);
+  EXPECT_TRUE(WaitFor([&] { return ProcessState(unzip_pid) == 'S'; })) << ProcessState(unzip_pid);
+  kill(pid, SIGTERM);
+  EXPECT_EQ(WaitChild(pid), 15);
+  EXPECT_TRUE(t_.Names("out").empty());
+  EXPECT_TRUE(WaitFor([&] { return ProcessEnded(unzip_pid); }));
 }
 
 TEST_F(PkunzipTest, ABackslashSeparatesOnlyInArchivesMadeOnDos) {
@@ -361,6 +557,8 @@ TEST_F(FvxCommandTest, RedirectionsDosPathsAndNoShell) {
       {"cat C:\\in.txt >> c:\\out.txt", 0, "OUT.TXT", "input\ninput\n"},
       {"ECHO $HOME `id` a;b && c | d > C:\\ECHO.TXT", 0, "ECHO.TXT", "$HOME `id` a;b && c | d\n"},
       {"ECHO quiet > NUL", 0, "NUL", nullptr},
+      // A quoted word is one argument as it stands: no redirection, no path.
+      {"ECHO \"a  b\" \">\" \"C:\\IN.TXT\" > C:\\Q.TXT", 0, "Q.TXT", "a  b > C:\\IN.TXT\n"},
       {"CAT C:\\..\\..\\..\\ETC\\HOSTNAME > C:\\ESC.TXT", 1, "ESC.TXT", ""},  // stays on the drive
       {"CAT C:\\FILEOUT > C:\\LEAK.TXT", 1, "LEAK.TXT", nullptr},           // a symlink out: refused
       {"CAT C:\\IN.TXT > C:\\A.TXT > C:\\B.TXT", 1, "A.TXT", nullptr},       // two outputs: refused

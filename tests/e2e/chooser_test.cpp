@@ -105,7 +105,17 @@ TEST_F(ChooserE2e, AnArchivesMembersAreListedViewedAndExtracted) {
   std::ifstream extracted(dir_ / "SECOND.TXT", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(extracted), {}),
             "second member, second member\r\n");
-  EXPECT_NE(tmux_->Text().find(" 2 files.  ESC = Quit"), std::string::npos) << "the list stays";
+  ASSERT_NO_FATAL_FAILURE(Expect(" Extracted to SECOND.TXT.  Press any key to continue..."));
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  Send({"Enter"});
+  ASSERT_NO_FATAL_FAILURE(Expect(" 2 files.  ESC = Quit"));
+  ASSERT_NO_FATAL_FAILURE(ExpectGone("Press any key")) << "the list comes back";
+  // Again: the file is there now, and the question comes first (Esc: no).
+  Send({"C-u"});
+  ASSERT_NO_FATAL_FAILURE(Expect("File exists. Overwrite it? [N]"));
+  Send({"Escape"});
+  ASSERT_NO_FATAL_FAILURE(ExpectGone("Overwrite it?"));
+  ASSERT_NO_FATAL_FAILURE(Expect(" 2 files.  ESC = Quit"));
 
   Send({"Escape"});
   ASSERT_NO_FATAL_FAILURE(Expect(" C:\\*.* "));

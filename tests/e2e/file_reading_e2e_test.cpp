@@ -208,8 +208,7 @@ TEST_F(FileReadingE2E, StandardInputCutShortIsSaid) {
   LaunchOptions limited;
   limited.before = "trap '' XFSZ; ulimit -f 128; seq 1 300000 |";
   limited.env = {{"TMPDIR", dir_.string()}};
-  ASSERT_NO_FATAL_FAILURE(LaunchFvx("", limited));
-  ASSERT_NO_FATAL_FAILURE(PassBanner());
+  ASSERT_NO_FATAL_FAILURE(LaunchFvx("", limited));  // standard input: no banner
   ASSERT_NO_FATAL_FAILURE(Expect("Standard input cut short at 65536 bytes: File too large"));
   PastTheBeep();
   T().SendKeys({"Enter"});

@@ -143,10 +143,11 @@ TEST_F(ArchiveProgram, CtrlUAndF1ExtractIntoTheCurrentDirectory) {
   for (const KeyCode key : {kCtrlU, keys::F(1)}) {
     SCOPED_TRACE(key);
     Prepare();
-    PickArchive().Keys({keys::kDown, key});
+    PickArchive().Keys({keys::kDown, key}).Pause(kAfterMessage).Keys({keys::kEnter});
     RunEnd end = RunFvx({"A.TXT"});
     ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
     EXPECT_TRUE(ListShown()) << "the list stays\n" << Dump();
+    EXPECT_EQ(RowTrimmed(25), "") << "\"Extracted to NOTES.TXT\" went with its key";
     std::ifstream in(dir_ / "NOTES.TXT", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the notes\r\n");
     std::filesystem::remove(dir_ / "NOTES.TXT");

@@ -1,6 +1,7 @@
 // The settings read at start-up: the table's values taken or refused in
-// its one form, and the line ends FVX_LINE_ENDS fixes reaching the files the
-// program opens (the character set's: charset_program_test.cpp).
+// its one form, and the line ends FVX_LINE_ENDS and the program output
+// FVX_PROGRAM_OUTPUT fix reaching the files the program opens (the
+// character set's: charset_program_test.cpp).
 #include "shell/settings.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,8 @@ TEST_F(SettingsTable, ValuesTakenAndRefusedInOneForm) {
       {"FVX_LINE_ENDS", "unix ", "give dos, unix or auto"},
       {"FVX_CHARSET", "utf8", nullptr},
       {"FVX_CHARSET", "latin1", "give cp437, utf-8 or auto"},
+      {"FVX_PROGRAM_OUTPUT", "ON", nullptr},
+      {"FVX_PROGRAM_OUTPUT", "yes", "give on, off or auto"},
       {"FVX_BANNER", "Off", nullptr},
       {"FVX_BANNER", "maybe", "give on or off"},
       {"FVX_HEAP", "300K", nullptr},
@@ -74,20 +77,24 @@ TEST_F(SettingsTable, WhatTheValuesAskFor) {
   ScopedEnv ends("FVX_LINE_ENDS", "dos");
   ScopedEnv charset("FVX_CHARSET", "CP437");
   ScopedEnv banner("FVX_BANNER", "off");
+  ScopedEnv program_output("FVX_PROGRAM_OUTPUT", "off");
   Settings settings;
   ASSERT_FALSE(ReadSettings(settings).Refused());
   EXPECT_EQ(settings.line_ends, LineEndChoice::kDos);
   EXPECT_EQ(settings.charset, CharsetChoice::kCp437);
   EXPECT_FALSE(settings.banner);
+  EXPECT_EQ(settings.program_output, ProgramOutputChoice::kOff);
 
   Settings defaults;
   ScopedEnv unset_ends("FVX_LINE_ENDS", std::nullopt);
   ScopedEnv unset_charset("FVX_CHARSET", std::nullopt);
   ScopedEnv unset_banner("FVX_BANNER", std::nullopt);
+  ScopedEnv unset_program_output("FVX_PROGRAM_OUTPUT", std::nullopt);
   ASSERT_FALSE(ReadSettings(defaults).Refused());
   EXPECT_EQ(defaults.line_ends, LineEndChoice::kAuto);
   EXPECT_EQ(defaults.charset, CharsetChoice::kAuto);
   EXPECT_TRUE(defaults.banner);
+  EXPECT_EQ(defaults.program_output, ProgramOutputChoice::kAuto);
 }
 
 TEST_F(SettingsTable, EveryUnusableValueIsToldInTheTablesOrder) {
@@ -99,6 +106,36 @@ TEST_F(SettingsTable, EveryUnusableValueIsToldInTheTablesOrder) {
   ASSERT_EQ(report.Lines().size(), 2u);
   EXPECT_TRUE(report.Lines()[0].starts_with("fvx: FVX_HEAP=")) << report.Lines()[0];
   EXPECT_TRUE(report.Lines()[1].starts_with("fvx: FVX_BANNER=")) << report.Lines()[1];
+}
+
+class ProgramOutputSetting : public ProgramTest {};
+
+// A file named shows its sequences as bytes unless the setting turns
+// program output on; Ctrl-Q A switches the file either way.
+TEST_F(ProgramOutputSetting, ReachesTheFileViewed) {
+  Start();
+  WriteFile("LOG.TXT", "\x1B[33mcommit\x1B[m 1\r\n");
+  const struct {
+    ProgramOutputChoice choice;
+    bool switched;
+    const char* row3;
+  } cases[] = {
+      {ProgramOutputChoice::kAuto, false, "\x1B[33mcommit\x1B[m 1"},
+      {ProgramOutputChoice::kOn, false, "commit 1"},
+      {ProgramOutputChoice::kAuto, true, "commit 1"},
+      {ProgramOutputChoice::kOn, true, "\x1B[33mcommit\x1B[m 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.switched ? "switched, " : "") +
+                 (c.choice == ProgramOutputChoice::kOn ? "on" : "auto"));
+    DismissBanner();
+    if (c.switched) S().Keys({0x1011 /* Ctrl-Q */, 0x1E61 /* a */});
+    Settings settings;
+    settings.program_output = c.choice;
+    const RunEnd end = RunFvx({"LOG.TXT"}, StartOptions{.settings = settings});
+    ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+    EXPECT_EQ(TextRow(3), c.row3) << Dump();
+  }
 }
 
 // The locale decides what "auto" means; a fixed FVX_CHARSET stays.

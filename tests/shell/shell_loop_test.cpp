@@ -33,7 +33,8 @@ class ShellLoop : public ProgramTest {
 };
 
 TEST_F(ShellLoop, EndingKeysEndTheProgram) {
-  for (KeyCode key : {keys::F(10), kAltX, keys::kDel}) {
+  for (KeyCode key : {keys::F(10), kAltX, keys::kDel, KeyCode{0x1071} /* q */,
+                      KeyCode{0x1051} /* Q */}) {
     SCOPED_TRACE(key);
     RunEnd end = View({key});
     ASSERT_EQ(end.outcome.how, Ended::kReturned) << Describe(end.outcome) << Dump();

@@ -58,9 +58,37 @@ TEST_F(ArchiveLoopTest, AViewedMemberBringsTheListBackThenEscTheOldFile) {
   EXPECT_EQ(run_.how, Ended::kReturned) << Describe(run_);
   EXPECT_EQ(saved, "C:\\BEFORE.TXT");
   EXPECT_EQ(picker_runs_, 1);
-  EXPECT_EQ(CommandLog().at(1), "PKUNZIP -e C:\\DOCS.ZIP readme.txt C:\\!$! > NUL");
+  // The member goes by its position: readme.txt's header is the first.
+  EXPECT_EQ(CommandLog().at(1), "PKUNZIP -e -@0 C:\\DOCS.ZIP readme.txt C:\\!$! > NUL");
   EXPECT_FALSE(t_.Exists("!$!"));
   EXPECT_EQ(Sel().ArchiveName, "C:\\DOCS.ZIP");
+}
+
+TEST_F(ArchiveLoopTest, TheMemberChosenIsTheOneViewedWhateverNamesTheOthersShare) {
+  // Same last names, names alike in their first 12 characters, names that
+  // differ only in case, and a name of code page 437 letters in an archive
+  // made on DOS: each line views its own member.
+  t_.File("same.zip", fvx::test::StoredZip({{"x/A.TXT", "x's A\r\n"},
+                                            {"y/A.TXT", "y's A\r\n"},
+                                            {"reportnumber1.txt", "report one\r\n"},
+                                            {"reportnumber2.txt", "report two\r\n"},
+                                            {"a.txt", "small a\r\n"},
+                                            {"A.TXT", "capital A\r\n"},
+                                            {"caf\x82.txt", "caf\x82 au lait\r\n"}},
+                                           fvx::test::kMadeOnDos));
+  const char* shown[] = {"x's A", "y's A", "report one", "report two", "small a", "capital A",
+                         "caf\u00E9 au lait"};
+  for (int k = 1; k <= 7; ++k) {
+    SCOPED_TRACE(k);
+    Start();
+    Sh().MemberList().SetCurrentItem(k);
+    S().Keys({keys::kEnter});  // the script ends in the view
+    std::string saved;
+    Browse("C:\\SAME.ZIP", saved);
+    EXPECT_EQ(run_.how, Ended::kScriptEnd) << Describe(run_);
+    EXPECT_EQ(S().RowTrimmed(3).substr(0, std::string(shown[k - 1]).size()), shown[k - 1]) << Dump();
+    EXPECT_FALSE(t_.Exists("!$!")) << "the copy goes with the view, however it ends";
+  }
 }
 
 TEST_F(ArchiveLoopTest, AfterAMemberIsUsedTheListIsNotReadAgain) {
@@ -69,7 +97,9 @@ TEST_F(ArchiveLoopTest, AfterAMemberIsUsedTheListIsNotReadAgain) {
   t_.File("interp/command", "#!/bin/sh\n" + fvx::test::BuildDir() + "/fvx-command \"$@\"\nprintf junk > " +
                                 t_.Path("docs.zip") + "\n");
   Start();
-  S().Keys({0x1615});  // Ctrl-U; the script ends in the list shown again
+  // Ctrl-U, a key for "Extracted to README.TXT"; the script ends in the
+  // list shown again.
+  S().Keys({0x1615}).Pause(Milliseconds(1000)).Keys({keys::kEnter});
   std::string saved;
   Browse("C:\\DOCS.ZIP", saved);
   EXPECT_EQ(run_.how, Ended::kScriptEnd) << Describe(run_);
@@ -116,10 +146,24 @@ TEST_F(ArchiveLoopTest, AnArchiveWithNothingToListGoesStraightToThePicker) {
   ASSERT_EQ(Sh().MemberList().LastCommand(), pkSelect);
   PickerGives({{"", false}});
   std::string saved = "C:\\BEFORE.TXT";
+  // The message first; the script ends at its key.
+  EXPECT_FALSE(Browse("C:\\BAD.ZIP", saved));
+  EXPECT_EQ(run_.how, Ended::kScriptEnd) << Describe(run_);
+  EXPECT_EQ(Row(25), " Unable to read archive.  Press any key to continue...");
+  S().Pause(Milliseconds(1000)).Keys({keys::kEnter});
   EXPECT_FALSE(Browse("C:\\BAD.ZIP", saved));
   EXPECT_EQ(run_.how, Ended::kReturned) << Describe(run_);
+  EXPECT_EQ(Row(25), "") << "the message goes with its key";
   EXPECT_EQ(picker_runs_, 1);
   EXPECT_TRUE(CommandLog().empty());
+
+  // An archive of no members is readable: nothing to say.
+  t_.File("empty.zip", std::string("PK\x05\x06", 4) + std::string(18, '\0'));
+  picker_runs_ = 0;
+  PickerGives({{"", false}});
+  EXPECT_FALSE(Browse("C:\\EMPTY.ZIP", saved));
+  EXPECT_EQ(run_.how, Ended::kReturned) << Describe(run_);
+  EXPECT_EQ(picker_runs_, 1);
 }
 
 }  // namespace

@@ -73,6 +73,63 @@ TEST_F(ReadMembersTest, TheWalkStopsWhereTheArchiveEndsOrLies) {
   EXPECT_EQ(table_.ReadMembers("C:\\MISSING.ZIP"), 0);
 }
 
+TEST_F(ReadMembersTest, ArchivesTheWalkCannotListComeFromTheCentralDirectory) {
+  t_.File("stage/a.txt", "first\r\n");
+  t_.File("stage/b.txt", std::string(5000, 'b'));
+  t_.File("stage/c.txt", "third member\r\n");
+  const auto made = [&](const std::string& command) {
+    EXPECT_EQ(fvx::test::RunProgram({"sh", "-c", command}, {}, t_.Path("stage")), 0) << command;
+    return t_.Read("stage/out.zip");
+  };
+  // A streaming writer (zip to a pipe, as jar tools write): sizes after
+  // the data, flag bit 3.
+  const std::string streamed = made("zip -q - a.txt b.txt c.txt | cat > out.zip");
+  ASSERT_EQ(streamed[6] & 0x08, 0x08) << "the sizes follow the data";
+  const std::string zip64 = made("rm -f out.zip && zip -q -fz out.zip a.txt b.txt c.txt");
+  const std::string plain = made("rm -f out.zip && zip -q -0 out.zip a.txt b.txt c.txt");
+  const std::string stub = "MZ a self-extractor's program\r\n";
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::int64_t shift;  // where the archive begins in the file
+  } cases[] = {
+      {"streamed", streamed, 0},
+      {"ZIP64", zip64, 0},
+      {"bytes in front", stub + plain, static_cast<std::int64_t>(stub.size())},
+      {"bytes in front of a ZIP64 archive", stub + zip64, static_cast<std::int64_t>(stub.size())},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(Read(c.bytes), 3);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
+    EXPECT_EQ(table_[2].uncompressed_size, 5000);
+    EXPECT_EQ(table_[3].uncompressed_size, 14);
+    // Each position is where that member's local header is.
+    for (int k = 1; k <= 3; ++k) {
+      EXPECT_EQ(c.bytes.substr(static_cast<std::size_t>(table_[k].position), 4), "PK\x03\x04") << k;
+    }
+    EXPECT_EQ(table_[1].position, c.shift);
+    EXPECT_FALSE(table_.Unreadable());
+  }
+  // The walk's own positions, for an archive it can list.
+  ASSERT_EQ(Read(plain), 3);
+  EXPECT_EQ(table_[1].position, 0);
+  EXPECT_EQ(plain.substr(static_cast<std::size_t>(table_[3].position), 4), "PK\x03\x04");
+
+  // What still cannot be read says so; an archive of no members is not that.
+  const std::pair<const char*, std::string> unreadable[] = {
+      {"streamed, cut before its directory", streamed.substr(0, streamed.size() / 2)},
+      {"not an archive", "just some text in a file named .ZIP"},
+      {"an empty file", ""},
+  };
+  for (const auto& [what, bytes] : unreadable) {
+    EXPECT_EQ(Read(bytes), 0) << what;
+    EXPECT_TRUE(table_.Unreadable()) << what;
+  }
+  EXPECT_EQ(Read(std::string("PK\x05\x06", 4) + std::string(18, '\0')), 0);
+  EXPECT_FALSE(table_.Unreadable()) << "an empty archive";
+}
+
 TEST_F(ReadMembersTest, NoMoreThan300Members) {
   EXPECT_EQ(Read(LocalArchive(NumberedMembers(301))), 300);
   EXPECT_EQ(table_[300].Name(), "M300.TXT");
@@ -115,8 +172,35 @@ TEST(MemberLine, NumberNameDateSizesAndMethod) {
   r.SetName("LONGNAME.TEXT.GZ");
   r.method = 8;
   r.date_time = (((2003u - 1980) << 9 | 12 << 5 | 31) << 16) | (23u << 11 | 59 << 5);
-  EXPECT_EQ(MemberLine(r, 300), " 300  LONGNAME.TEX  12-31-103   23:59    1234  <     567> - ??   ")
-      << "the year from 2000 on has three digits";
+  EXPECT_EQ(MemberLine(r, 300), " 300  LONGNAME.TEX  12-31-03   23:59    1234  <     567> - ??   ");
+}
+
+TEST(MemberLine, YearsInTwoDigitsAndSizesInTheirColumns) {
+  const auto dated = [](unsigned year) { return ((year - 1980) << 9 | 1 << 5 | 3) << 16; };
+  const struct {
+    unsigned year;
+    std::int64_t uncompressed, compressed;
+    const char* line;
+  } cases[] = {
+      {1999, 1234, 567, "   1  A.TXT         01-03-99   00:00    1234  <     567> - ST   "},
+      {2000, 1234, 567, "   1  A.TXT         01-03-00   00:00    1234  <     567> - ST   "},
+      {2027, 1234, 567, "   1  A.TXT         01-03-27   00:00    1234  <     567> - ST   "},
+      // Up to seven digits as they are, then K, then M, rounded up: a blank
+      // always parts the size from the time.
+      {2027, 9'999'999, 10'000'000, "   1  A.TXT         01-03-27   00:00 9999999  <   9766K> - ST   "},
+      {2027, 2'415'919'104, 1'024'000'001, "   1  A.TXT         01-03-27   00:00   2304M  <    977M> - ST   "},
+      {2027, 1'023'998'976, 1, "   1  A.TXT         01-03-27   00:00 999999K  <       1> - ST   "},
+  };
+  for (const auto& c : cases) {
+    ZipMemberRecord r;
+    r.SetName("A.TXT");
+    r.date_time = dated(c.year);
+    r.uncompressed_size = c.uncompressed;
+    r.compressed_size = c.compressed;
+    const std::string line = MemberLine(r, 1);
+    EXPECT_EQ(line, c.line) << c.year << " " << c.uncompressed;
+    EXPECT_EQ(line.size(), 64u) << line;
+  }
 }
 
 TEST(MemberLine, MethodLabels) {
