@@ -53,6 +53,9 @@ class FilePicker : public DirectoryList {
   // FilesToBrowse to the marks when F10 ended it (else 0), CurrentFileSize
   // on a choice, and CurrentSort as F2 to F4 change it.
   std::string RunFilePicker(const std::string& mask);
+  // The next showing starts on the entry of `path` (a full DOS path) when
+  // its listing holds it, in place of PickerItem; once only.
+  void StartOn(const std::string& path) { start_on_ = path; }
 
   // The message of a cut listing.
   static std::string TooManyFilesText(int capacity);
@@ -65,6 +68,7 @@ class FilePicker : public DirectoryList {
   void ReportToUser(int unit, StatusCode& code, const std::string& message);
 
   shell::ShellServices& shell_;
+  std::string start_on_;
 };
 
 }  // namespace fvx

@@ -116,6 +116,14 @@ TEST_F(OtherArchiveProgram, EscInTheListShowsThePickerOnTheArchivesDirectory) {
   ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
   EXPECT_NE(Dump().find(" C:\\SUB\\*.* "), std::string::npos) << Dump();
 
+  // The picker stands on the archive, as when the archive was picked there:
+  // Enter lists it again.
+  Start();
+  DismissBanner().Keys({keys::kEsc, keys::kEnter});
+  end = RunFvx({"SUB\\SRC.TGZ"});
+  ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+  EXPECT_TRUE(ListShown(2)) << Dump();
+
   // A plain file picked there is viewed; Esc there instead ends the program
   // as at any start-up without a file.
   Start();
