@@ -31,6 +31,7 @@
 #include "bench/names_bench.h"
 #include "bench/pager_bench.h"
 #include "bench/dir_list_bench.h"
+#include "bench/growing_bench.h"
 #include "bench/regex_bench.h"
 #include "bench/measure.h"
 #include "bench/search_bench.h"
@@ -302,15 +303,15 @@ void Print(const Figures& f) {
 // (the search rows), REGEX (the regex search rows, on files of their
 // own), MIXED (a UTF-8 file read in both character sets), PAGER (coloured
 // program output drawn and as bytes), NAMES (the directory of 10,000
-// names), ZIP (the archives) and HUGE (the files of 8 GiB).
+// names), ZIP (the archives), UNPACK (compressed files), GROWING (a pipe
+// and a followed log, beside less) and HUGE (the files of 8 GiB).
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   std::vector<std::string> names(argv + 1, argv + argc);
   if (names.empty()) {
     names = {"TREE",        "LIST",   "TEXT.TXT", "UNIX.TXT", "LONG.TXT", "DATA.BIN",
              "ONELINE.TXT", "SEARCH", "REGEX",    "MIXED",    "PAGER",    "NAMES",
-             "ZIP",
-             "UNPACK",      "HUGE"};
+             "ZIP",         "UNPACK", "GROWING",  "HUGE"};
   }
   const auto named = [&names](const char* name) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -329,12 +330,13 @@ int main(int argc, char** argv) {
   for (const std::string& name : names) {
     if (name != "TREE" && name != "LIST" && name != "NAMES" && name != "SEARCH" && name != "ZIP" &&
         name != "MIXED" && name != "REGEX" && name != "PAGER" && name != "UNPACK" &&
+        name != "GROWING" &&
         name != "HUGE") {
       files.push_back(name);
     }
   }
   if (files.empty() && !named("LIST") && !named("NAMES") && !named("SEARCH") && !named("ZIP") &&
-      !named("MIXED") && !named("REGEX") && !named("PAGER") && !named("UNPACK") &&
+      !named("MIXED") && !named("REGEX") && !named("PAGER") && !named("UNPACK") && !named("GROWING") &&
       !named("HUGE")) {
     return status;
   }
@@ -389,6 +391,7 @@ int main(int argc, char** argv) {
     // Sessions of its own, once the Browser bench has let go of its own.
     if (named("ZIP")) fvx::RunZipBench(dir);
     if (named("UNPACK")) fvx::RunUnpackBench(dir);
+    if (named("GROWING")) fvx::RunGrowingBench(dir / "growing");
   } catch (const std::exception& error) {
     std::cerr << "fvx-bench: " << error.what() << "\n";
     status = 1;

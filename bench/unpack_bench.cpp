@@ -5,12 +5,13 @@
 // shell's own steps on a scripted console: PrepareToOpen unpacks as a file
 // named on the command line is unpacked, and the member view is the one
 // Return gives in the member list, with F10 waiting so it ends once its
-// first page is drawn. The first screen cannot come before the unpacking
-// is done while the Browser does not follow a growing file; its row shows
-// how far that is from the goal.
+// first page is drawn. The first screen comes once its bytes are
+// unpacked, while the rest goes on; End is measured once the unpacking is
+// done, as a user who waits for it to end and presses End sees it.
 #include "bench/unpack_bench.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "bench/measure.h"
 #include "browser/browser.h"
@@ -131,6 +133,7 @@ void RunUnpackBench(const std::filesystem::path& dir) {
           browser.OpenFile(dos_name);
           browser.UpdateContents();
         });
+        while (!state.unpacked->Copy().Done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         browser.EndOfFile(false);
       });
       first = std::min(first, first_now);

@@ -6,6 +6,7 @@
 // the command: the size is read again and the run goes on. A status that was reported and cleared (10000 to 39999)
 // leaves nothing behind and the loop goes on; one that stays ends the run.
 #include <algorithm>
+#include <utility>
 
 #include "browser/browser_state.h"
 #include "toolkit/screen.h"
@@ -33,6 +34,9 @@ void Browser::Run() {
         seen_top = s.f.top_pos;
         seen_col = s.f.col_offset;
       }
+      if (std::exchange(s.follow_on_run, false)) Follow();
+      // A file a copy still writes: what comes shows while no key does.
+      if (s.growth.running) WaitWhileGrowing();
       const CommandCode command = Processor()->GetCommand();
       SetLastCommand(command);
       bool ends = false;
@@ -105,6 +109,7 @@ bool Browser::Dispatch(CommandCode command) {
     case cmdCharsetToggle: ToggleCharset(); break;
     case cmdProgramOutputToggle: ToggleProgramOutput(); break;
     case cmdBlockPrint: WriteBlock(true); break;
+    case cmdFollow: Follow(); break;
     default: break;  // 0 (no match), 1 (a plain character) and the rest
   }
   return false;

@@ -60,6 +60,7 @@ void Browser::OpenFile(const std::string& name) {
   BrowserState& s = *st_;
   CloseFile();
   s.f = BrowserFileState{};
+  s.growth = {};
   ClearMarks();
   s.cache.Clear();
   s.f.file_name = Cut(UpcaseString(name), kPathNameMax);

@@ -81,6 +81,7 @@ inline constexpr CommandCode cmdNewFile = 112;
 inline constexpr CommandCode cmdLineEndsToggle = 113;
 inline constexpr CommandCode cmdCharsetToggle = 114;
 inline constexpr CommandCode cmdProgramOutputToggle = 115;
+inline constexpr CommandCode cmdFollow = 117;
 inline constexpr CommandCode cmdBlockPrint = 118;
 inline constexpr CommandCode cmdPickFileFromStart = 206;  // the shell's, in our table
 inline constexpr CommandCode cmdAutoScrollBack = 208;     // the shell's, in our table
@@ -128,6 +129,16 @@ CommandProcessor& BrowserCommands();
 std::vector<std::uint8_t> DefaultBrowserKeyTable();
 // Room for the default table, the shell's bindings and a few more.
 inline constexpr std::size_t kBrowserKeyTableCapacity = 400;
+
+// A file that grows while it is viewed because something of the program
+// writes it (a background copy): `running` says whether more may come;
+// `ended` is called once, when it no longer does; `label` is what the top
+// status line shows meanwhile ("Reading", "Unpacking").
+struct GrowthHook {
+  std::function<bool()> running;
+  std::function<void()> ended;
+  std::string label;
+};
 
 class Browser : public Window, private ScanHost {
  public:
@@ -206,6 +217,25 @@ class Browser : public Window, private ScanHost {
   // reachable. Counts are dropped either way, pages past the old or the new
   // end, markers and block marks past the new end. It reads no page.
   bool RefreshSize();
+
+  // ---- Growth and follow mode (follow.cpp). While a growth hook runs,
+  // the command loop waits for keys in short slices and reads the size
+  // between them, so what arrives shows (the rows are drawn again when the
+  // end is on the screen); with none, it waits for keys as it always did.
+  // OpenFile drops the hook: the caller sets it after the open.
+  void SetGrowthHook(GrowthHook hook);
+  bool Growing() const;
+  const std::string& GrowthLabel() const;
+  // Ctrl-Q E: go to the end and show each growth of the file as it comes,
+  // until a key (Esc only stops; any other key is then acted on). A file
+  // truncated or replaced under its name is opened again by the name and
+  // followed from its start, with the note "File rotated".
+  void Follow();
+  bool Following() const;
+  // The next run starts by following (the command line's --follow).
+  void FollowOnRun();
+  // A note for the bottom status line ("File rotated"), or "".
+  const std::string& Note() const;
 
   // ---- Positioning.
   void GoToLine(LineNumber line);
@@ -322,6 +352,17 @@ class Browser : public Window, private ScanHost {
   void LearnLineCount();
   void ChooseFileReading();
   void TopAtCountedEnd();
+  // Follow mode's and the growth hook's steps (follow.cpp).
+  void WaitWhileGrowing();
+  void FollowUntilAKey();
+  bool LookAtGrowth();
+  void ShowEnd();
+  bool ReopenRotated();
+  // The view has come near the end the Browser knows: read the size again
+  // (file_size.cpp), so that bytes appended since are within reach.
+  void RefreshSizeAtEnd();
+  // A walk to the end (a count, a search) takes in what was appended.
+  void RefreshSizeIfGrown();
 
   std::unique_ptr<BrowserState> st_;
 };

@@ -38,6 +38,15 @@ struct BrowserFileState {
   // Whether this file's sequences and overstrike show as attributes:
   // chosen by OpenFile, switched by the user.
   bool program_output = false;
+  // The text count as it was when the file last grew, for CountLines to
+  // extend rather than count again (lines 0: none kept).
+  struct GrownCount {
+    FilePos last_pos = -1;
+    LineNumber lines = 0;
+    std::uint8_t mask = 0xFF;
+    LineEndStyle line_ends = LineEndStyle::kDos;
+  };
+  GrownCount grown;
   bool first_page_nul = false;     // the first page holds a NUL byte
   std::uint8_t busy = 0;    // 0 idle, 1 one page read, 255 busy shown
   bool block_shown = false;
@@ -75,6 +84,11 @@ struct BrowserState {
   ColorPair block_colors;
   ColorPair marker_colors;
   ColorPair found_colors;
+  // Growth and follow mode (follow.cpp).
+  GrowthHook growth;
+  bool following = false;
+  bool follow_on_run = false;
+  std::string note;
   std::string search_text;     // up to 30
   std::string search_options;  // up to 5
   bool search_bytes = false;   // the text came from "Hex bytes: "

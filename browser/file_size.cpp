@@ -27,7 +27,15 @@ bool Browser::RefreshSize() {
   // end is gone: both lie from the lower end's page on.
   s.cache.DropFrom(static_cast<PageNumber>(std::min<FilePos>(old_size, size) / kPageSize));
   f.last_pos = size - 1;
-  // The counts were of the file as it was; the next End counts again.
+  // The counts were of the file as it was. A grown file keeps its text
+  // count for CountLines to extend (the bytes before the old end are as
+  // they were); a shrunk one counts again.
+  const LineNumber text_count = OptionIsOn(bopt::kHex) ? f.other_line_count : f.line_count;
+  if (size > old_size && text_count != 0 && old_size > 0) {
+    f.grown = {old_size - 1, text_count, s.char_mask, f.line_ends};
+  } else if (size < old_size) {
+    f.grown = {};
+  }
   f.line_count = 0;
   f.other_line_count = 0;
   if (size < old_size) {
@@ -54,6 +62,23 @@ bool Browser::RefreshSize() {
   s.scan.Reset(f.top_pos);
   SetBarRanges();
   return true;
+}
+
+void Browser::RefreshSizeIfGrown() {
+  BrowserState& s = *st_;
+  // A file that shrank is found by the walk, which runs into its missing
+  // pages and tells it then.
+  if (std::int64_t size = 0; s.file.IsOpen() && s.file.Size(size) == 0 && size > s.f.last_pos + 1) {
+    RefreshSize();
+  }
+}
+
+void Browser::RefreshSizeAtEnd() {
+  const BrowserFileState& f = st_->f;
+  // The bottom row starts within a page of the last byte: the end is on
+  // the screen, or a move away. Elsewhere the size is not asked for, so
+  // paging through the middle of a file costs what it always did.
+  if (f.last_pos >= 0 && f.bottom_pos + kPageSize > f.last_pos) RefreshSize();
 }
 
 void Browser::AfterShortRead() {

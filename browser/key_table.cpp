@@ -8,9 +8,9 @@
 //
 // The keys of less that no key of the table's own takes come last, so a
 // user of that pager finds its habits: g G < > b j k and / ?. (q and Q,
-// which end the program, are the shell's to bind.) 278 bytes of entries
-// plus the end byte; the shell's bindings bring it to 345 bytes, within
-// the capacity.
+// which end the program, are the shell's to bind.) 282 bytes of entries
+// plus the end byte; with the shell's bindings the table holds 345 bytes,
+// within the capacity.
 #include "browser/browser.h"
 
 namespace fvx {
@@ -77,6 +77,7 @@ constexpr KeyBinding kDefaultBindings[] = {
     {kCtrlQ, kCtrlB, cmdJumpBlockBegin},   // Ctrl-Q B
     {kCtrlQ, kCtrlC, cmdEndOfFile},        // Ctrl-Q C
     {kCtrlQ, kCtrlD, cmdRightEdge},        // Ctrl-Q D
+    {kCtrlQ, kCtrlE, cmdFollow},           // Ctrl-Q E
     {kCtrlQ, kCtrlF, cmdFind},             // Ctrl-Q F
     {kCtrlQ, kCtrlH, cmdHighBitToggle},    // Ctrl-Q H
     {kCtrlQ, kCtrlK, cmdJumpBlockEnd},     // Ctrl-Q K

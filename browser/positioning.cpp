@@ -25,6 +25,8 @@ void Browser::SetTop(FilePos pos, LineNumber line) {
 }
 
 void Browser::CountLines() {
+  // Bytes that came since the open are counted too.
+  RefreshSizeIfGrown();
   Guard([&] {
     BrowserFileState& f = st_->f;
     if (f.line_count != 0) return;
@@ -36,7 +38,15 @@ void Browser::CountLines() {
       NoteDiskRead(true);
       SyncScan();
       // Assigned only once the walk is whole: an Esc keeps no part count.
-      f.line_count = st_->scan.CountLines();
+      // The count of a file that grew since is extended over what came.
+      const BrowserFileState::GrownCount& grown = f.grown;
+      if (grown.lines != 0 && grown.mask == st_->char_mask && grown.line_ends == f.line_ends &&
+          grown.last_pos <= f.last_pos) {
+        f.line_count = st_->scan.ExtendCount(grown.last_pos, grown.lines);
+      } else {
+        f.line_count = st_->scan.CountLines();
+      }
+      f.grown = {};
     });
   });
 }

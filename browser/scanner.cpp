@@ -336,6 +336,30 @@ LineNumber Scanner::CountLines() {
   return static_cast<LineNumber>(2 + ends);
 }
 
+LineNumber Scanner::ExtendCount(FilePos old_last, LineNumber counted) {
+  const FilePos last = layout_.last_pos;
+  // Too short to have counted ends below old_last - 2: count it all.
+  if (old_last < 2 || counted < 2 || old_last > last) return CountLines();
+  // CountLines is 2, plus the line ends below last - 2, plus one when the
+  // byte at last - 2 ends a line that no byte of its end follows. Ends are
+  // counted byte by byte, so the count below old_last - 2 is the old one
+  // less its own correction, and the stretch up to last - 2 adds to it.
+  auto correction = [this](FilePos at) -> std::uint64_t {
+    pos_ = at - 2;
+    const bool end = ends_.EndsLine(Fetch());
+    pos_ = at - 1;
+    return end && !ends_.Follows(Fetch()) ? 1 : 0;
+  };
+  Reset(old_last - 2);
+  const std::uint64_t old_correction = correction(old_last);
+  std::uint64_t ends = static_cast<std::uint64_t>(counted) - 2 - old_correction;
+  Reset(old_last - 2);
+  ends += SkipTo(last - 2);
+  ends += correction(last);
+  Reset(0);
+  return static_cast<LineNumber>(2 + ends);
+}
+
 std::uint64_t Scanner::SkipTo(FilePos to) {
   // Pages not in the cache are read in runs of consecutive pages, one read
   // per run, into the few entries that misses would replace first: the

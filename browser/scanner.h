@@ -137,6 +137,12 @@ class Scanner {
   // below last_pos counts it (text display). Reads each page once and
   // counts its line ends in bulk (SkipTo). Leaves the scan at 0.
   LineNumber CountLines();
+  // The same count for a file that grew: `counted` is what CountLines gave
+  // when the last byte was at `old_last` (and the bytes up to it are as
+  // they were). Counts only the bytes from old_last - 2 on, so a count
+  // learned once stays and is extended as the file grows. Leaves the scan
+  // at 0.
+  LineNumber ExtendCount(FilePos old_last, LineNumber counted);
   // Move Pos forward to `to` (Pre: to <= last_pos + 1, text display) and
   // give the number of line ends in [Pos, to), counted in bulk. For a walk
   // of NextLine steps while Pos < target, with to <= target - 2, each of

@@ -52,6 +52,7 @@ void Browser::ScrollUpOne() {
 }
 
 void Browser::ScrollDownOne() {
+  RefreshSizeAtEnd();
   Guard([&] {
     BrowserFileState& f = st_->f;
     Scanner& scan = st_->scan;
@@ -77,6 +78,7 @@ void Browser::ScrollDownOne() {
 }
 
 void Browser::PageDown() {
+  RefreshSizeAtEnd();
   Guard([&] {
     BrowserFileState& f = st_->f;
     Scanner& scan = st_->scan;

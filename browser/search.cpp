@@ -148,6 +148,8 @@ void Browser::SearchWithAnswers(bool prompted) {
     BrowserState& s = *st_;
     BrowserFileState& f = s.f;
     if (s.search_text.empty()) return;
+    // The search reaches the bytes appended since the open.
+    RefreshSizeIfGrown();
     SearchOptions options = ReadOptions(s.search_options);
     if (!prompted) options.whole_file = false;
     const bool hex = OptionIsOn(bopt::kHex);

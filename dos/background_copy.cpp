@@ -30,8 +30,10 @@ std::string TemporaryRoot() {
   return dir != nullptr && dir[0] == '/' ? dir : "/tmp";
 }
 
-// Writes all of `bytes`; the errno of a failure, else 0.
-int WriteAll(int fd, const std::uint8_t* bytes, std::size_t count) {
+}  // namespace
+
+int WriteAll(int fd, const void* data, std::size_t count) {
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
   while (count > 0) {
     const ssize_t written = write(fd, bytes, count);
     if (written < 0 && errno == EINTR) continue;
@@ -42,8 +44,6 @@ int WriteAll(int fd, const std::uint8_t* bytes, std::size_t count) {
   }
   return 0;
 }
-
-}  // namespace
 
 BackgroundCopy::BackgroundCopy(std::unique_ptr<ByteSource> source, const std::string& file_name,
                                std::int64_t largest)
@@ -109,6 +109,7 @@ void BackgroundCopy::Run() {
         // went out before it.
         copied = lseek(fd_, 0, SEEK_CUR);
         copied_.store(std::max<std::int64_t>(copied, 0), std::memory_order_release);
+        write_errno_ = failure;
         const bool full = failure == ENOSPC || failure == EFBIG || failure == EDQUOT;
         return Finish(full ? CopyEnd::kDiskFull : CopyEnd::kWriteError,
                       full ? doserr::kDiskFull : DosErrorFromErrno(failure, DosOperation::kWrite));

@@ -65,6 +65,9 @@ class BackgroundCopy {
   CopyEnd End() const { return Done() ? end_ : CopyEnd::kRunning; }
   // The DOS error behind kReadError, kWriteError or kDiskFull; 0 otherwise.
   DosError Error() const { return Done() ? error_ : 0; }
+  // The host's errno of the write that failed (kWriteError, kDiskFull), or
+  // 0: its own words say why ("File too large").
+  int WriteErrno() const { return Done() ? write_errno_ : 0; }
 
  private:
   void Run();
@@ -82,9 +85,14 @@ class BackgroundCopy {
   std::atomic<bool> stop_{false};
   CopyEnd end_ = CopyEnd::kRunning;  // written before done_ is set
   DosError error_ = 0;
+  int write_errno_ = 0;
   std::mutex mutex_;
   std::condition_variable finished_;
   std::thread thread_;
 };
+
+// Writes all of `count` bytes to `fd`; the errno of a failure (ENOSPC
+// for a write that takes nothing), else 0.
+int WriteAll(int fd, const void* bytes, std::size_t count);
 
 }  // namespace fvx

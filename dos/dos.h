@@ -197,6 +197,9 @@ class DosFile {
   // The handle is the console device (CON).
   bool IsConsoleHandle() const { return device_ == Device::kConsole; }
   const std::string& Name() const { return name_; }
+  // The host file opened for reading ("" for a device or before an open):
+  // what a watch of a followed file watches.
+  const std::string& HostFile() const { return host_; }
 
  private:
   enum class Device { kNone, kNull, kConsole, kPrinter };
@@ -205,6 +208,7 @@ class DosFile {
   int pid_ = -1;   // a printer pipe's child (lpr)
   Device device_ = Device::kNone;
   std::string name_;
+  std::string host_;
 };
 
 // A redirection of a child program's stream (fvx-command's "<", ">" and

@@ -86,10 +86,12 @@ DosError DosFile::OpenRead(const std::string& path) {
   Close();
   if (const std::string copy = StandardInputHostFile(path); !copy.empty()) {
     name_ = kStandardInputName;
+    host_ = copy;
     return OpenRegular(copy, O_RDONLY, DosOperation::kOpen, fd_);
   }
   if (const std::string copy = ViewedCopyOf(path); !copy.empty()) {
     name_ = FullDosPath(path);
+    host_ = copy;
     return OpenRegular(copy, O_RDONLY, DosOperation::kOpen, fd_);
   }
   const HostTarget t = CurrentDosState().Resolve(path);
@@ -105,6 +107,7 @@ DosError DosFile::OpenRead(const std::string& path) {
   }
   if (IsPrinter(t.device) || t.outside) return doserr::kAccessDenied;
   if (!t.exists) return doserr::kFileNotFound;
+  host_ = t.host;
   return OpenRegular(t.host, O_RDONLY, DosOperation::kOpen, fd_);
 }
 
@@ -271,6 +274,7 @@ DosError DosFile::Size(std::int64_t& size) {
 }
 
 DosError DosFile::Close() {
+  host_.clear();
   if (!IsOpen()) return doserr::kInvalidHandle;
   if (replacement_) {
     const std::string target = replacement_->target;

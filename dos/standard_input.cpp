@@ -7,12 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
+#include "dos/background_copy.h"
 #include "dos/dos_errors.h"
 #include "dos/dos_state.h"
 #include "dos/viewed_copy.h"
@@ -20,31 +20,53 @@
 namespace fvx {
 
 namespace {
-
-// At most this much per call, so the caller sees its keys between calls.
-constexpr std::size_t kChunk = 256 * 1024;
-constexpr int kCallBudget = 16;  // chunks per call while input keeps coming
-
-std::string TemporaryRoot() {
-  const char* dir = std::getenv("TMPDIR");
-  return dir != nullptr && dir[0] == '/' ? dir : "/tmp";
-}
-
-// Write `count` bytes; gives how many went out before a failure (errno
-// then says why; a write that takes nothing for lack of room is ENOSPC).
-std::size_t WriteAll(int fd, const char* bytes, std::size_t count) {
-  std::size_t done = 0;
-  while (done < count) {
-    const ssize_t written = write(fd, bytes + done, count - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written == 0) errno = ENOSPC;
-    if (written <= 0) break;
-    done += static_cast<std::size_t>(written);
-  }
-  return done;
-}
-
+constexpr int kReadWaitMs = 100;
 }  // namespace
+
+// A descriptor as a byte source. Each read waits at most a tenth of a
+// second for bytes, so the copy that drives it can be stopped while the
+// writer is silent. A FIFO's rules: before any writer came, its end is not
+// yet its end; once one has come and gone, poll may report nothing, and
+// only a read tells the end.
+class DescriptorSource final : public ByteSource {
+ public:
+  DescriptorSource(int fd, bool own, bool fifo) : fd_(fd), own_(own), fifo_(fifo) {}
+  ~DescriptorSource() override {
+    if (own_) close(fd_);
+  }
+  DescriptorSource(const DescriptorSource&) = delete;
+  DescriptorSource& operator=(const DescriptorSource&) = delete;
+
+  // The errno of a failed read, for the words of the cut-short note.
+  int ReadErrno() const { return read_errno_; }
+
+  SourceRead Read(std::uint8_t* buffer, std::size_t room) override {
+    pollfd input{fd_, POLLIN, 0};
+    const int ready = poll(&input, 1, kReadWaitMs);
+    if (ready < 0 && errno == EINTR) return {};
+    if (ready < 0) return Failed();
+    if (ready == 0 && !(fifo_ && any_)) return {};  // nothing yet
+    const ssize_t got = read(fd_, buffer, room);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) return {};
+    if (got < 0) return Failed();
+    if (got == 0 && fifo_ && !any_) return {};  // no writer yet
+    if (got == 0) return {0, SourceEnd::kEnd, 0};
+    any_ = true;
+    return {static_cast<std::size_t>(got), SourceEnd::kNone, 0};
+  }
+
+ private:
+  SourceRead Failed() {
+    read_errno_ = errno;
+    return {0, SourceEnd::kReadError, DosErrorFromErrno(read_errno_, DosOperation::kRead)};
+  }
+
+  int fd_;
+  bool own_;
+  bool fifo_;
+  bool any_ = false;
+  int read_errno_ = 0;
+};
 
 bool StandardInputIsTerminal() { return isatty(STDIN_FILENO) != 0; }
 bool StandardOutputIsTerminal() { return isatty(STDOUT_FILENO) != 0; }
@@ -56,7 +78,7 @@ bool CopyStandardInputToOutput() {
   ignore.sa_handler = SIG_IGN;
   struct sigaction before {};
   sigaction(SIGPIPE, &ignore, &before);
-  std::vector<char> buffer(kChunk);
+  std::vector<char> buffer(256 * 1024);
   bool ok = true;
   for (;;) {
     const ssize_t got = read(STDIN_FILENO, buffer.data(), buffer.size());
@@ -66,8 +88,8 @@ bool CopyStandardInputToOutput() {
       break;
     }
     const auto count = static_cast<std::size_t>(got);
-    if (WriteAll(STDOUT_FILENO, buffer.data(), count) != count) {
-      ok = errno == EPIPE;
+    if (const int failure = WriteAll(STDOUT_FILENO, buffer.data(), count); failure != 0) {
+      ok = failure == EPIPE;
       break;
     }
   }
@@ -82,104 +104,88 @@ bool ReadAsStream(const std::string& dos_path) {
   return S_ISFIFO(t.st.st_mode) || (S_ISREG(t.st.st_mode) && t.st.st_size == 0);
 }
 
-StandardInputCopy::StandardInputCopy() { MakeCopyFile(); }
+StandardInputCopy::StandardInputCopy() { StartCopy(STDIN_FILENO, false); }
+
+StandardInputCopy::StandardInputCopy(int fd) { StartCopy(fd, false); }
 
 StandardInputCopy::StandardInputCopy(const std::string& dos_path) {
+  stream_file_ = true;
   const HostTarget t = CurrentDosState().Resolve(dos_path);
   dos_name_ = t.error == 0 ? t.dos.Text() : dos_path;
   if (t.error != 0 || !t.exists || t.outside) {
-    error_ = t.error != 0 ? t.error : doserr::kFileNotFound;
-    over_ = true;
+    open_error_ = t.error != 0 ? t.error : doserr::kFileNotFound;
     return;
   }
-  // Without O_NONBLOCK a FIFO's open waits for a writer, and Esc could not
-  // stop that wait; the reads below wait in poll instead.
-  source_ = open(t.host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (source_ < 0) {
-    error_ = DosErrorFromErrno(errno, DosOperation::kOpen);
-    over_ = true;
+  // Without O_NONBLOCK a FIFO's open waits for a writer, and nothing could
+  // stop that wait; the reads wait in poll instead.
+  const int fd = open(t.host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    open_error_ = DosErrorFromErrno(errno, DosOperation::kOpen);
     return;
   }
-  own_source_ = true;
   struct stat st {};
-  fifo_ = fstat(source_, &st) == 0 && S_ISFIFO(st.st_mode);
-  MakeCopyFile();
+  fifo_ = fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode);
+  StartCopy(fd, true);
 }
 
-void StandardInputCopy::MakeCopyFile() {
-  std::string pattern = TemporaryRoot() + "/fvx-stdin-XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  if (mkdtemp(name.data()) == nullptr) {
-    error_ = DosErrorFromErrno(errno, DosOperation::kCreate);
-    over_ = true;
-    return;
-  }
-  dir_ = name.data();
-  file_ = dir_ + "/" + kStandardInputName;
-  fd_ = open(file_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd_ < 0) {
-    error_ = DosErrorFromErrno(errno, DosOperation::kCreate);
-    over_ = true;
-    return;
-  }
-  if (own_source_) {
-    SetViewedCopy(dos_name_, file_);   // the stream file's own name opens the copy
+void StandardInputCopy::StartCopy(int fd, bool own) {
+  auto source = std::make_unique<DescriptorSource>(fd, own, fifo_);
+  source_ = source.get();
+  copy_ = std::make_unique<BackgroundCopy>(std::move(source), kStandardInputName,
+                                           std::numeric_limits<std::int64_t>::max());
+  if (copy_->SetupError() != 0) return;
+  if (stream_file_) {
+    SetViewedCopy(dos_name_, copy_->HostFile());  // the stream file's own name opens the copy
   } else {
-    CurrentDosState().standard_input_file = file_;
+    CurrentDosState().standard_input_file = copy_->HostFile();
   }
 }
 
 StandardInputCopy::~StandardInputCopy() {
-  if (fd_ >= 0) close(fd_);
-  if (own_source_) close(source_);
-  if (own_source_ && !file_.empty()) {
-    if (DosSession::Active() && ViewedCopyOf(dos_name_) == file_) ClearViewedCopy(dos_name_);
-  } else if (DosSession::Active() && CurrentDosState().standard_input_file == file_) {
+  if (!copy_) return;
+  copy_->Stop();
+  const std::string& file = copy_->HostFile();
+  if (!DosSession::Active() || file.empty()) return;
+  if (stream_file_) {
+    if (ViewedCopyOf(dos_name_) == file) ClearViewedCopy(dos_name_);
+  } else if (CurrentDosState().standard_input_file == file) {
     CurrentDosState().standard_input_file.clear();
   }
-  if (!file_.empty()) unlink(file_.c_str());
-  if (!dir_.empty()) rmdir(dir_.c_str());
 }
 
-bool StandardInputCopy::Stop(std::string reason) {
-  over_ = true;
-  cut_short_ = std::move(reason);
-  return false;
+DosError StandardInputCopy::Error() const {
+  if (!copy_) return open_error_;
+  if (copy_->SetupError() != 0) return copy_->SetupError();
+  return copy_->End() == CopyEnd::kWriteError ? copy_->Error() : 0;
 }
 
-bool StandardInputCopy::CopySome(std::chrono::milliseconds wait) {
-  if (over_) return false;
-  std::vector<char> buffer(kChunk);
-  for (int chunk = 0; chunk < kCallBudget; ++chunk) {
-    pollfd input{source_, POLLIN, 0};
-    const int ready = poll(&input, 1, chunk == 0 ? static_cast<int>(wait.count()) : 0);
-    if (ready < 0 && errno == EINTR) return true;
-    if (ready < 0) return Stop(std::strerror(errno));
-    // A FIFO whose writer came and went before the copy began reports
-    // nothing to poll; only a read tells its end.
-    if (ready == 0 && !(fifo_ && copied_ > 0)) return true;   // nothing now
-    const ssize_t got = read(source_, buffer.data(), kChunk);
-    if (got < 0 && (errno == EINTR || errno == EAGAIN)) return true;
-    if (got < 0) return Stop(std::strerror(errno));
-    // A FIFO gives its end before any writer came: it is still to come.
-    if (got == 0 && fifo_ && copied_ == 0) return true;
-    if (got == 0) return Stop({});   // the end of the input
-    const std::size_t written = WriteAll(fd_, buffer.data(), static_cast<std::size_t>(got));
-    copied_ += static_cast<std::int64_t>(written);
-    if (written < static_cast<std::size_t>(got)) {
-      // What was written stays and is viewed: a full disk is an end, not
-      // a failure.
-      const int failure = errno;
-      if (failure == ENOSPC || failure == EDQUOT) {
-        disk_full_ = true;
-      } else {
-        error_ = DosErrorFromErrno(failure, DosOperation::kWrite);
-      }
-      return Stop(std::strerror(failure));
-    }
+std::int64_t StandardInputCopy::Copied() const { return copy_ ? copy_->Copied() : 0; }
+bool StandardInputCopy::Done() const { return !copy_ || copy_->Done(); }
+bool StandardInputCopy::WaitDone(std::chrono::milliseconds wait) {
+  return !copy_ || copy_->WaitDone(wait);
+}
+void StandardInputCopy::Stop() {
+  if (copy_) copy_->Stop();
+}
+bool StandardInputCopy::DiskFull() const {
+  return copy_ && copy_->End() == CopyEnd::kDiskFull;
+}
+const std::string& StandardInputCopy::HostFile() const {
+  return copy_ ? copy_->HostFile() : empty_;
+}
+
+std::string StandardInputCopy::CutShort() const {
+  if (!copy_ || copy_->SetupError() != 0) return {};
+  switch (copy_->End()) {
+    case CopyEnd::kDiskFull:
+    case CopyEnd::kWriteError:
+      // A stop before the reserve wrote nothing that failed: the disk's
+      // room is what ran out.
+      return std::strerror(copy_->WriteErrno() != 0 ? copy_->WriteErrno() : ENOSPC);
+    case CopyEnd::kReadError: return std::strerror(source_->ReadErrno());
+    case CopyEnd::kTooLarge: return std::strerror(EFBIG);
+    default: return {};
   }
-  return true;  // still coming: the caller looks at its keys and calls again
 }
 
 std::string StandardInputHostFile(const std::string& dos_name) {

@@ -31,6 +31,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& words, bool stdin_i
       return line;
     } else if (!options_end && word == "--no-banner") {
       line.start.banner = false;
+    } else if (!options_end && (word == "--follow" || word == "+F")) {
+      line.start.follow = true;
     } else if (!options_end && word == "-") {
       dash = true;
     } else if (!options_end && word.size() > 1 && word[0] == '-') {
@@ -55,6 +57,7 @@ std::string UsageText() {
   return "Usage: fvx [--no-banner] [FILE...]\n"
          "       fvx [--no-banner] MASK\n"
          "       COMMAND | fvx [-]\n"
+         "       fvx --follow FILE   (or +F FILE)\n"
          "\n"
          "View a file, as text or as a hex dump, in a full-screen viewer.\n"
          "With several FILEs the first is viewed and the others after it, in\n"
@@ -66,12 +69,14 @@ std::string UsageText() {
          "file is read so too, under its own name. A compressed FILE (gzip,\n"
          "bzip2, xz, lzma, zstd, lz4, lzip, compress) is viewed unpacked; an\n"
          "archive (ZIP, tar and its compressed forms, 7z, cpio, ISO 9660, ar)\n"
-         "lists its members.\n"
+         "lists its members. Ctrl-Q E follows a file that grows (a log), showing\n"
+         "each new end as it comes; any key stops it.\n"
          "\n"
          "Options:\n"
          "  -h, --help     show this help and end\n"
          "  --version      show the version and end\n"
          "  --no-banner    start without the banner (as FVX_BANNER=off)\n"
+         "  --follow, +F   start following the file's growth (as Ctrl-Q E)\n"
          "  --             end of the options: the words after it are names\n"
          "\n"
          "Environment:\n"

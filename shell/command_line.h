@@ -4,6 +4,7 @@
 //   fvx [--no-banner] [FILE...]     view FILE (then the others, in turn)
 //   fvx [--no-banner] MASK          pick a file among those MASK matches
 //   COMMAND | fvx [-]               view what COMMAND writes, as STDIN
+//   fvx --follow FILE | +F FILE     view FILE following its growth
 //   fvx --help | -h | --version
 //
 // Options may stand anywhere before "--", which ends them, so that
@@ -24,6 +25,7 @@ namespace fvx::shell {
 struct StartOptions {
   bool banner = true;           // show the start-up banner
   bool standard_input = false;  // view a copy of standard input as STDIN
+  bool follow = false;          // the first view starts in follow mode
   Settings settings;            // what the environment asks for
 };
 

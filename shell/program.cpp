@@ -173,6 +173,7 @@ void StartProgram(Shell& shell, const std::vector<std::string>& args,
   } else {
     ReadCommandLine(shell, args);
   }
+  if (options.follow) state.browser->FollowOnRun();
   ShellLoop(shell);
   ClearTextArea();
   state.directory_picker.reset();

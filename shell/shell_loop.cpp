@@ -40,6 +40,7 @@
 #include "shell/messages.h"
 #include "shell/prompts.h"
 #include "shell/shell.h"
+#include "shell/standard_input_view.h"
 #include "shell/status_line.h"
 #include "shell/unpacked_file.h"
 #include "dos/dos.h"
@@ -178,6 +179,7 @@ namespace {
 bool OpenAndChoose(ShellState& state, Browser& browser, const std::string& name,
                    StatusCode* failure = nullptr) {
   browser.TakeStatus();
+  browser.SetGrowthHook({});  // the copy it watched may go now
   PrepareToOpen(state, name);
   browser.OpenFile(name);
   ChooseViewMode(browser, name);
@@ -188,6 +190,9 @@ bool OpenAndChoose(ShellState& state, Browser& browser, const std::string& name,
     return false;
   }
   state.SizedFile.clear();
+  // A file a copy still writes is shown as it grows.
+  WatchStandardInput(state, browser);
+  WatchUnpacking(state, browser);
   if (browser.IsShown()) browser.UpdateContents();
   if (!note.empty()) {
     browser.ShowWindow();

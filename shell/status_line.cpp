@@ -21,6 +21,9 @@ constexpr ScreenCol kLineNumberColumn = 8;
 constexpr std::size_t kLineNumberDigits = 8;  // what fits before "Col:"
 constexpr ScreenCol kSizeColumn = 34;
 constexpr std::size_t kSizeDigits = 10;       // what fits before "Date:"
+constexpr ScreenCol kNoteColumn = 50;
+constexpr ScreenCol kDateColumn = 46;         // "Date:" and the date and time after it
+constexpr std::size_t kDateTimeWidth = 22;    // up to "Drive"
 
 // Put `number` at `col`; when it is longer than its field of `digits`, the
 // rest of the line moves right so that it shows whole.
@@ -45,7 +48,13 @@ std::string TopStatusLine(const TopLineValues& values) {
   std::string line = kTopLineTemplate;
   PlaceAt(line, 21, std::to_string(static_cast<int>(values.col_offset) + 1));
   line[77] = values.drive;
-  PlaceAt(line, 52, values.date_time);
+  if (values.activity.empty()) {
+    PlaceAt(line, 52, values.date_time);
+  } else {
+    std::string activity = values.activity;
+    activity.resize(kDateTimeWidth, ' ');
+    PlaceAt(line, kDateColumn, activity);
+  }
   // A number longer than its field moves the rest of the line right, so
   // that it shows whole; the line is then cut at column 80. The size first:
   // the line number's move carries it along.
@@ -90,6 +99,11 @@ void DrawTopStatusLine(ShellState& state, Browser& browser) {
   }
   top.size = state.CurrentFileSize;
   top.date_time = StatusDateTime();
+  if (browser.Following()) {
+    top.activity = kFollowingLabel;
+  } else if (browser.Growing()) {
+    top.activity = browser.GrowthLabel();
+  }
   WriteAt(TopStatusLine(top), kStatusRow, 1, AttrFor(state.StatusColors));
 }
 
@@ -111,7 +125,10 @@ void DrawStatus(ShellState& state, Browser& browser) {
   bottom.file_name = browser.FileName();
   bottom.file_mask = state.FileMask;
   bottom.files_to_browse = state.FilesToBrowse;
-  const std::string line = BottomStatusLine(bottom);
+  std::string line = BottomStatusLine(bottom);
+  // A note of follow mode ("File rotated") stands where the count of
+  // marked files would.
+  if (!browser.Note().empty()) PlaceAt(line, kNoteColumn, browser.Note());
   if (state.MouseEnabled && browser.LastCommand() == cmdMouseSelect) {
     MouseAutoScroll(state, browser);
   }

@@ -30,6 +30,8 @@ inline constexpr char kTopLineTemplate[] =
 inline constexpr char kBusyText[] = "Working...please wait...";
 inline constexpr char kAutoScrollLabel[] = "Auto Scroll";
 inline constexpr ScreenRow kStatusRow = 1;
+inline constexpr char kFollowingLabel[] = "Following";
+inline constexpr char kReadingLabel[] = "Reading";
 
 // Replace line's characters from column `col` (from 1) on with `text`;
 // characters beyond column 80 are dropped.
@@ -41,6 +43,9 @@ struct TopLineValues {
   char drive = 'C';
   FilePos size = 0;
   std::string date_time;  // "mm-dd-yy  hh:mmt"
+  // What the view is doing to a growing file ("Following", "Reading",
+  // "Unpacking"), shown in place of the date and time; "" for neither.
+  std::string activity;
 };
 std::string TopStatusLine(const TopLineValues& values);
 

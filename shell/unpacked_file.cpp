@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "archive/archive_reader.h"
+#include "browser/browser.h"
 #include "dos/dos.h"
 #include "dos/viewed_copy.h"
 #include "shell/messages.h"
@@ -57,12 +58,31 @@ void PrepareToOpen(ShellState& state, const std::string& name) {
                                                std::numeric_limits<FilePos>::max());
   if (copy->SetupError() != 0) return;
   ShowProgress(state, 0);
-  zip::WaitForCopy(*copy, [&state](std::int64_t copied) { ShowProgress(state, copied); });
-  state.unpack_note = zip::CopyEndNote(*copy);
-  const bool nothing = copy->Copied() == 0 && copy->End() != CopyEnd::kComplete;
+  // The view opens on the first screen's bytes; the rest comes while it
+  // runs (WatchUnpacking).
+  zip::WaitForFirstScreen(*copy, zip::kFirstScreenBytes);
+  if (copy->Done()) state.unpack_note = zip::CopyEndNote(*copy);
+  const bool nothing = copy->Done() && copy->Copied() == 0 && copy->End() != CopyEnd::kComplete;
   state.unpacked = std::make_unique<UnpackedFile>(full, std::move(copy));
   // Broken from its first byte: the file's own bytes are all there is.
   if (nothing) state.unpacked->SetRaw(true);
+}
+
+void WatchUnpacking(ShellState& state, Browser& browser) {
+  const UnpackedFile* unpacked = state.unpacked.get();
+  if (unpacked == nullptr || unpacked->ShowingRaw() || unpacked->Copy().Done() ||
+      unpacked->DosPath() != FullDosPath(browser.FileName())) {
+    return;
+  }
+  const BackgroundCopy* copy = &unpacked->Copy();
+  browser.SetGrowthHook({[copy] { return !copy->Done(); },
+                         [&state, copy] {
+                           const std::string note = zip::CopyEndNote(*copy);
+                           if (note.empty()) return;
+                           StatusCode code = 0;
+                           ShowMessage(state, 0, code, note);
+                         },
+                         zip::kUnpackingNote});
 }
 
 bool ToggleUnpacked(ShellState& state, const std::string& on_view) {

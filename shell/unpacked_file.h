@@ -2,9 +2,11 @@
 //
 // A file whose first bytes are a gzip, bzip2, xz, lzma, zstd, lz4, lzip or
 // compress stream (recognised by them, never by its name) is unpacked by a
-// background copy (dos/background_copy.h) into a private temporary file
-// before the Browser opens it, with "Unpacking" on the top status line;
-// Esc stops the unpacking and what came is viewed. The copy stands in for
+// background copy (dos/background_copy.h) into a private temporary file;
+// the Browser opens it as soon as its first screen's bytes are there and
+// shows it grow while the rest comes, with "Unpacking" on the top status
+// line (Esc before the first screen stops the unpacking and what came is
+// viewed; F10 ends the program and the copy with it). The copy stands in for
 // the file (dos/viewed_copy.h), so the Browser reads the unpacked bytes
 // under the file's own name, and everything it does (text and hex
 // display, search, blocks, line ends, character set) works on them.
@@ -13,10 +15,6 @@
 // One such file is kept: the one last opened. It goes, and its copy with
 // it, when another file is opened or the program ends.
 //
-// Where a growing view plugs in: the copy publishes Copied() while it
-// runs, so once the Browser can follow a file that grows, Unpack can
-// return as soon as the first screen's bytes have arrived and leave the
-// copy running; today it waits for the end (or Esc) before the open.
 #pragma once
 
 #include <memory>
@@ -24,6 +22,10 @@
 
 #include "dos/background_copy.h"
 #include "toolkit/types.h"
+
+namespace fvx {
+class Browser;
+}  // namespace fvx
 
 namespace fvx::shell {
 
@@ -57,6 +59,11 @@ class UnpackedFile {
 // unpacking ended (damage, a full disk) waits in state.unpack_note; any
 // other file lets the kept one go.
 void PrepareToOpen(ShellState& state, const std::string& name);
+
+// After the kept compressed file was opened unpacked: while its copy runs,
+// the Browser shows it grow with "Unpacking" on the top line, and how the
+// unpacking ended (damage, a full disk) is told when it ends.
+void WatchUnpacking(ShellState& state, Browser& browser);
 
 // Ctrl-Q Z: true when the file on view (`on_view`, the Browser's file
 // name) is the kept compressed file, which then opens the other way.

@@ -127,6 +127,7 @@ void ScriptedConsole::Sleep(Milliseconds duration) {
       End("the program kept waiting on an empty script");
     }
   }
+  if (options_.after_sleep) options_.after_sleep(clock_);
 }
 
 void ScriptedConsole::ToneOn(int hz) {

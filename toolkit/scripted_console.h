@@ -17,6 +17,7 @@
 
 #include <ctime>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -44,6 +45,9 @@ struct ScriptedConsoleOptions {
   bool mouse = true;
   int poll_limit = 100000;
   Milliseconds idle_limit{60 * 60 * 1000};
+  // Called after each Sleep with the clock then: a test's way to change
+  // the world (append to a file) at a moment of the program's time.
+  std::function<void(Milliseconds now)> after_sleep;
 };
 
 class ScriptedConsole : public Console {

@@ -65,6 +65,8 @@ void WaitMs(Milliseconds duration) {
   state.Device().Sleep(std::max(duration, Milliseconds{0}));
 }
 
+Milliseconds MonotonicMs() { return Tk().Device().Monotonic(); }
+
 std::string FormatDate(std::string_view picture, std::uint16_t packed_date) {
   int day = packed_date & 0x1F;
   int month = (packed_date >> 5) & 0x0F;

@@ -18,6 +18,8 @@ namespace fvx {
 void ToneOn(int hz);
 void ToneOff();
 void WaitMs(Milliseconds duration);
+// Monotonic time, for intervals (the device's clock: virtual in tests).
+Milliseconds MonotonicMs();
 
 // A DOS packed date: bits 0-4 day, 5-8 month, 9-15 year - 1980.
 std::string FormatDate(std::string_view picture, std::uint16_t packed_date);

@@ -13,28 +13,42 @@
 namespace fvx::zip {
 
 namespace {
+
 constexpr std::chrono::milliseconds kRound{50};
+constexpr std::chrono::milliseconds kFirstScreenRound{2};
+
+// Esc stops the copy (true); keys typed ahead are for the view that
+// follows: back in their order.
+bool LookAtKeys(BackgroundCopy& copy) {
+  std::vector<KeyPress> typed;
+  bool stop = false;
+  while (KeyWaiting()) {
+    const KeyPress press = ReadKeyPress();
+    if (press.key == keys::kEsc) {
+      stop = true;
+      break;
+    }
+    typed.push_back(press);
+  }
+  for (auto it = typed.rbegin(); it != typed.rend(); ++it) UnreadKey(*it);
+  if (stop) copy.Stop();
+  return stop;
+}
+
 }  // namespace
 
 bool WaitForCopy(BackgroundCopy& copy, const std::function<void(std::int64_t)>& progress) {
   while (!copy.WaitDone(kRound)) {
     if (progress) progress(copy.Copied());
-    std::vector<KeyPress> typed;
-    bool stop = false;
-    while (KeyWaiting()) {
-      const KeyPress press = ReadKeyPress();
-      if (press.key == keys::kEsc) {
-        stop = true;
-        break;
-      }
-      typed.push_back(press);
-    }
-    // Keys typed ahead are for the view that follows: back in their order.
-    for (auto it = typed.rbegin(); it != typed.rend(); ++it) UnreadKey(*it);
-    if (stop) {
-      copy.Stop();
-      return true;
-    }
+    if (LookAtKeys(copy)) return true;
+  }
+  return false;
+}
+
+bool WaitForFirstScreen(BackgroundCopy& copy, std::int64_t bytes) {
+  while (!copy.WaitDone(kFirstScreenRound)) {
+    if (copy.Copied() >= bytes) return false;
+    if (LookAtKeys(copy)) return true;
   }
   return false;
 }

@@ -21,6 +21,13 @@ inline constexpr char kUnpackingNote[] = "Unpacking";
 // stopped it.
 bool WaitForCopy(BackgroundCopy& copy, const std::function<void(std::int64_t)>& progress);
 
+// Waits until the copy has its first `bytes` (a first screen and more) or
+// is done, whichever comes first, so that the view of what it copies can
+// open while it goes on; Esc stops the copy, other keys stay. True when
+// Esc stopped it.
+bool WaitForFirstScreen(BackgroundCopy& copy, std::int64_t bytes);
+inline constexpr std::int64_t kFirstScreenBytes = 64 * 1024;
+
 // The message a finished copy leaves, or "" when it came whole (or was
 // stopped on purpose): "Damaged compressed data after byte N", "Disk
 // full: showing the first N bytes", "Error reading file".

@@ -105,7 +105,7 @@ class TempDirectoryCleanup {
 }  // namespace
 
 void BrowseMemberCopy(shell::ShellServices& shell, Browser& browser, const std::string& path,
-                      const std::string& note) {
+                      const std::string& note, GrowthHook growth) {
   // Only a regular file opens for reading; the name is no device's.
   DosFile copy;
   std::int64_t size = 0;
@@ -125,6 +125,7 @@ void BrowseMemberCopy(shell::ShellServices& shell, Browser& browser, const std::
     return;
   }
   if (browser.OptionIsOn(bopt::kHex)) browser.ToggleHex();
+  browser.SetGrowthHook(std::move(growth));
   if (!note.empty()) {
     // The note comes over the first screen of what it is about.
     browser.ShowWindow();
@@ -141,6 +142,7 @@ void BrowseMemberCopy(shell::ShellServices& shell, Browser& browser, const std::
     if (command != bcmd::cmdAutoScrollBack && command != shell::cmdAutoScrollForward) break;
     shell.RunAutoScroll(command == shell::cmdAutoScrollForward);
   }
+  browser.SetGrowthHook({});
   browser.CloseFile();
 }
 

@@ -35,6 +35,7 @@
 
 #include <string>
 
+#include "browser/browser.h"
 #include "toolkit/types.h"
 
 namespace fvx {
@@ -92,10 +93,11 @@ std::string MakeTempDirectory(const std::string& start_dir, const std::string& m
 // The member's copy at `path` in the Browser, as text, until a command
 // other than auto-scroll ends the view; that command is not acted on (the
 // member list comes back). Only a regular file is opened; an empty copy is
-// only a message. A `note` is shown over the first screen. The file is
-// closed afterwards.
+// only a message. A `note` is shown over the first screen. A copy still
+// being written is shown as it grows through `growth`. The file is closed
+// afterwards.
 void BrowseMemberCopy(shell::ShellServices& shell, Browser& browser, const std::string& path,
-                      const std::string& note = "");
+                      const std::string& note = "", GrowthHook growth = {});
 
 // View the member MemberName at MemberPosition of ArchiveName (the shell's
 // selection state). Failures are shown on the bottom row; afterwards the

@@ -34,7 +34,8 @@ constexpr int kUnitInvalidName = 21;
 constexpr int kUnitNoCopy = 22;
 constexpr int kUnitExtractFailed = 23;
 constexpr int kUnitEmpty = 24;
-constexpr int kUnitExtracted = 25;
+constexpr int kUnitCopyEnd = 25;
+constexpr int kUnitExtracted = 26;
 
 constexpr std::size_t kChunk = 1024 * 1024;
 constexpr char kCopyFileName[] = "MEMBER";
@@ -137,8 +138,9 @@ void OtherArchive::ViewMember(shell::ShellServices& shell, int item) const {
     Message(shell, kUnitNoCopy, kNoTempDirectory);
     return;
   }
+  // The view opens on the first screen's bytes and shows the rest come.
   shell.OpenMessageWindow(kUnpackingNote);
-  WaitForCopy(copy, {});
+  WaitForFirstScreen(copy, kFirstScreenBytes);
   shell.CloseMessageWindow();
 
   const std::string view_name = DirPrefix(sel.ArchiveName) + sel.MemberName;
@@ -149,7 +151,19 @@ void OtherArchive::ViewMember(shell::ShellServices& shell, int item) const {
     if (copy.Copied() == 0) {
       Message(shell, kUnitEmpty, kMemberEmpty);
     } else {
-      BrowseMemberCopy(shell, *browser, view_name, CopyEndNote(copy));
+      GrowthHook growth;
+      if (!copy.Done()) {
+        growth = {[&copy] { return !copy.Done(); },
+                  [&shell, &copy] {
+                    const std::string note = CopyEndNote(copy);
+                    // Over the view, whose status line comes back by itself.
+                    StatusCode code = 0;
+                    if (!note.empty()) shell.ShowMessage(kUnitCopyEnd, code, note);
+                  },
+                  kUnpackingNote};
+      }
+      BrowseMemberCopy(shell, *browser, view_name, copy.Done() ? CopyEndNote(copy) : "",
+                       std::move(growth));
     }
   }
   sel.MemberShown = false;

@@ -186,7 +186,7 @@ TEST_F(BrowseLoop, TheShellsBindingsRebindInPlaceAndFillTheTable) {
   for (const auto& [key, command] : shell) {
     EXPECT_EQ(BrowserCommands().AddKeyBinding(command, key), 0) << std::hex << key;
   }
-  EXPECT_EQ(BrowserCommands().Table().size(), 341u);
+  EXPECT_EQ(BrowserCommands().Table().size(), 345u);
   session_->Keys({keys::kPgDn, keys::kPgDn, keys::kHome, keys::kRight, keys::kCtrlLeft,
                   keys::F(10)});
   EXPECT_EQ(RunToEnd(), 200);
@@ -248,7 +248,7 @@ TEST(KeyTable, TheDefaultTableByteForByte) {
       3, 2, 11, 83,     3, 10, 12, 100,   3, 11, 2, 81,     3, 11, 8, 84,
       3, 11, 11, 82,    3, 11, 14, 112,   3, 11, 16, 118,   3, 11, 23, 86,
       3, 11, '0', 60,   3, 11, '1', 61,   3, 11, '2', 62,   3, 11, '3', 63,
-      3, 17, 2, 98,     3, 17, 3, 23,     3, 17, 4, 9,      3, 17, 6, 103,
+      3, 17, 2, 98,     3, 17, 3, 23,     3, 17, 4, 9,      3, 17, 5, 117,    3, 17, 6, 103,
       3, 17, 8, 111,    3, 17, 11, 99,    3, 17, 12, 113,   3, 17, 18, 22,    3, 17, 19, 8,
       3, 17, 20, 107,   3, 17, 21, 114,   3, 17, 1, 115,    3, 17, '0', 70,   3, 17, '1', 71,   3, 17, '2', 72,
       3, 17, '3', 73,
@@ -259,7 +259,7 @@ TEST(KeyTable, TheDefaultTableByteForByte) {
       2, 'j', 13,   2, 'k', 12,   2, '/', 101,  2, '?', 102,
       0};
   const std::vector<std::uint8_t> table = DefaultBrowserKeyTable();
-  EXPECT_EQ(table.size(), 279u);
+  EXPECT_EQ(table.size(), 283u);
   EXPECT_EQ(table, expected);
 }
 

@@ -3,9 +3,11 @@
 #include "dos/standard_input.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "dos/dos_errors.h"
 #include "tests/dos/dos_fixture.h"
@@ -31,8 +33,7 @@ TEST(StandardInput, TheCopyOpensAsStdinAndGoesWithTheCopy) {
   {
     StandardInputCopy copy;
     ASSERT_EQ(copy.Error(), 0);
-    while (copy.CopySome(std::chrono::milliseconds(10))) {
-    }
+    ASSERT_TRUE(copy.WaitDone(std::chrono::seconds(10)));
     EXPECT_EQ(copy.Copied(), static_cast<std::int64_t>(text.size()));
     host = copy.HostFile();
     EXPECT_EQ(fs::status(fs::path(host).parent_path()).permissions() & fs::perms::all,
@@ -60,11 +61,76 @@ TEST(StandardInput, TheCopyOpensAsStdinAndGoesWithTheCopy) {
   EXPECT_EQ(f.Name(), "C:\\STDIN") << "afterwards STDIN is a name like any other";
 }
 
-// Copies a stream to its end.
-void CopyAll(StandardInputCopy& copy) {
-  while (copy.CopySome(std::chrono::milliseconds(10))) {
+
+// A pipe whose write end the test holds, as a producer's.
+class Pipe {
+ public:
+  Pipe() { ok_ = pipe(fds_) == 0; }
+  ~Pipe() {
+    CloseWriter();
+    if (ok_) close(fds_[0]);
   }
+  bool Ok() const { return ok_; }
+  int Reader() const { return fds_[0]; }
+  void Write(const std::string& bytes) const { (void)!write(fds_[1], bytes.data(), bytes.size()); }
+  void CloseWriter() {
+    if (ok_ && fds_[1] >= 0) close(fds_[1]);
+    fds_[1] = -1;
+  }
+
+ private:
+  int fds_[2] = {-1, -1};
+  bool ok_ = false;
+};
+
+// The bytes of the copy's file as they are now.
+std::string CopyBytes(const StandardInputCopy& copy) { return FileBytes(copy.HostFile()); }
+
+TEST(StandardInput, ASlowProducerIsCopiedAsItWritesAndItsEndIsTheCopysEnd) {
+  using namespace std::chrono_literals;
+  TempTree c;
+  ScopedEnv tmpdir("TMPDIR", c.Path());
+  DosSession dos(c.Drive());
+  Pipe producer;
+  ASSERT_TRUE(producer.Ok());
+  StandardInputCopy copy(producer.Reader());
+  ASSERT_EQ(copy.Error(), 0);
+  producer.Write("line 1\n");
+  for (int i = 0; i < 200 && copy.Copied() < 7; ++i) std::this_thread::sleep_for(5ms);
+  EXPECT_EQ(CopyBytes(copy), "line 1\n") << "in the file before the input ends";
+  EXPECT_FALSE(copy.Done());
+  producer.Write("line 2\n");
+  producer.CloseWriter();  // the producer dies
+  ASSERT_TRUE(copy.WaitDone(10s));
+  EXPECT_EQ(CopyBytes(copy), "line 1\nline 2\n");
+  EXPECT_EQ(copy.Error(), 0);
+  EXPECT_FALSE(copy.DiskFull());
 }
+
+TEST(StandardInput, AProducerThatNeverEndsIsStoppedAndItsCopyRemoved) {
+  using namespace std::chrono_literals;
+  TempTree c;
+  TempTree tmp;
+  ScopedEnv tmpdir("TMPDIR", tmp.Path());
+  DosSession dos(c.Drive());
+  Pipe producer;
+  ASSERT_TRUE(producer.Ok());
+  std::string host;
+  const auto start = std::chrono::steady_clock::now();
+  {
+    StandardInputCopy copy(producer.Reader());
+    producer.Write("first\n");
+    for (int i = 0; i < 200 && copy.Copied() == 0; ++i) std::this_thread::sleep_for(5ms);
+    host = copy.HostFile();
+    EXPECT_TRUE(FileExists("STDIN"));
+  }  // the writer is still open: the copy's end stops it anyway
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << "the silent pipe did not hold the end";
+  EXPECT_FALSE(fs::exists(host));
+  EXPECT_TRUE(fs::is_empty(tmp.Path()));
+}
+
+// Copies a stream to its end.
+void CopyAll(StandardInputCopy& copy) { ASSERT_TRUE(copy.WaitDone(std::chrono::seconds(10))); }
 
 // A copy that stops before its input's end says why; one that reaches the
 // end says nothing.

@@ -163,16 +163,20 @@ TEST_F(FvxTerminalTest, StandardInputIsViewedAsStdin) {
   EXPECT_TRUE(fs::is_empty(tmp_)) << "the copy and its directory are removed";
 }
 
-TEST_F(FvxTerminalTest, EscStopsReadingAnEndlessInputAndViewsWhatCame) {
+TEST_F(FvxTerminalTest, AnEndlessInputIsViewedWhileItIsRead) {
   // A sleep in the background holds the pipe open (for at most ten
   // seconds) after the first line; the pipeline ends with fvx.
   Launch("{ printf 'first\\r\\n'; sleep 10 & } | " + Fvx() + " --no-banner -");
-  ASSERT_NO_FATAL_FAILURE(Expect("Reading standard input"));
-  T().SendKeys({"Escape"});
   ASSERT_NO_FATAL_FAILURE(ExpectRow(3, "first "));
+  EXPECT_NE(Row(1).find("Reading"), std::string::npos) << "in place of the date\n" << T().Text();
+  // Esc does what it does in any view: nothing, without marked files.
+  T().SendKeys({"Escape"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(Row(3).starts_with("first ")) << T().Text();
   T().SendKeys({"F10"});
   ASSERT_TRUE(T().WaitForExit()) << T().Text();
   EXPECT_EQ(T().ExitStatus(), 0);
+  EXPECT_TRUE(fs::is_empty(tmp_)) << "F10 ends the copy too, and it is removed";
 }
 
 TEST_F(FvxTerminalTest, TheWheelScrollsThreeLinesANotch) {

@@ -22,6 +22,7 @@ struct ParseCase {
   bool banner;
   bool standard_input;
   const char* refusal;
+  bool follow = false;
 };
 
 TEST(CommandLine, OptionsNamesAndStandardInput) {
@@ -53,6 +54,11 @@ TEST(CommandLine, OptionsNamesAndStandardInput) {
        "fvx: unknown option --frob (fvx --help lists the options)"},
       {"an unknown short option", {"a.txt", "-x"}, true, Action::kRefuse, {}, true, false,
        "fvx: unknown option -x (fvx --help lists the options)"},
+      {"--follow", {"--follow", "app.log"}, true, Action::kRun, {"app.log"}, true, false, "", true},
+      {"+F, as less has it", {"+F", "app.log"}, true, Action::kRun, {"app.log"}, true, false, "",
+       true},
+      {"+F after -- is a name", {"--", "+F"}, true, Action::kRun, {"+F"}, true, false, ""},
+      {"--follow on a pipe", {"--follow"}, false, Action::kRun, {}, false, true, "", true},
   };
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -63,12 +69,13 @@ TEST(CommandLine, OptionsNamesAndStandardInput) {
     EXPECT_EQ(line.names, c.names);
     EXPECT_EQ(line.start.banner, c.banner);
     EXPECT_EQ(line.start.standard_input, c.standard_input);
+    EXPECT_EQ(line.start.follow, c.follow);
   }
 }
 
 TEST(CommandLine, UsageNamesTheOptionsAndSettings) {
   const std::string usage = UsageText();
-  for (const char* word : {"Usage: fvx", "--help", "--version", "--no-banner", "FVX_DRIVES",
+  for (const char* word : {"Usage: fvx", "--help", "--version", "--no-banner", "--follow", "+F", "FVX_DRIVES",
                            "FVX_HEAP", "FVX_PRINTER", "FVX_BANNER", "COMSPEC", "NO_COLOR", "F1"}) {
     EXPECT_NE(usage.find(word), std::string::npos) << word;
   }

@@ -44,6 +44,12 @@ TEST(StatusLine, TopLine) {
       {{3000000000, 0, 'C', 99999999999, "12-31-99  12:00a"},
        " Line: 3000000000Col: 1      Size: 99999999999  Date: 12-31-99  12:00a    Drive ",
        "both fields wide: each moves what follows it"},
+      {{120, 0, 'C', 5000, "12-31-99  12:00a", "Following"},
+       " Line: 120     Col: 1      Size: 5000        Following                 Drive C: ",
+       "follow mode in place of the date and time"},
+      {{1, 0, 'C', 99999999999, "12-31-99  12:00a", "Reading"},
+       " Line: 1       Col: 1      Size: 99999999999  Reading                   Drive C:",
+       "a wide size moves the note with the rest"},
   };
   for (const TopCase& c : cases) {
     const std::string line = TopStatusLine(c.values);

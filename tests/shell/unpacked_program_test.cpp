@@ -109,24 +109,28 @@ TEST_F(UnpackedProgram, ABombStopsAtTheRoomToWrite) {
   EXPECT_FALSE(CopiesLeft());
 }
 
-TEST_F(UnpackedProgram, EscStopsTheUnpackingAndWhatCameIsViewed) {
+TEST_F(UnpackedProgram, TheViewOpensOnTheFirstScreenWhileTheUnpackingGoesOn) {
   Start();
-  // 16 gzip members of 64 MiB of blanks each: one stream of 1 GiB, which
-  // takes far longer to unpack than the first look for keys.
-  const std::string member = Packed("gzip -1 -c", std::string(64 << 20, ' '));
+  // 16 gzip members of 64 MiB of lines each: one stream of 1 GiB, which
+  // takes far longer to unpack than the first screen takes to come.
+  std::string lines;
+  while (lines.size() < (64u << 20)) lines += "a line of the packed log\r\n";
+  const std::string member = Packed("gzip -1 -c", lines);
   std::string stream;
   for (int i = 0; i < 16; ++i) stream += member;
-  WriteFile("BLANKS.GZ", stream);
-  DismissBanner().Keys({keys::kEsc});
-  const RunEnd end = RunFvx({"BLANKS.GZ"});
+  WriteFile("BIG.GZ", stream);
+  // F2's prompt waits for a key: the screen is looked at there.
+  DismissBanner().Keys({keys::F(2)});
+  const RunEnd end = RunFvx({"BIG.GZ"});
   ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+  EXPECT_NE(Row(1).find("Unpacking"), std::string::npos) << "in place of the date\n" << Row(1);
   const std::size_t at = Row(1).find("Size: ");
   ASSERT_NE(at, std::string::npos) << Row(1);
   const long long size = std::stoll(Row(1).substr(at + 6));
   EXPECT_GT(size, 0);
-  EXPECT_LT(size, 1LL << 30) << "stopped before its end";
-  EXPECT_TRUE(Row(25).starts_with(" C:\\BLANKS.GZ ")) << "no note: the user stopped it\n" << Row(25);
-  EXPECT_FALSE(CopiesLeft());
+  EXPECT_LT(size, 1LL << 30) << "viewed before its end";
+  EXPECT_TRUE(TextRow(3).starts_with("a line of the packed log")) << Dump();
+  EXPECT_FALSE(CopiesLeft()) << "the end of the program stops the copy and removes it";
 }
 
 TEST_F(UnpackedProgram, AFileBrokenFromItsFirstByteShowsItsOwnBytes) {
