@@ -36,6 +36,7 @@
 #include "bench/measure.h"
 #include "bench/search_bench.h"
 #include "bench/tree_bench.h"
+#include "bench/wrap_bench.h"
 #include "bench/unpack_bench.h"
 #include "bench/zip_bench.h"
 #include "browser/browser.h"
@@ -302,16 +303,17 @@ void Print(const Figures& f) {
 // the files TEXT.TXT, UNIX.TXT, LONG.TXT, DATA.BIN and ONELINE.TXT, SEARCH
 // (the search rows), REGEX (the regex search rows, on files of their
 // own), MIXED (a UTF-8 file read in both character sets), PAGER (coloured
-// program output drawn and as bytes), NAMES (the directory of 10,000
-// names), ZIP (the archives), UNPACK (compressed files), GROWING (a pipe
-// and a followed log, beside less) and HUGE (the files of 8 GiB).
+// program output drawn and as bytes), WRAP (wrapping and line numbers on
+// TEXT.TXT and LONG.TXT), NAMES (the directory of 10,000 names), ZIP (the
+// archives), UNPACK (compressed files), GROWING (a pipe and a followed
+// log, beside less) and HUGE (the files of 8 GiB).
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   std::vector<std::string> names(argv + 1, argv + argc);
   if (names.empty()) {
     names = {"TREE",        "LIST",   "TEXT.TXT", "UNIX.TXT", "LONG.TXT", "DATA.BIN",
-             "ONELINE.TXT", "SEARCH", "REGEX",    "MIXED",    "PAGER",    "NAMES",
-             "ZIP",         "UNPACK", "GROWING",  "HUGE"};
+             "ONELINE.TXT", "SEARCH", "REGEX",    "MIXED",    "PAGER",    "WRAP",
+             "NAMES",       "ZIP",    "UNPACK",   "GROWING",  "HUGE"};
   }
   const auto named = [&names](const char* name) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -330,14 +332,13 @@ int main(int argc, char** argv) {
   for (const std::string& name : names) {
     if (name != "TREE" && name != "LIST" && name != "NAMES" && name != "SEARCH" && name != "ZIP" &&
         name != "MIXED" && name != "REGEX" && name != "PAGER" && name != "UNPACK" &&
-        name != "GROWING" &&
-        name != "HUGE") {
+        name != "GROWING" && name != "HUGE" && name != "WRAP") {
       files.push_back(name);
     }
   }
   if (files.empty() && !named("LIST") && !named("NAMES") && !named("SEARCH") && !named("ZIP") &&
-      !named("MIXED") && !named("REGEX") && !named("PAGER") && !named("UNPACK") && !named("GROWING") &&
-      !named("HUGE")) {
+      !named("MIXED") && !named("REGEX") && !named("PAGER") && !named("UNPACK") &&
+      !named("GROWING") && !named("HUGE") && !named("WRAP")) {
     return status;
   }
   const fs::path dir = fs::temp_directory_path() /
@@ -349,10 +350,9 @@ int main(int argc, char** argv) {
       fs::remove_all(dir / "lists");
     }
     if (!files.empty() || named("NAMES") || named("SEARCH") || named("MIXED") || named("REGEX") ||
-        named("PAGER") ||
-        named("HUGE")) {
+        named("PAGER") || named("HUGE") || named("WRAP")) {
       std::cout << "Making test files in " << dir << " ...\n" << std::flush;
-      if (!files.empty() || named("NAMES") || named("SEARCH")) {
+      if (!files.empty() || named("NAMES") || named("SEARCH") || named("WRAP")) {
         fvx::MakeFiles(dir);
         fvx::MakeSearchFiles(dir);
       }
@@ -383,6 +383,7 @@ int main(int argc, char** argv) {
         fs::remove(dir / "BIGLOG.TXT");
         fs::remove(dir / "MIBLINES.TXT");
       }
+      if (named("WRAP")) fvx::RunWrapBench(bench.Viewer(), dir);
       if (named("MIXED")) fvx::RunCharsetBench(bench.Viewer(), dir);
       if (named("PAGER")) fvx::RunPagerBench(bench.Viewer(), dir);
       if (named("NAMES")) fvx::RunNamesBench(bench.Viewer(), dir);
