@@ -51,6 +51,7 @@ function(fvx_test_program name dir)
     fvx_include_root(${name} tests)
     gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
                          PROPERTIES ENVIRONMENT "FVX_BUILD_DIR=${CMAKE_BINARY_DIR}"
+                                    TIMEOUT 300
                          DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()

@@ -131,10 +131,19 @@ class ChildSignalsTest : public RunCommandTest {
     sleep_ = std::stoi(c_.Read("sleep.pid"));
     ASSERT_TRUE(Eventually([&] { return StateOf(sleep_) == 'S'; }));
   }
+  // The viewer's exit status; -1, with the viewer's group killed, when it
+  // has not ended within half a minute (a stopped viewer would hang the run).
   int ViewerStatus() {
     int status = 0;
+    for (int i = 0; i < 3000; ++i) {
+      if (waitpid(viewer_, &status, WNOHANG) == viewer_) {
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      usleep(10000);
+    }
+    kill(-viewer_, SIGKILL);
     waitpid(viewer_, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return -1;
   }
   int viewer_ = -1, shell_ = -1, sleep_ = -1;
 };
@@ -177,7 +186,9 @@ TEST_F(ChildSignalsTest, EndingSignalsEndTheChildsGroupAtOnce) {
     fs::remove(c_.Path("sleep.pid"));
     ASSERT_NO_FATAL_FAILURE(StartViewer());
     kill(viewer_, SIGTSTP);
-    ASSERT_TRUE(Eventually([&] { return StateOf(sleep_) == 'T'; }));
+    // The viewer stops its child's group, then itself: a continue sent
+    // before the viewer has stopped would find nothing to continue.
+    ASSERT_TRUE(Eventually([&] { return StateOf(sleep_) == 'T' && StateOf(viewer_) == 'T'; }));
     kill(viewer_, c.sig);
     kill(viewer_, SIGCONT);
     EXPECT_EQ(ViewerStatus(), c.viewer_status);
