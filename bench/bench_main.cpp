@@ -37,6 +37,7 @@
 #include "bench/measure.h"
 #include "bench/search_bench.h"
 #include "bench/tree_bench.h"
+#include "bench/wrap_bench.h"
 #include "bench/unpack_bench.h"
 #include "bench/zip_bench.h"
 #include "browser/browser.h"
@@ -296,9 +297,10 @@ constexpr Row kRows[] = {
     {"LONG.TXT", RowKind::kFile},      {"DATA.BIN", RowKind::kFile},
     {"ONELINE.TXT", RowKind::kFile},   {"SEARCH", RowKind::kBrowser},
     {"REGEX", RowKind::kBrowser},      {"MIXED", RowKind::kBrowser},
-    {"PAGER", RowKind::kBrowser},      {"NAMES", RowKind::kBrowser},
-    {"ZIP", RowKind::kOwnSession},     {"UNPACK", RowKind::kOwnSession},
-    {"GROWING", RowKind::kOwnSession}, {"HUGE", RowKind::kBrowser},
+    {"PAGER", RowKind::kBrowser},      {"WRAP", RowKind::kBrowser},
+    {"NAMES", RowKind::kBrowser},      {"ZIP", RowKind::kOwnSession},
+    {"UNPACK", RowKind::kOwnSession},  {"GROWING", RowKind::kOwnSession},
+    {"HUGE", RowKind::kBrowser},
 };
 
 // A name that is no row's is taken for a file of the bench's directory.
@@ -317,9 +319,10 @@ RowKind KindOf(const std::string& name) {
 // the files TEXT.TXT, UNIX.TXT, LONG.TXT, DATA.BIN and ONELINE.TXT, SEARCH
 // (the search rows), REGEX (the regex search rows, on files of their
 // own), MIXED (a UTF-8 file read in both character sets), PAGER (coloured
-// program output drawn and as bytes), NAMES (the directory of 10,000
-// names), ZIP (the archives), UNPACK (compressed files), GROWING (a pipe
-// and a followed log, beside less) and HUGE (the files of 8 GiB).
+// program output drawn and as bytes), WRAP (wrapping and line numbers on
+// TEXT.TXT and LONG.TXT), NAMES (the directory of 10,000 names), ZIP (the
+// archives), UNPACK (compressed files), GROWING (a pipe and a followed
+// log, beside less) and HUGE (the files of 8 GiB).
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   std::vector<std::string> names(argv + 1, argv + argc);
@@ -361,7 +364,7 @@ int main(int argc, char** argv) {
     }
     if (!files.empty() || named_of_kind(fvx::RowKind::kBrowser)) {
       std::cout << "Making test files in " << dir << " ...\n" << std::flush;
-      if (!files.empty() || named("NAMES") || named("SEARCH")) {
+      if (!files.empty() || named("NAMES") || named("SEARCH") || named("WRAP")) {
         fvx::MakeFiles(dir);
         fvx::MakeSearchFiles(dir);
       }
@@ -392,6 +395,7 @@ int main(int argc, char** argv) {
         fs::remove(dir / "BIGLOG.TXT");
         fs::remove(dir / "MIBLINES.TXT");
       }
+      if (named("WRAP")) fvx::RunWrapBench(bench.Viewer(), dir);
       if (named("MIXED")) fvx::RunCharsetBench(bench.Viewer(), dir);
       if (named("PAGER")) fvx::RunPagerBench(bench.Viewer(), dir);
       if (named("NAMES")) fvx::RunNamesBench(bench.Viewer(), dir);

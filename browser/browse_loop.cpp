@@ -108,6 +108,8 @@ bool Browser::Dispatch(CommandCode command) {
     case cmdLineEndsToggle: ToggleLineEnds(); break;
     case cmdCharsetToggle: ToggleCharset(); break;
     case cmdProgramOutputToggle: ToggleProgramOutput(); break;
+    case cmdWrapToggle: ToggleWrap(); break;
+    case cmdLineNumbersToggle: ToggleLineNumbers(); break;
     case cmdBlockPrint: WriteBlock(true); break;
     case cmdFollow: Follow(); break;
     default: break;  // 0 (no match), 1 (a plain character) and the rest

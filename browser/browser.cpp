@@ -22,7 +22,7 @@ Browser::Browser(Rect text_area, const ColorSet& colors, std::uint32_t options)
       st_(std::make_unique<BrowserState>(static_cast<ScanHost&>(*this))) {
   BrowserState& s = *st_;
   s.options = bopt::kTabs | bopt::kArrowsPage;
-  s.view_width = static_cast<std::uint8_t>(text_area.Width());
+  s.view_width = text_area.Width();
   s.block_colors = colors[color_role::kBlock];
   s.marker_colors = colors[color_role::kMarker];
   s.found_colors = colors[color_role::kHighlight];
@@ -61,6 +61,9 @@ void Browser::OpenFile(const std::string& name) {
   CloseFile();
   s.f = BrowserFileState{};
   s.growth = {};
+  s.f.wrap = s.wrap_default;
+  s.f.numbers = s.numbers_default;
+  s.wrap_rows.Forget();
   ClearMarks();
   s.cache.Clear();
   s.f.file_name = Cut(UpcaseString(name), kPathNameMax);

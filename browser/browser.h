@@ -81,7 +81,9 @@ inline constexpr CommandCode cmdNewFile = 112;
 inline constexpr CommandCode cmdLineEndsToggle = 113;
 inline constexpr CommandCode cmdCharsetToggle = 114;
 inline constexpr CommandCode cmdProgramOutputToggle = 115;
+inline constexpr CommandCode cmdWrapToggle = 116;
 inline constexpr CommandCode cmdFollow = 117;
+inline constexpr CommandCode cmdLineNumbersToggle = 119;
 inline constexpr CommandCode cmdBlockPrint = 118;
 inline constexpr CommandCode cmdPickFileFromStart = 206;  // the shell's, in our table
 inline constexpr CommandCode cmdAutoScrollBack = 208;     // the shell's, in our table
@@ -209,6 +211,17 @@ class Browser : public Window, private ScanHost {
   void RightEdge();
   void ToggleHex();
   void ToggleHighBit();
+  // ---- Wrapped lines and the line-number column (text display; hex
+  // display shows neither). OpenFile gives each file the defaults; the
+  // toggles switch the open file's.
+  void SetWrapDefault(bool on);
+  void SetLineNumbersDefault(bool on);
+  void ToggleWrap();
+  void ToggleLineNumbers();
+  // Whether the open file's lines wrap (also in hex display, where it
+  // waits for text display).
+  bool Wrapping() const;
+  bool LineNumbersShown() const;
 
   // ---- The file's size. Read the size again and, when it changed,
   // bring the view in line (file_size.cpp); true when it changed. A file
@@ -288,6 +301,10 @@ class Browser : public Window, private ScanHost {
   // ---- Window operations.
   void UpdateContents() override;
   void Run() override;  // BrowseLoop
+  // After a resize: the window again, top line and ColOffset kept, and the
+  // status lines through the status hook (also under a window shown over
+  // the Browser).
+  void LayOutAgain() override;
 
   // ---- Engine internals, for the engine's own files.
   BrowserState& State() { return *st_; }
@@ -300,11 +317,29 @@ class Browser : public Window, private ScanHost {
   void ResetScanAt(FilePos pos);
   void NoteDiskRead(bool forced);
   void ClearMarks();
+  // Where a row lies in its line, for the row's colours, its marker, its
+  // number and its cut marks. The default: a row that begins its line at
+  // the scan position, drawn without a number.
+  struct RowPlace {
+    FilePos line_start = -1;   // -1: the scan position
+    LineNumber line = 0;       // 0: no number shown
+    bool first = true;         // the line's first row
+  };
+  void DrawRow(ScreenRow row, const RowPlace& place);
   void DrawRow(ScreenRow row);
-  // Draw the hit's cells of the found row apart (hit_cells.h); the row
-  // begins at `first`, the marker digit (when `marker`) covers its first
-  // cell. The scan stays where it is.
-  void MarkHit(ScreenRow row, FilePos first, bool marker);
+  // Wrapped rows (wrapped_view.cpp).
+  bool Wraps() const;
+  FilePos TopRowPos() const;
+  // The text columns, without the number column.
+  int TextWidth() const;
+  // Whether rows are drawn with the number column (text display).
+  bool NumberColumn() const;
+  // Draw the hit's cells of a row of the found line apart (hit_cells.h):
+  // the row begins at `first` and shows `width` columns from screen column
+  // `x`, `col_offset` of them hidden; the marker digit (when `marker`)
+  // covers its first cell. The scan stays where it is.
+  void MarkHit(ScreenRow row, FilePos first, bool marker, ScreenCol x, int width,
+               int col_offset);
   void UpdateSliders();
   bool NarrowHex() const;
   // Text display of a file shown as program output.
@@ -352,6 +387,25 @@ class Browser : public Window, private ScanHost {
   void LearnLineCount();
   void ChooseFileReading();
   void TopAtCountedEnd();
+  // Wrapped rows (wrapped_view.cpp).
+  void SetTopRow(FilePos row);
+  void ForgetTopRow();
+  void UseWrapLayout();
+  void SkipRow();
+  bool StepRow();
+  FilePos LastRowBelow(FilePos line_start, FilePos limit);
+  bool FitsOneRow(FilePos from, FilePos to);
+  void ScanFrom(FilePos pos);
+  bool PrevRowStart(FilePos& row, FilePos& line_start);
+  void RowsDown(int n);
+  void RowsUp(int n);
+  void WrappedEnd();
+  // Draw every row once with the number column `width` wide; gives the
+  // width the numbers drawn need.
+  int DrawRows(int number_width);
+  int GuessNumberWidth() const;
+  void DrawLineNumber(ScreenRow row, LineNumber line);
+  void DrawCutMarks(ScreenRow row, ScreenCol x, int width, bool left, bool right);
   // Follow mode's and the growth hook's steps (follow.cpp).
   void WaitWhileGrowing();
   void FollowUntilAKey();

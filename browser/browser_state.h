@@ -11,6 +11,7 @@
 #include "browser/browser.h"
 #include "browser/page_cache.h"
 #include "browser/scanner.h"
+#include "browser/wrap_rows.h"
 #include "dos/dos.h"
 
 namespace fvx {
@@ -28,6 +29,15 @@ struct BrowserFileState {
   LineNumber line_count = 0;        // 0 = not yet counted
   LineNumber other_line_count = 0;  // the count of the mode not shown
   std::int16_t col_offset = 0;
+  // Wrapped lines (text display): the top row may start inside the top
+  // line. wrap_row is its start, valid while wrap_line equals top_pos;
+  // otherwise the top row is the top line's first row.
+  bool wrap = false;
+  FilePos wrap_line = -1;
+  FilePos wrap_row = -1;
+  int wrap_width = 0;       // the text width wrap_row was found at
+  // The line-number column (text display).
+  bool numbers = false;
   std::array<PositionMark, 10> markers{};
   PositionMark block_begin{0, 0};
   PositionMark block_end{0, 0};
@@ -66,7 +76,16 @@ struct BrowserState {
   bool interruptible = false;
   std::uint32_t edges = 0;
 
-  std::uint8_t view_width = 0;
+  int view_width = 0;        // X2 - X1 + 1, the number column included
+  int number_width = 0;      // the number column's, drawn last (0: none)
+  bool wrap_default = false;     // each file's wrap setting when opened
+  bool numbers_default = false;  // each file's number column when opened
+  WrapRows wrap_rows;
+  // The bottom row of the last full redraw while wrapping, so that a page
+  // down starts there without walking the rows again: valid while the top
+  // row is still drawn_top (and the layout that of that redraw).
+  FilePos drawn_top = -1;
+  Browser::RowPlace drawn_bottom;
   std::uint16_t options = 0;
   std::uint8_t char_mask = 0xFF;
   std::uint8_t printer_port = 1;

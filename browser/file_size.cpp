@@ -12,6 +12,7 @@
 
 #include "browser/browser_state.h"
 #include "toolkit/keyboard.h"
+#include "toolkit/screen_layout.h"
 
 namespace fvx {
 
@@ -107,6 +108,8 @@ void Browser::AfterShortRead() {
 void Browser::PageEdge() {
   BrowserState& s = *st_;
   if (!s.interruptible || ++s.edges % kEdgesPerKeyCheck != 0) return;
+  // Inside a walk: a resize is laid out after it, not over the scan.
+  const LayoutHold hold;
   if (!KeyWaiting()) return;
   const KeyPress press = ReadKeyPress();
   if (press.key == keys::kEsc) throw Interrupted{};

@@ -8,8 +8,8 @@
 //
 // The keys of less that no key of the table's own takes come last, so a
 // user of that pager finds its habits: g G < > b j k and / ?. (q and Q,
-// which end the program, are the shell's to bind.) 282 bytes of entries
-// plus the end byte; with the shell's bindings the table holds 345 bytes,
+// which end the program, are the shell's to bind.) 290 bytes of entries
+// plus the end byte; with the shell's bindings the table holds 353 bytes,
 // within the capacity.
 #include "browser/browser.h"
 
@@ -87,6 +87,8 @@ constexpr KeyBinding kDefaultBindings[] = {
     {kCtrlQ, kCtrlT, cmdTabToggle},        // Ctrl-Q T
     {kCtrlQ, kCtrlU, cmdCharsetToggle},    // Ctrl-Q U
     {kCtrlQ, kCtrlA, cmdProgramOutputToggle},  // Ctrl-Q A
+    {kCtrlQ, kCtrlW, cmdWrapToggle},       // Ctrl-Q W
+    {kCtrlQ, kCtrlN, cmdLineNumbersToggle},  // Ctrl-Q N
     {kCtrlQ, Digit(0), cmdJumpMarker0},
     {kCtrlQ, Digit(1), cmdJumpMarker0 + 1},
     {kCtrlQ, Digit(2), cmdJumpMarker0 + 2},

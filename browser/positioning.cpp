@@ -19,6 +19,7 @@ void Browser::SetTop(FilePos pos, LineNumber line) {
   Guard([&] {
     st_->f.top_pos = pos;
     st_->f.top_line = line;
+    ForgetTopRow();
     ResetScan();
     if (IsCurrentWindow()) UpdateContents();
   });
@@ -149,6 +150,7 @@ void Browser::WalkToPosition(FilePos pos) {
     s.f.top_pos = scan.Pos();
     s.f.top_line = scan.line_counter;
   }
+  ForgetTopRow();
   ResetScan();
 }
 

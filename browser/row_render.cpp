@@ -4,6 +4,8 @@
 // scanner's byte steps at line ends and page edges, with the same result.
 #include "browser/row_render.h"
 
+#include <algorithm>
+
 #include "browser/utf8_text.h"
 #include "toolkit/cell_line.h"
 #include "toolkit/char_width.h"
@@ -42,6 +44,33 @@ std::string RenderTextRow(Scanner& scan, int col_offset, int view_width,
   return row;
 }
 
+void SkipTextRow(Scanner& scan, int view_width, bool expand_tabs) {
+  const Scanner::Layout& layout = scan.GetLayout();
+  int col = 1;
+  while (col <= view_width && scan.Pos() <= layout.last_pos) {
+    if (layout.mask == 0xFF) {
+      // The bytes of the current page up to the next one that may end the
+      // line or move to a tab stop take a column each.
+      const Scanner::PageBytes page = scan.CurrentPage();
+      const std::uint8_t* const start = page.bytes + (scan.Pos() - page.base);
+      const FilePos room =
+          std::min<FilePos>(view_width - col + 1, page.base + page.count - scan.Pos());
+      FilePos n = 0;
+      while (n < room && start[n] != LineEnds::kCarriageReturn && start[n] != LineEnds::kLineFeed &&
+             start[n] != 9) {
+        ++n;
+      }
+      for (FilePos i = 0; i < n; ++i) scan.Advance();
+      col += static_cast<int>(n);
+      if (col > view_width || scan.Pos() > layout.last_pos) break;
+    }
+    const std::uint8_t ch = scan.Fetch();
+    if ((ch == LineEnds::kCarriageReturn || ch == LineEnds::kLineFeed) && scan.AtLineEnd()) break;
+    col = ch == 9 && expand_tabs ? std::min((col + 7) / 8 * 8 + 1, view_width + 1) : col + 1;
+    scan.Advance();
+  }
+}
+
 namespace {
 
 // Lay out the characters that lie wholly in the current page straight from
@@ -58,15 +87,22 @@ void LayOutFromPage(Scanner& scan, CellLine& line) {
 
 }  // namespace
 
+bool AtRowLineEnd(Scanner& scan) {
+  if (scan.Pos() > scan.GetLayout().last_pos) return true;
+  const std::uint8_t ch = scan.Fetch();
+  return (ch == LineEnds::kCarriageReturn || ch == LineEnds::kLineFeed) && scan.AtLineEnd();
+}
+
 void RenderUtf8TextRow(Scanner& scan, int col_offset, std::span<Cell> cells, bool expand_tabs,
-                       Attr attr) {
+                       Attr attr, bool wrap) {
   CellLine line(cells, col_offset, attr);
+  if (wrap) line.KeepWideWhole();
   const Scanner::Layout& layout = scan.GetLayout();
   while (!line.Full()) {
     if (layout.mask == 0xFF && scan.Pos() <= layout.last_pos) {
       const FilePos before = scan.Pos();
       LayOutFromPage(scan, line);
-      if (scan.Pos() != before) continue;
+      if (scan.Pos() != before || line.Full()) continue;
     }
     const TextChar c = ReadUtf8Char(scan);
     switch (c.kind) {
@@ -81,7 +117,14 @@ void RenderUtf8TextRow(Scanner& scan, int col_offset, std::span<Cell> cells, boo
         }
         break;
       case TextChar::Kind::kByte: line.PutGlyph(c.byte == 26 ? ' ' : c.byte); break;
-      case TextChar::Kind::kChar: line.PutChar(c.ch); break;
+      case TextChar::Kind::kChar:
+        if (line.EndsBefore(c.ch)) {
+          for (int n = c.length; n > 0; --n) scan.StepBack();
+          line.EndRow();
+          break;
+        }
+        line.PutChar(c.ch);
+        break;
     }
   }
   for (;;) {

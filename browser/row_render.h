@@ -21,15 +21,24 @@ namespace fvx {
 std::string RenderTextRow(Scanner& scan, int col_offset, int view_width,
                           bool expand_tabs);
 
+// The same row laid out but not drawn: the scan ends where RenderTextRow
+// would leave it (a wrapped row's end).
+void SkipTextRow(Scanner& scan, int view_width, bool expand_tabs);
+
 // Text display of a UTF-8 file: the same row in screen columns, as cells
 // in `attr`. Each character takes the
 // columns the width table gives; a wide character cut by either edge shows
 // as a blank; the combining marks after the last visible character are
 // read as well, so that they are drawn with it.
 // The row is laid out in `cells`, as many columns as there are cells (the
-// Browser passes its row of the screen).
+// Browser passes its row of the screen). A row that wraps (`wrap`) ends
+// before a wide character that would be cut at its right edge.
 void RenderUtf8TextRow(Scanner& scan, int col_offset, std::span<Cell> cells, bool expand_tabs,
-                       Attr attr);
+                       Attr attr, bool wrap = false);
+
+// Whether the scan stands at its line's end (or past the file's end): after
+// a row, whether the line goes on past the row. Leaves Pos as it was.
+bool AtRowLineEnd(Scanner& scan);
 
 // Hex display: offset, byte pairs and characters of the row at the scan
 // position (row size 8: narrow, 40 columns; 16: wide, 75 columns, more in

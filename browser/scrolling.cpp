@@ -29,12 +29,20 @@ void Browser::ScrollUpOne() {
   Guard([&] {
     BrowserFileState& f = st_->f;
     Scanner& scan = st_->scan;
+    if (Wraps()) {
+      if (TopRowPos() == 0) return;
+      RowsUp(1);
+      UpdateContents();
+      return;
+    }
     if (f.top_pos == 0) return;
     ResetScan();
     scan.PrevLine();
     --f.top_line;
     f.top_pos = scan.Pos();
-    if (IsShown()) {
+    if (IsShown() && NumberColumn()) {
+      UpdateContents();
+    } else if (IsShown()) {
       HideMouseSaving();
       ScrollAreaDown(TextRect(), 1, AttrFor(TextColors()));
       DrawRow(Y1());
@@ -57,6 +65,12 @@ void Browser::ScrollDownOne() {
     BrowserFileState& f = st_->f;
     Scanner& scan = st_->scan;
     if (OptionIsOn(bopt::kHex) && f.top_line == f.line_count) return;
+    if (Wraps()) {
+      const FilePos before = TopRowPos();
+      RowsDown(1);
+      if (TopRowPos() != before) UpdateContents();
+      return;
+    }
     if (f.top_pos < f.last_pos) {
       ResetScan();
       scan.NextLine();
@@ -65,7 +79,9 @@ void Browser::ScrollDownOne() {
       ResetScanAtBottom();
       scan.NextLine();
       f.bottom_pos = scan.Pos();
-      if (IsShown()) {
+      if (IsShown() && NumberColumn()) {
+        UpdateContents();
+      } else if (IsShown()) {
         HideMouseSaving();
         ScrollAreaUp(TextRect(), 1, AttrFor(TextColors()));
         DrawRow(Y2());
@@ -82,6 +98,12 @@ void Browser::PageDown() {
   Guard([&] {
     BrowserFileState& f = st_->f;
     Scanner& scan = st_->scan;
+    if (Wraps()) {
+      if (TopRowPos() >= f.last_pos) return;
+      RowsDown(TextRect().Height() - 1);
+      UpdateContents();
+      return;
+    }
     if (f.top_pos >= f.last_pos) return;
     ResetScan();
     for (int i = 1; i < TextRect().Height(); ++i) {
@@ -106,6 +128,12 @@ void Browser::PageUp() {
   Guard([&] {
     BrowserFileState& f = st_->f;
     Scanner& scan = st_->scan;
+    if (Wraps()) {
+      if (TopRowPos() == 0) return;
+      RowsUp(TextRect().Height() - 1);
+      UpdateContents();
+      return;
+    }
     if (f.top_pos == 0) return;
     ResetScan();
     for (int i = 1; i < TextRect().Height(); ++i) {
@@ -120,7 +148,7 @@ void Browser::PageUp() {
 }
 
 void Browser::TopOfFile() {
-  if (st_->f.top_pos > 0) SetTop(0, 1);
+  if (st_->f.top_pos > 0 || TopRowPos() > 0) SetTop(0, 1);
 }
 
 void Browser::EndOfFile(bool after_end) {
@@ -129,7 +157,14 @@ void Browser::EndOfFile(bool after_end) {
   Guard([&] { Stoppable([&] {
     BrowserFileState& f = st_->f;
     Scanner& scan = st_->scan;
+    if (Wraps() && !after_end) {
+      if (TopRowPos() >= f.last_pos) return;
+      WrappedEnd();
+      UpdateContents();
+      return;
+    }
     if (f.top_pos >= f.last_pos) return;
+    ForgetTopRow();
     CountLines();
     f.top_pos = OptionIsOn(bopt::kHex) ? RowStart(f.last_pos) : f.last_pos;
     f.top_line = f.line_count;
@@ -146,14 +181,14 @@ void Browser::EndOfFile(bool after_end) {
 
 void Browser::ScrollLeft(int n) {
   std::int16_t& col = st_->f.col_offset;
-  if (col <= 0) return;
+  if (col <= 0 || Wraps()) return;
   col = static_cast<std::int16_t>(std::max(col - n, 0));
   UpdateContents();
 }
 
 void Browser::ScrollRight(int n) {
   std::int16_t& col = st_->f.col_offset;
-  if (col >= kMaxColumn) return;
+  if (col >= kMaxColumn || Wraps()) return;
   col = static_cast<std::int16_t>(std::min<int>(col + n, kMaxColumn));
   UpdateContents();
 }
@@ -164,11 +199,12 @@ void Browser::RightEdge() {
   Guard([&] {
     BrowserFileState& f = st_->f;
     Scanner& scan = st_->scan;
-    if (f.top_pos >= f.last_pos) return;
+    if (f.top_pos >= f.last_pos || Wraps()) return;
     ResetScan();
     // A line wider than the view can be scrolled to counts as that wide:
     // the edge stops at MaxColumn.
-    const int limit = kMaxColumn + st_->view_width;
+    const int view = TextWidth();
+    const int limit = kMaxColumn + view;
     int widest = 0;
     for (int i = 0; i < TextRect().Height(); ++i) {
       if (scan.Pos() < f.last_pos) {
@@ -182,7 +218,7 @@ void Browser::RightEdge() {
         widest = std::max(widest, width);
       }
     }
-    const int d = widest - f.col_offset - st_->view_width;
+    const int d = widest - f.col_offset - view;
     if (d > 0) ScrollRight(d);
   });
 }

@@ -248,9 +248,15 @@ void Browser::SearchWithAnswers(bool prompted) {
     f.found_end = end;
     f.top_pos = line_start;
     f.top_line = line;
-    const int width = s.view_width;
+    // Wrapped, the hit's line shows from its first row, and there is no
+    // sideways scroll to make.
+    ForgetTopRow();
+    const bool wrapped = Wraps();
+    const int width = TextWidth();
     int offset = f.col_offset;
-    if (hex) {
+    if (wrapped) {
+      offset = 0;
+    } else if (hex) {
       const int row_width = scan.GetLayout().HexRowWidth();
       if (width < row_width) {
         offset = row_width - width;

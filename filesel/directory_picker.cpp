@@ -26,12 +26,16 @@ constexpr int kRightFill = 12;
 
 }  // namespace
 
-Rect DirectoryPickerArea() { return Rect{28, 4, 53, ScreenRows() - 3}; }
+Rect DirectoryPickerArea() {
+  const int shift = CentringShift();
+  return Rect{28 + shift, 4, 53 + shift, ScreenRows() - 3};
+}
 
 std::unique_ptr<DirTree> SetupDirectoryPicker(const ColorSet& pick_colors) {
   std::unique_ptr<DirTree> picker = DirTree::CreateDirTree(
       DirectoryPickerArea(), pick_colors, kPickerWindowOptions, kDirectoryPickerMemory);
   if (!picker) return nullptr;
+  picker->SetPlacement(DirectoryPickerArea);
   picker->AddFrameScrollBar(BarSide::kRight, 0, kBarHigh);
   picker->SetFrameChars(kSingleLineFrame);
   picker->Processor()->AddKeyBinding(pkPickerHelp, keys::F(1));

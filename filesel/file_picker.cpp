@@ -32,6 +32,18 @@ namespace {
 constexpr std::uint8_t kSearchAll = dosattr::kAny;   // every file, and directories
 constexpr Attr kPickerAttr = 0x07;
 constexpr int kSearchHeaderWidth = 12;
+// The window's text columns at 80 columns (20 to 60), and the column of
+// host names a wider screen adds: at most kHostColumnMax, none narrower
+// than kHostColumnMin.
+constexpr int kPickerWidth = 41;
+constexpr int kHostColumnMin = 8;
+constexpr int kHostColumnMax = 32;
+
+int HostColumnWidth() {
+  const int width = std::min(ScreenCols() - kMinScreenCols - 1, kHostColumnMax);
+  return width >= kHostColumnMin ? width : 0;
+}
+
 // What follows a message on the bottom row, and its first words.
 constexpr char kMessageSuffix[] = ".  Press any key to continue...";
 constexpr char kShortMessageSuffix[] = ".  Press any key";
@@ -76,8 +88,24 @@ std::unique_ptr<FilePicker> FilePicker::SetupFilePicker(shell::ShellServices& sh
   const Rect area{20, 4, 60, ScreenRows() - 3};
   std::unique_ptr<FilePicker> picker(new FilePicker(shell, area, colors));
   if (!picker->AllocateList(kMemorySize)) return nullptr;
+  // Wider than 80 columns, the window grows to the right by a column of
+  // host names (and one blank before it) and stands centred.
+  picker->SetPlacement([] {
+    const int host = HostColumnWidth();
+    const int extra = host > 0 ? host + 1 : 0;
+    const int x1 = 20 + (ScreenCols() - kMinScreenCols - extra) / 2;
+    return Rect{x1, 4, x1 + kPickerWidth + extra - 1, ScreenRows() - 3};
+  });
+  FilePicker* const list = picker.get();
+  picker->SetAside([list](int item) { return list->HostNameOf(item); });
   picker->Configure();
   return picker;
+}
+
+std::string FilePicker::HostNameOf(int n) const {
+  if (n < 1 || n > Count() || Entry(n).IsDrive() || Entry(n).Name() == "..") return {};
+  const std::string host = HostPath(EntryPath(n));
+  return host.substr(host.rfind('/') + 1);
 }
 
 void FilePicker::Configure() {

@@ -42,7 +42,8 @@ class FilePicker : public DirectoryList {
   static constexpr std::uint16_t kMemorySize = 37800;   // 608 entries, 1575 marks
 
   // SetupFilePicker: the window (columns 20 to 60, rows 4 to ScreenRows -
-  // 3) and its keys, headers, marks, line format and sort. nullptr when its
+  // 3; centred on a wider screen, and widened by the host names) and its
+  // keys, headers, marks, line format and sort. nullptr when its
   // memory is not had.
   static std::unique_ptr<FilePicker> SetupFilePicker(shell::ShellServices& shell,
                                                      const ColorSet& colors);
@@ -53,6 +54,9 @@ class FilePicker : public DirectoryList {
   // FilesToBrowse to the marks when F10 ended it (else 0), CurrentFileSize
   // on a choice, and CurrentSort as F2 to F4 change it.
   std::string RunFilePicker(const std::string& mask);
+  // The host name of entry n (what a ~1 alias stands for), for the column
+  // a screen wider than 80 shows beside the list; empty for drives and "..".
+  std::string HostNameOf(int n) const;
 
   // The message of a cut listing.
   static std::string TooManyFilesText(int capacity);

@@ -54,7 +54,7 @@ void AutoScrollStep(ShellState& state, Browser& browser, bool forward) {
   if (key == keys::kSpace) {
     UnreadKey(ReadKeyPress());
   } else if (key == keys::kEsc) {
-    if (state.MouseEnabled) MoveMouseTo(40, ScreenRows() / 2);
+    if (state.MouseEnabled) MoveMouseTo(ScreenCols() / 2, ScreenRows() / 2);
     state.AutoScrollStop = true;
   } else {
     state.AutoScrollDelay = AdjustAutoScrollDelay(state.AutoScrollDelay, key);
@@ -68,10 +68,11 @@ void RunAutoScroll(ShellState& state, Browser& browser, bool forward) {
 
 void MouseAutoScroll(ShellState& state, Browser& browser) {
   const int rows = ScreenRows();
-  auto in_zone = [rows] {
+  const int cols = ScreenCols();   // the last column holds the scroll bar
+  auto in_zone = [rows, cols] {
     const ScreenRow y = MouseRow();
     const ScreenCol x = MouseColumn();
-    return ((rows - 7 < y && y < rows) || (2 < y && y < 9)) && x < 80;
+    return ((rows - 7 < y && y < rows) || (2 < y && y < 9)) && x < cols;
   };
   while (in_zone()) {
     AutoScrollStep(state, browser, MouseRow() > rows - 5);

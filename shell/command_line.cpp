@@ -94,6 +94,8 @@ std::string UsageText() {
          "  FVX_CHARSET    cp437, utf-8 or auto (each file as its start shows it)\n"
          "  FVX_PROGRAM_OUTPUT  on, off or auto: colours and overstrike shown\n"
          "                 (auto: standard input, when its start has them)\n"
+         "  FVX_WRAP       on: wrap every file's long lines (Ctrl-Q W); unset: off\n"
+         "  FVX_LINE_NUMBERS  on: show line numbers (Ctrl-Q N); unset: off\n"
          "  NO_COLOR       any value: monochrome display\n"
          "\n"
          "The keys: press F1 while viewing a file; the README lists them too.\n";

@@ -23,6 +23,10 @@ bool SetupHelp(ShellState& state) {
     return false;
   }
   HelpWindow& help = *state.help;
+  help.SetPlacement([] {
+    const int shift = CentringShift();
+    return Rect{3 + shift, 4, 75 + shift, ScreenRows() - 3};
+  });
   help.SetFrameChars(kSingleLineFrame);
   help.AddMoreIndicator(help.AddMoreHeader(" || for more ", HeaderPos::kBottomRight,
                                            {2, "\x18"}, {3, "\x19"}, {}));

@@ -81,6 +81,10 @@ const std::vector<HelpTopic>& HelpTopics() {
            "                            overstrike (bold, underline) as they look,",
            "                            or show the bytes; standard input opens",
            "                            so when its first page has them",
+           "  Ctrl-Q W                  wrap long lines into the rows below, or",
+           "                            cut them at the edge (marked \xAF; \xAE",
+           "                            when text is hidden at the left)",
+           "  Ctrl-Q N                  show line numbers at the left, or not",
            "  Ctrl-Q Z                  a compressed file: its unpacked bytes or",
            "                            its raw bytes (it opens unpacked)",
            "  Ctrl-Q E                  follow the file as it grows (a log): its",
@@ -198,6 +202,8 @@ const std::vector<HelpTopic>& HelpTopics() {
            "  FVX_PROGRAM_OUTPUT  on, off or auto (default): colours and",
            "               overstrike shown for every file, for none, or for",
            "               standard input when its first page has them",
+           "  FVX_WRAP     on: every file opens with its lines wrapped",
+           "  FVX_LINE_NUMBERS  on: every file opens with line numbers",
        }},
   };
   return topics;

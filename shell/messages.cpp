@@ -14,13 +14,15 @@
 #include "toolkit/keyboard.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
+#include "toolkit/screen_layout.h"
 #include "toolkit/sound_time.h"
 
 namespace fvx::shell {
 
 void ClearRow(ScreenRow row) {
   HideMouseSaving();
-  WriteAt(std::string(80, ' '), row, 1, AttrFor(MessageColors()));
+  WriteAt(std::string(static_cast<std::size_t>(ScreenCols()), ' '), row, 1,
+          AttrFor(MessageColors()));
   RestoreMouse();
 }
 
@@ -49,9 +51,12 @@ void ShowMessage(ShellState& state, int /*unit*/, StatusCode& code,
   // destroyed here: the halt unwinds out of it first, and the program's
   // end releases it before the exit hook clears the screen.
   if (code == status::kFileEmpty && !state.ViewRunning) Halt(kHaltNoFile);
-  ClearRow(ScreenRows());
-  WriteAt(" " + message + kMessageSuffix, ScreenRows(), 1,
-          AttrFor(MessageColors()));
+  const auto paint = [&message] {
+    ClearRow(ScreenRows());
+    WriteAt(" " + message + kMessageSuffix, ScreenRows(), 1, AttrFor(MessageColors()));
+  };
+  paint();
+  const ScreenOverlay overlay(paint);
   HighBeep();
   WaitAnyKey();
 }
@@ -60,11 +65,18 @@ MessageWindow::MessageWindow(const std::string& text)
     : window_(std::make_unique<Window>(kArea, MessageWindowColors, kOptions,
                                        nullptr, 0)) {
   window_->SetFrameChars(kSingleLineFrame);
+  window_->SetPlacement([] {
+    const int shift = CentringShift();
+    return Rect{kArea.x1 + shift, kArea.y1, kArea.x2 + shift, kArea.y2};
+  });
   window_->ShowWindow();
   const std::string shown = Cut(text, static_cast<std::size_t>(kArea.Width()));
-  const int col = (kArea.Width() - static_cast<int>(shown.size())) / 2 + 1;
-  window_->WriteInWindow(shown, 2, col,
-                         AttrFor(MessageWindowColors[color_role::kText]));
+  const auto paint = [this, shown] {
+    const int col = (kArea.Width() - static_cast<int>(shown.size())) / 2 + 1;
+    window_->WriteInWindow(shown, 2, col, AttrFor(MessageWindowColors[color_role::kText]));
+  };
+  paint();
+  overlay_ = std::make_unique<ScreenOverlay>(paint);
   HideCursor();
 }
 

@@ -11,6 +11,7 @@
 
 #include "services/shell_services.h"
 #include "toolkit/types.h"
+#include "toolkit/screen_layout.h"
 #include "toolkit/window.h"
 
 namespace fvx::shell {
@@ -34,8 +35,8 @@ void HighBeep();
 void ShowMessage(ShellState& state, int unit, StatusCode& code,
                  const std::string& message);
 
-// The working-note window: columns 28 to 52, rows 10 to 12, the text
-// centred on its middle row.
+// The working-note window: columns 28 to 52, rows 10 to 12 (centred on a
+// wider screen), the text centred on its middle row.
 class MessageWindow {
  public:
   static constexpr Rect kArea{28, 10, 52, 12};
@@ -46,6 +47,7 @@ class MessageWindow {
 
  private:
   std::unique_ptr<Window> window_;
+  std::unique_ptr<ScreenOverlay> overlay_;   // the text, after a resize
 };
 
 // Show a note in the shell's one MessageWindow (replacing one shown), and

@@ -33,6 +33,7 @@
 #include "toolkit/keyboard.h"
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
+#include "toolkit/screen_layout.h"
 #include "toolkit/sound_time.h"
 
 namespace fvx::shell {
@@ -48,7 +49,7 @@ void ExitHook(ShellState& state, int& halt_code) {
   state.exit_hook_installed = false;
   if (state.MouseEnabled) StopMouseEvents();
   ShowNormalCursor();
-  SetTextArea(1, 1, 80, ScreenRows());
+  SetTextArea(1, 1, ScreenCols(), ScreenRows());
   SetCurrentAttr(state.StartupAttr);
   ClearTextArea();
   // The toolkit's routine after this one repeats row 1 under the prompt.
@@ -62,10 +63,17 @@ void ExitHook(ShellState& state, int& halt_code) {
 }
 
 void ShowBanner(ShellState& state) {
+  std::string lines[2];
   for (int line = 0; line < 2; ++line) {
     state.WorkName = UnscrambleBanner(StartupBanner[line], BannerKey);
-    WriteCentred(state.WorkName, line == 0 ? 11 : 13, state.StartupAttr);
+    lines[line] = state.WorkName;
   }
+  const auto paint = [&lines, &state] {
+    WriteCentred(lines[0], 11, state.StartupAttr);
+    WriteCentred(lines[1], 13, state.StartupAttr);
+  };
+  paint();
+  const ScreenOverlay overlay(paint);
   HideCursor();
   // Keys typed while the banner comes up are not taken as its answer.
   WaitMs(kBannerDeafTime);

@@ -65,6 +65,8 @@ const std::vector<SettingRow>& Table() {
       {"FVX_CHARSET", Word(ReadCharsetChoice, &Settings::charset, "cp437, utf-8 or auto")},
       {"FVX_PROGRAM_OUTPUT",
        Word(ReadProgramOutputChoice, &Settings::program_output, "on, off or auto")},
+      {"FVX_WRAP", Word(ReadOnOff, &Settings::wrap, "on or off")},
+      {"FVX_LINE_NUMBERS", Word(ReadOnOff, &Settings::line_numbers, "on or off")},
   };
   return rows;
 }

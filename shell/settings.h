@@ -33,6 +33,10 @@ struct Settings {
   ProgramOutputChoice program_output = ProgramOutputChoice::kAuto;
   // FVX_BANNER: off starts without the banner; on (the default) with it.
   bool banner = true;
+  // FVX_WRAP: on or off (the default): whether each file's lines wrap.
+  bool wrap = false;
+  // FVX_LINE_NUMBERS: on or off (the default): the line-number column.
+  bool line_numbers = false;
 };
 
 // Reads every setting of the table into `settings`; the report holds a

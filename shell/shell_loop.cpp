@@ -108,7 +108,11 @@ bool SetupBrowser(Shell& shell) {
   browser.SetLineEndChoice(state.settings.line_ends);
   browser.SetCharsetChoice(state.settings.charset);
   browser.SetProgramOutputChoice(state.settings.program_output);
+  browser.SetWrapDefault(state.settings.wrap);
+  browser.SetLineNumbersDefault(state.settings.line_numbers);
   browser.SetFrameRect(Rect{1, 2, ScreenCols(), ScreenRows() - 1});
+  // The view spans the screen between the status lines, at every size.
+  browser.SetPlacement([] { return Rect{1, 3, ScreenCols() - 1, ScreenRows() - 1}; });
   browser.AddFrameScrollBar(BarSide::kRight, 0, kBarHigh, 0xB2, 0xB0);
   browser.SetScrollBarSpan(BarSide::kRight, 1, 0);
   browser.AddFrameScrollBar(BarSide::kTop, 0, kBarHigh, 0xB2, 0xB0);

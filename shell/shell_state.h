@@ -47,6 +47,8 @@ struct ShellState : SelectionState {
   // ---- The shell's own globals.
   std::string SizedFile;            // the Browser file CurrentFileSize was last set for
   FilePos SizedLastPos = -1;        // and its LastPos then (the file may change size)
+  std::string HostPathFile;         // the file HostPathShown was found for
+  std::string HostPathShown;        // its host path on the bottom line, or empty
   bool HexSearchMode = false;       // a hexadecimal-byte search is asking
   std::string LastHexAnswer;        // the last accepted "Hex bytes: " answer, as typed
   // The last answers of this run at "Search for: " and at "Hex bytes: ",

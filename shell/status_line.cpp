@@ -3,6 +3,9 @@
 // status colours.
 #include "shell/status_line.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "browser/browser.h"
 #include "shell/auto_scroll.h"
 #include "shell/messages.h"
@@ -10,6 +13,7 @@
 #include "toolkit/mouse.h"
 #include "toolkit/screen.h"
 #include "toolkit/sound_time.h"
+#include "dos/dos.h"
 
 namespace fvx::shell {
 
@@ -19,6 +23,8 @@ constexpr std::size_t kLineWidth = 80;
 constexpr std::size_t kMaskField = 12;
 constexpr ScreenCol kLineNumberColumn = 8;
 constexpr std::size_t kLineNumberDigits = 8;  // what fits before "Col:"
+constexpr ScreenCol kMaskColumn = 67;
+constexpr ScreenCol kCountColumn = 50;
 constexpr ScreenCol kSizeColumn = 34;
 constexpr std::size_t kSizeDigits = 10;       // what fits before "Date:"
 constexpr ScreenCol kNoteColumn = 50;
@@ -39,14 +45,40 @@ void PlaceWidening(std::string& line, ScreenCol col, std::size_t digits,
 void PlaceAt(std::string& line, ScreenCol col, const std::string& text) {
   const std::size_t from = static_cast<std::size_t>(col - 1);
   if (line.size() < kLineWidth) line.resize(kLineWidth, ' ');
-  for (std::size_t i = 0; i < text.size() && from + i < kLineWidth; ++i) {
+  for (std::size_t i = 0; i < text.size() && from + i < line.size(); ++i) {
     line[from + i] = text[i];
   }
 }
 
+bool HostNameDiffers(const std::string& dos_path, const std::string& host_path) {
+  if (host_path.empty()) return false;
+  std::vector<std::string> dos_parts;
+  std::vector<std::string> host_parts;
+  const auto split = [](const std::string& path, char separator, std::vector<std::string>& parts) {
+    std::size_t start = 0;
+    while (start <= path.size()) {
+      std::size_t end = path.find(separator, start);
+      if (end == std::string::npos) end = path.size();
+      if (end > start) parts.push_back(path.substr(start, end - start));
+      start = end + 1;
+    }
+  };
+  const std::size_t colon = dos_path.find(':');
+  split(colon == std::string::npos ? dos_path : dos_path.substr(colon + 1), '\\', dos_parts);
+  split(host_path, '/', host_parts);
+  if (host_parts.size() < dos_parts.size()) return true;
+  const std::size_t skip = host_parts.size() - dos_parts.size();
+  for (std::size_t i = 0; i < dos_parts.size(); ++i) {
+    if (UpcaseString(host_parts[skip + i]) != dos_parts[i]) return true;
+  }
+  return false;
+}
+
 std::string TopStatusLine(const TopLineValues& values) {
   std::string line = kTopLineTemplate;
-  PlaceAt(line, 21, std::to_string(static_cast<int>(values.col_offset) + 1));
+  const std::string column = std::to_string(static_cast<int>(values.col_offset) + 1);
+  PlaceAt(line, 21, column);
+  if (values.wrap) PlaceAt(line, 21 + static_cast<int>(column.size()) + 1, "Wrap");
   line[77] = values.drive;
   if (values.activity.empty()) {
     PlaceAt(line, 52, values.date_time);
@@ -60,21 +92,29 @@ std::string TopStatusLine(const TopLineValues& values) {
   // the line number's move carries it along.
   PlaceWidening(line, kSizeColumn, kSizeDigits, std::to_string(values.size));
   PlaceWidening(line, kLineNumberColumn, kLineNumberDigits, std::to_string(values.top_line));
-  line.resize(kLineWidth);
+  line.resize(std::max<std::size_t>(kLineWidth, static_cast<std::size_t>(values.width)), ' ');
   return line;
 }
 
 std::string BottomStatusLine(const BottomLineValues& values) {
-  std::string line(kLineWidth, ' ');
-  PlaceAt(line, 2,
-          values.member_shown
-              ? values.member_name + " => " + values.archive_name
-              : values.file_name);
+  std::string line(std::max<std::size_t>(kLineWidth, static_cast<std::size_t>(values.width)), ' ');
+  const std::string name =
+      values.member_shown ? values.member_name + " => " + values.archive_name : values.file_name;
+  PlaceAt(line, 2, name);
+  if (!values.member_shown && !values.host_path.empty() && line.size() > kLineWidth) {
+    // After the name when it ends before the fields that follow it (the
+    // count from column 50 when there is one, else the mask's field from
+    // column 67), else past column 80, where nothing else is.
+    const int field = values.files_to_browse > 0 ? kCountColumn : kMaskColumn;
+    const int after_name = 2 + static_cast<int>(name.size()) + 2;
+    const bool fits = after_name + static_cast<int>(values.host_path.size()) < field;
+    PlaceAt(line, fits ? after_name : static_cast<int>(kLineWidth) + 2, values.host_path);
+  }
   std::string mask = values.file_mask;
   if (mask.size() < kMaskField) mask.insert(0, kMaskField - mask.size(), ' ');
-  PlaceAt(line, 67, mask);
+  PlaceAt(line, kMaskColumn, mask);
   if (values.files_to_browse > 0) {
-    PlaceAt(line, 50, std::to_string(values.files_to_browse) + " files to browse");
+    PlaceAt(line, kCountColumn, std::to_string(values.files_to_browse) + " files to browse");
   }
   return line;
 }
@@ -82,6 +122,22 @@ std::string BottomStatusLine(const BottomLineValues& values) {
 std::string StatusDateTime() {
   return TodayText("mm-dd-yy") + "  " + FormatTime("hh:mmt", NowSeconds());
 }
+
+namespace {
+
+// The host path the bottom line shows for `file`, or empty; found once per
+// file (the name lookups read directories).
+std::string ShownHostPath(ShellState& state, const std::string& file) {
+  if (file.empty()) return {};
+  if (file != state.HostPathFile) {
+    state.HostPathFile = file;
+    const std::string host = HostPath(file);
+    state.HostPathShown = HostNameDiffers(file, host) ? host : std::string();
+  }
+  return state.HostPathShown;
+}
+
+}  // namespace
 
 void DrawTopStatusLine(ShellState& state, Browser& browser) {
   TopLineValues top;
@@ -99,6 +155,8 @@ void DrawTopStatusLine(ShellState& state, Browser& browser) {
   }
   top.size = state.CurrentFileSize;
   top.date_time = StatusDateTime();
+  top.wrap = browser.Wrapping() && !browser.OptionIsOn(bopt::kHex);
+  top.width = ScreenCols();
   if (browser.Following()) {
     top.activity = kFollowingLabel;
   } else if (browser.Growing()) {
@@ -109,7 +167,7 @@ void DrawTopStatusLine(ShellState& state, Browser& browser) {
 
 void DrawStatus(ShellState& state, Browser& browser) {
   const Attr attr = AttrFor(state.StatusColors);
-  if (state.MouseEnabled) ConfineMouse(1, 2, 80, ScreenRows() - 1);
+  if (state.MouseEnabled) ConfineMouse(1, 2, ScreenCols(), ScreenRows() - 1);
   if (browser.Busy() != 0) {
     ClearRow(kStatusRow);
     WriteAt(kBusyText, kStatusRow, 1, attr);
@@ -125,6 +183,10 @@ void DrawStatus(ShellState& state, Browser& browser) {
   bottom.file_name = browser.FileName();
   bottom.file_mask = state.FileMask;
   bottom.files_to_browse = state.FilesToBrowse;
+  bottom.width = ScreenCols();
+  if (bottom.width > static_cast<int>(kLineWidth) && !state.MemberShown) {
+    bottom.host_path = ShownHostPath(state, browser.FileName());
+  }
   std::string line = BottomStatusLine(bottom);
   // A note of follow mode ("File rotated") stands where the count of
   // marked files would.

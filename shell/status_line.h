@@ -5,9 +5,13 @@
 //
 // Each line is built from a fixed template by placing values at fixed
 // columns; a value replaces the template from its column on and is cut at
-// column 80. The bottom line's values are placed name first, then mask, then
-// count, so a long name loses its tail to the count from column 50 and the
-// count text wins over the mask where they meet. On the top line, a line
+// column 80. The bottom line's values are placed name first, then mask,
+// then count, so a long name loses its tail to the count from column 50
+// and the count text wins over the mask where they meet. On a wider screen
+// the fields keep their columns and the line goes on in blanks to the
+// screen's edge; the bottom line then also shows the file's host path
+// after its DOS name where the two differ (past column 80 when it does not
+// end before the fields). While lines wrap, "Wrap" follows the column. On the top line, a line
 // number of up to eight digits fits before "Col:"; a longer one moves the
 // rest of the line right.
 #pragma once
@@ -34,7 +38,8 @@ inline constexpr char kFollowingLabel[] = "Following";
 inline constexpr char kReadingLabel[] = "Reading";
 
 // Replace line's characters from column `col` (from 1) on with `text`;
-// characters beyond column 80 are dropped.
+// characters beyond column 80, or beyond the line when it is longer, are
+// dropped.
 void PlaceAt(std::string& line, ScreenCol col, const std::string& text);
 
 struct TopLineValues {
@@ -46,6 +51,8 @@ struct TopLineValues {
   // What the view is doing to a growing file ("Following", "Reading",
   // "Unpacking"), shown in place of the date and time; "" for neither.
   std::string activity;
+  bool wrap = false;      // "Wrap" after the column
+  int width = 80;         // the screen's
 };
 std::string TopStatusLine(const TopLineValues& values);
 
@@ -56,7 +63,16 @@ struct BottomLineValues {
   std::string file_name;
   std::string file_mask;
   std::uint16_t files_to_browse = 0;
+  // The host path of the file, shown when the screen is wider than 80
+  // columns and it names the file otherwise than its DOS name (an alias,
+  // another case); empty for none.
+  std::string host_path;
+  int width = 80;
 };
+
+// Whether a host path says more than the DOS path of the same file: a
+// component after the drive's differs, ignoring case, from the host's.
+bool HostNameDiffers(const std::string& dos_path, const std::string& host_path);
 std::string BottomStatusLine(const BottomLineValues& values);
 
 // The date and time as the top line shows them, now.

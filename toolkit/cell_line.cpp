@@ -123,6 +123,10 @@ const std::uint8_t* CellLine::PutUtf8Run(const std::uint8_t* p, const std::uint8
     if (kind == CharKind::kNarrow && ch >= 0xA0) {
       put(' ', ch);
     } else if (kind == CharKind::kWide) {
+      if (wide_whole_ && column == last && column > hidden + 1) {
+        column = last + 1;   // left for the next row, unconsumed
+        break;
+      }
       base = -1;
       Cell* first = at(column);
       Cell* second = at(column + 1);

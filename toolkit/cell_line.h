@@ -43,6 +43,16 @@ class CellLine {
   int Column() const { return column_; }
   // Whether every column of the row has been reached.
   bool Full() const { return column_ > hidden_ + width_; }
+  // For rows that wrap: a wide character that would be cut by the right
+  // edge is left for the next row; the row ends before it (Full).
+  void KeepWideWhole() { wide_whole_ = true; }
+  // Whether `ch`, put now, would be left for the next row.
+  bool EndsBefore(char32_t ch) const {
+    return wide_whole_ && column_ == hidden_ + width_ && column_ > hidden_ + 1 &&
+           KindOf(ch) == CharKind::kWide;
+  }
+  // End the row here (the rest of it stays blank).
+  void EndRow() { column_ = hidden_ + width_ + 1; }
 
   // One column showing the glyph of a code page 437 byte.
   void PutGlyph(std::uint8_t byte) {
@@ -125,6 +135,7 @@ class CellLine {
   int column_ = 1;
   int base_ = -1;   // index of the cell the last character went into, or -1
   int filled_ = 0;  // cells laid out
+  bool wide_whole_ = false;
   std::span<Cell> cells_;
 };
 

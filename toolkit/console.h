@@ -18,7 +18,8 @@ namespace fvx {
 
 // What arrives from the device.
 struct InputEvent {
-  enum class Kind { kKey, kMouseButton, kMouseMove };
+  // kResize: the terminal's new size, columns in `col` and rows in `row`.
+  enum class Kind { kKey, kMouseButton, kMouseMove, kResize };
   Kind kind = Kind::kKey;
   KeyCode key = 0;        // key word; for a button the pseudo key (0xEF00 ...)
   ScreenRow row = 0;      // mouse events: the cell, 1-based
@@ -28,6 +29,7 @@ struct InputEvent {
 
 struct ConsoleCaps {
   int rows = 25;          // the device's height (the shell makes the screen at least 24)
+  int cols = 80;          // its width (the screen is at least 80 wide)
   bool monochrome = false;
   bool mouse = false;
 };

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "toolkit/screen_layout.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/toolkit_state.h"
 
@@ -21,6 +22,7 @@ bool KeyWaiting() {
   ToolkitState& state = Tk();
   if (state.pending_scan >= 0) return true;
   state.TakeInInput();
+  TakePendingResize();
   if (!state.keys.empty()) return true;
   state.Present();   // a poll that finds nothing is a wait
   return false;
@@ -29,9 +31,16 @@ bool KeyWaiting() {
 KeyPress ReadKeyPress() {
   ToolkitState& state = Tk();
   state.TakeInInput();
+  TakePendingResize();
   if (state.keys.empty()) {
     state.Present();
-    while (state.keys.empty()) state.Accept(state.Device().Wait());
+    while (state.keys.empty()) {
+      state.Accept(state.Device().Wait());
+      // What else came with the event, so that a storm of resizes is laid
+      // out once.
+      state.TakeInInput();
+      if (TakePendingResize()) state.Present();
+    }
   }
   KeyPress press = state.keys.front();
   state.keys.pop_front();

@@ -29,6 +29,7 @@
 #include "dos/dos.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/screen.h"
+#include "toolkit/screen_layout.h"
 
 namespace fvx {
 namespace {
@@ -144,7 +145,10 @@ void LineEditor::ReadLine(const std::string& prompt, ScreenRow row, ScreenCol co
   const Attr field_attr = AttrFor(colors_[color_role::kSelField]);
   const bool upper = (options_ & kUpperCase) != 0;
 
-  WriteAt(prompt, row, col, prompt_attr);
+  // A question on the bottom row stays on it when the terminal changes
+  // height; a layout paints it again (blank row, prompt, field).
+  const bool on_bottom = row == ScreenRows();
+  const auto at_row = [&] { return on_bottom ? ScreenRows() : row; };
   const ScreenCol field_col = col + static_cast<int>(prompt.size());
   const int field_width =
       std::max(1, std::min(col + width - 1, ScreenCols()) - field_col + 1);
@@ -158,13 +162,23 @@ void LineEditor::ReadLine(const std::string& prompt, ScreenRow row, ScreenCol co
   int recalled = -1;       // the history answer shown; -1: the text edited
   EditText edited("", utf8);   // that text, while an answer is shown
 
-  for (;;) {
+  const auto draw_field = [&] {
     const int at = line.ColumnsBefore(cursor);
     const int here = cursor < line.Size() ? line.Columns(cursor) : 1;
     if (at < shift) shift = at;
     if (at + std::max(here, 1) > shift + field_width) shift = at + std::max(here, 1) - field_width;
-    line.Layout(CellsAt(row, field_col, field_width), shift, field_attr);
-    PlaceCursor(row, field_col + at - shift);
+    line.Layout(CellsAt(at_row(), field_col, field_width), shift, field_attr);
+    PlaceCursor(at_row(), field_col + at - shift);
+  };
+  WriteAt(prompt, row, col, prompt_attr);
+  const ScreenOverlay overlay([&] {
+    WriteAt(std::string(static_cast<std::size_t>(ScreenCols()), ' '), at_row(), 1, prompt_attr);
+    WriteAt(prompt, at_row(), col, prompt_attr);
+    draw_field();
+  });
+
+  for (;;) {
+    draw_field();
     ShowNormalCursor();
 
     const KeyPress press = ReadKeyPress();
@@ -254,10 +268,17 @@ bool LineEditor::AskYesNo(const std::string& prompt, char default_letter,
   const auto fallback = static_cast<char>(UpcaseChar(static_cast<std::uint8_t>(default_letter)));
   const std::string question = prompt + " [" + std::string(1, default_letter) + "] ";
   const Attr attr = AttrFor(colors_[color_role::kPrompt]);
+  const bool on_bottom = row == ScreenRows();
+  const auto at_row = [&] { return on_bottom ? ScreenRows() : row; };
   WriteAt(question, row, col, attr);
   const ScreenCol answer_col = col + static_cast<int>(question.size());
   PlaceCursor(row, answer_col);
   ShowNormalCursor();
+  const ScreenOverlay overlay([&] {
+    WriteAt(std::string(static_cast<std::size_t>(ScreenCols()), ' '), at_row(), 1, attr);
+    WriteAt(question, at_row(), col, attr);
+    PlaceCursor(at_row(), answer_col);
+  });
 
   char answer = 0;
   for (;;) {
@@ -277,7 +298,7 @@ bool LineEditor::AskYesNo(const std::string& prompt, char default_letter,
       break;
     }
   }
-  WriteAt(std::string(1, answer), row, answer_col, attr);
+  WriteAt(std::string(1, answer), at_row(), answer_col, attr);
   last_command_ = cmdSelect;
   HideCursor();
   return answer == 'Y';

@@ -52,8 +52,8 @@ void RestoreMouse() {
 
 void ConfineMouse(ScreenCol x1, ScreenRow y1, ScreenCol x2, ScreenRow y2) {
   ToolkitState& state = Tk();
-  x1 = std::clamp(x1, 1, kScreenCols);
-  x2 = std::clamp(x2, x1, kScreenCols);
+  x1 = std::clamp(x1, 1, state.cols);
+  x2 = std::clamp(x2, x1, state.cols);
   y1 = std::clamp(y1, 1, state.rows);
   y2 = std::clamp(y2, y1, state.rows);
   state.mouse.confine = Rect{x1, y1, x2, y2};

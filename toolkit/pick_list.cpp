@@ -17,10 +17,14 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
+#include <vector>
 
+#include "toolkit/cell_line.h"
 #include "toolkit/color_roles.h"
 #include "dos/dos.h"
 #include "toolkit/screen.h"
+#include "toolkit/utf8.h"
 
 namespace fvx {
 namespace {
@@ -210,9 +214,45 @@ void PickList::DrawItem(int item) {
   }
   WriteAt(line, row, area.x1, ColorAttr(role));
   const int rest = width - static_cast<int>(line.size());
-  if (rest > 0) {
+  if (aside_ && rest > 1) {
+    WriteAt(" ", row, area.x1 + static_cast<int>(line.size()), ColorAttr(role));
+    DrawAside(item, row, area.x1 + static_cast<int>(line.size()) + 1, rest - 1, ColorAttr(role));
+  } else if (rest > 0) {
     WriteAt(std::string(static_cast<std::size_t>(rest), ' '), row,
             area.x1 + static_cast<int>(line.size()), ColorAttr(color_role::kText));
+  }
+}
+
+void PickList::DrawAside(int item, ScreenRow row, ScreenCol col, int width, Attr attr) {
+  const std::string text = aside_(item);
+  const std::span<Cell> cells = CellsAt(row, col, width);
+  if (cells.empty()) return;
+  // Laid out in full first: when it takes more columns than there are, the
+  // last one shown is the ellipsis.
+  std::vector<Cell> whole(text.size() + 1);
+  CellLine measure(whole, 0, attr);
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  const auto put_all = [&](CellLine& line) {
+    for (std::size_t i = 0; i < text.size() && !line.Full();) {
+      const Utf8Char c = DecodeUtf8(bytes + i, text.size() - i);
+      if (c.length == 0) {
+        line.PutGlyph(bytes[i]);
+        ++i;
+      } else {
+        line.PutChar(c.ch);
+        i += static_cast<std::size_t>(c.length);
+      }
+    }
+  };
+  put_all(measure);
+  const bool cut = measure.Column() - 1 > static_cast<int>(cells.size());
+  CellLine line(cut ? cells.first(cells.size() - 1) : cells, 0, attr);
+  put_all(line);
+  line.Finish();
+  if (cut) {
+    CellLine last(cells.last(1), 0, attr);
+    last.PutChar(U'\u2026');
+    last.Finish();
   }
 }
 

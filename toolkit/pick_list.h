@@ -62,6 +62,12 @@ class PickList : public Window {
   std::uint8_t ItemClass(int item) const;
   std::string SelectedItemText() const { return ItemText(current_); }
 
+  // A second text beside each item (UTF-8), drawn one blank after its
+  // line in the columns a window wider than the items has; cut with "…"
+  // where it does not fit. Empty for none.
+  using AsideRoutine = std::function<std::string(int item)>;
+  void SetAside(AsideRoutine aside) { aside_ = std::move(aside); }
+
   // Blanks before and after each item's text.
   void SetItemFill(int left, int right);
   int LeftFill() const { return fill_left_; }
@@ -122,9 +128,12 @@ class PickList : public Window {
   void UpdateSearchHeader();
   bool MouseSelect();
 
+  void DrawAside(int item, ScreenRow row, ScreenCol col, int width, Attr attr);
+
   int item_width_;
   int count_;
   ItemTextRoutine item_text_;
+  AsideRoutine aside_;
   int current_ = 0;
   int top_ = 1;
   int fill_left_ = 0;

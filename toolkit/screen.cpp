@@ -21,7 +21,7 @@ ToolkitState& Tk() { return ToolkitSession::Current().State(); }
 Rect ClipToScreen(const ToolkitState& state, Rect area) {
   area.x1 = std::max(area.x1, 1);
   area.y1 = std::max(area.y1, 1);
-  area.x2 = std::min(area.x2, kScreenCols);
+  area.x2 = std::min(area.x2, state.cols);
   area.y2 = std::min(area.y2, state.rows);
   return area;
 }
@@ -39,10 +39,11 @@ void FillRows(ToolkitState& state, const Rect& area, ScreenRow first,
 }  // namespace
 
 int ScreenRows() { return Tk().rows; }
+int ScreenCols() { return Tk().cols; }
 
 void SetScreenRows(int rows) {
   ToolkitState& state = Tk();
-  if (rows != state.rows) state.Resize(rows);
+  if (rows != state.rows) state.Resize(rows, state.cols);
 }
 
 bool MonochromeDisplay() {
@@ -54,7 +55,7 @@ void WriteAt(std::string_view text, ScreenRow row, ScreenCol col, Attr attr) {
   if (row < 1 || row > state.rows) return;
   for (std::size_t i = 0; i < text.size(); ++i) {
     ScreenCol at = col + static_cast<int>(i);
-    if (at > kScreenCols) break;
+    if (at > state.cols) break;
     if (at < 1) continue;
     state.At(row, at) = Cell{static_cast<std::uint8_t>(text[i]), attr};
   }
@@ -62,14 +63,14 @@ void WriteAt(std::string_view text, ScreenRow row, ScreenCol col, Attr attr) {
 
 std::span<Cell> CellsAt(ScreenRow row, ScreenCol col, int width) {
   ToolkitState& state = Tk();
-  if (row < 1 || row > state.rows || col < 1 || col > kScreenCols || width <= 0) return {};
-  return {&state.At(row, col), static_cast<std::size_t>(std::min(width, kScreenCols - col + 1))};
+  if (row < 1 || row > state.rows || col < 1 || col > state.cols || width <= 0) return {};
+  return {&state.At(row, col), static_cast<std::size_t>(std::min(width, state.cols - col + 1))};
 }
 
 void WriteCentred(std::string_view text, ScreenRow row, Attr attr) {
-  int length = static_cast<int>(std::min<std::size_t>(text.size(), kScreenCols));
-  WriteAt(text.substr(0, static_cast<std::size_t>(length)), row,
-          (kScreenCols - length) / 2 + 1, attr);
+  const int cols = ScreenCols();
+  int length = static_cast<int>(std::min<std::size_t>(text.size(), static_cast<std::size_t>(cols)));
+  WriteAt(text.substr(0, static_cast<std::size_t>(length)), row, (cols - length) / 2 + 1, attr);
 }
 
 void WriteCell(ScreenRow row, ScreenCol col, Cell cell) {
@@ -92,7 +93,7 @@ void SetCurrentAttr(Attr attr) { Tk().current_attr = attr; }
 void SetTextArea(ScreenCol x1, ScreenRow y1, ScreenCol x2, ScreenRow y2) {
   ToolkitState& state = Tk();
   // As the run-time's Window: an area that does not fit is ignored.
-  if (x1 < 1 || y1 < 1 || x1 > x2 || y1 > y2 || x2 > kScreenCols ||
+  if (x1 < 1 || y1 < 1 || x1 > x2 || y1 > y2 || x2 > state.cols ||
       y2 > state.rows) {
     return;
   }
@@ -118,7 +119,7 @@ void ShowNormalCursor() { Tk().cursor.visible = true; }
 void PlaceCursor(ScreenRow row, ScreenCol col) {
   ToolkitState& state = Tk();
   state.cursor.row = std::clamp(row, 1, state.rows);
-  state.cursor.col = std::clamp(col, 1, kScreenCols);
+  state.cursor.col = std::clamp(col, 1, state.cols);
 }
 
 // `lines` of 0, or as many as the area is high, blank the whole area (the
@@ -192,7 +193,7 @@ void FlushScreen() { Tk().Present(); }
 std::u8string RowText(ScreenRow row) {
   ToolkitState& state = Tk();
   if (row < 1 || row > state.rows) return {};
-  return CellsText(&state.At(row, 1), kScreenCols);
+  return CellsText(&state.At(row, 1), state.cols);
 }
 
 Attr AttrAt(ScreenRow row, ScreenCol col) { return ReadCell(row, col).attr; }

@@ -1,7 +1,10 @@
-// The virtual text screen: ScreenRows x 80 cells of code page 437 bytes (or,
-// in UTF-8 text, any character) and DOS attributes (and, for program output,
-// an underline), the video memory of the PC. Everything draws here; the
-// console pushes it to the terminal before every wait.
+// The virtual text screen: ScreenRows x ScreenCols cells of code page 437
+// bytes (or, in UTF-8 text, any character) and DOS attributes (and, for
+// program output, an underline), the video memory of the PC. Everything
+// draws here; the console pushes it to the terminal before every wait.
+//
+// The screen is as large as the terminal, at least kMinScreenCols x
+// kMinScreenRows; a resize lays it out again (screen_layout.h).
 #pragma once
 
 #include <span>
@@ -19,20 +22,25 @@ int ScreenRows();
 // terminal console shows its size notice instead).
 void SetScreenRows(int rows);
 inline constexpr int kMinScreenRows = 24;
-inline constexpr int kScreenCols = 80;
-inline int ScreenCols() { return kScreenCols; }
+// The width every screen was drawn for; a wider screen centres what keeps
+// this size (CentringShift).
+inline constexpr int kMinScreenCols = 80;
+int ScreenCols();
+// How far right a window laid out for 80 columns moves to stand centred
+// on the screen: 0 at 80 columns.
+inline int CentringShift() { return (ScreenCols() - kMinScreenCols) / 2; }
 
 bool MonochromeDisplay();
 
 // Write text (code page 437 bytes) from (row, col) on in one attribute;
-// characters beyond column 80 are dropped, a row outside the screen is
+// characters beyond the last column are dropped, a row outside the screen is
 // ignored.
 void WriteAt(std::string_view text, ScreenRow row, ScreenCol col, Attr attr);
 // The cells of a row from (row, col) on: `width` of them, or as many as the
 // screen holds there (none off the screen). For text laid out in place
 // (cell_line.h), as a program wrote into video memory.
 std::span<Cell> CellsAt(ScreenRow row, ScreenCol col, int width);
-// Write text centred on a row (the whole 80 columns).
+// Write text centred on a row (the whole width).
 void WriteCentred(std::string_view text, ScreenRow row, Attr attr);
 void WriteCell(ScreenRow row, ScreenCol col, Cell cell);
 Cell ReadCell(ScreenRow row, ScreenCol col);

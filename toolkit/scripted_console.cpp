@@ -58,6 +58,10 @@ void ScriptedConsole::PushMove(ScreenRow row, ScreenCol col) {
   Push(InputEvent{InputEvent::Kind::kMouseMove, 0, row, col});
 }
 
+void ScriptedConsole::PushResize(int cols, int rows) {
+  Push(InputEvent{InputEvent::Kind::kResize, 0, rows, cols});
+}
+
 void ScriptedConsole::PushPause(Milliseconds duration) {
   pending_gap_ += duration;
 }
@@ -80,7 +84,7 @@ void ScriptedConsole::End(const std::string& reason) {
 }
 
 ConsoleCaps ScriptedConsole::Caps() const {
-  return ConsoleCaps{options_.rows, options_.monochrome, options_.mouse};
+  return ConsoleCaps{options_.rows, options_.cols, options_.monochrome, options_.mouse};
 }
 
 void ScriptedConsole::Present(const std::vector<Cell>& cells, int rows,

@@ -41,6 +41,7 @@ struct ToneRecord {
 
 struct ScriptedConsoleOptions {
   int rows = 25;
+  int cols = 80;
   bool monochrome = false;
   bool mouse = true;
   int poll_limit = 100000;
@@ -65,6 +66,8 @@ class ScriptedConsole : public Console {
   void PushTyped(std::u8string_view text);
   void PushClick(KeyCode button, ScreenRow row, ScreenCol col);
   void PushMove(ScreenRow row, ScreenCol col);
+  // The terminal becomes `cols` x `rows`.
+  void PushResize(int cols, int rows);
   // The events pushed after this come no earlier than `duration` after the
   // event before them was taken (or after the start).
   void PushPause(Milliseconds duration);

@@ -3,14 +3,19 @@
 // Output: Present keeps the frame it was given and draws only the cells
 // that changed since the last one sent (a row with a wide character in it,
 // whole); ncurses then sends the least it
-// can. The kept frame is what a resize or a return from a stop repaints
-// at once, without waiting for the program to draw again. While the
-// terminal is smaller than the frame, the size notice stands in its place.
+// can. The kept frame is what a return from a stop repaints at once. A
+// resize goes to the program as an event, which lays its screen out at the
+// new size and presents it; until then the old frame is drawn as far as
+// the terminal holds it. While the terminal is smaller than the minimum
+// screen, the size notice stands in its place.
 // Input: everything ncurses delivers goes through KeyDecoder, which holds
 // all translation; this file only turns ncurses' types into TermInput.
 // Waiting polls the terminal in slices of 100 ms, so that a signal's flag
 // and a hang-up are seen soon.
 #include "toolkit/terminal_console.h"
+
+// Before curses, whose term.h defines `lines` and `columns` as macros.
+#include "toolkit/screen.h"
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
@@ -105,6 +110,7 @@ struct TerminalConsole::Impl {
   bool hung_up = false;
   bool resized = false;
   int start_rows = 25;
+  int start_cols = 80;
   // The frame last presented.
   std::vector<Cell> frame;
   int frame_rows = 0;
@@ -242,13 +248,13 @@ void TerminalConsole::Impl::DrawRow(int row, const Cell* now, Cell* shown_row, i
 }
 
 bool TerminalConsole::Impl::FrameFits() const {
-  return Fits(TerminalSize{COLS, LINES}, TerminalSize{frame_cols, frame_rows});
+  return Fits(TerminalSize{COLS, LINES}, TerminalSize{kMinScreenCols, kMinScreenRows});
 }
 
 void TerminalConsole::Impl::DrawNotice() {
   erase();
   const std::vector<std::string> rows =
-      SizeNotice(program, TerminalSize{frame_cols, frame_rows}, TerminalSize{COLS, LINES});
+      SizeNotice(program, TerminalSize{kMinScreenCols, kMinScreenRows}, TerminalSize{COLS, LINES});
   for (std::size_t i = 0; i < rows.size() && static_cast<int>(i) < LINES; ++i) {
     mvaddnstr(static_cast<int>(i), 0, rows[i].c_str(), COLS);
   }
@@ -274,9 +280,14 @@ void TerminalConsole::Impl::Draw() {
   }
   if (shown.size() != frame.size()) all_dirty = true;
   if (all_dirty) shown.assign(frame.size(), Cell{});
-  for (int row = 1; row <= frame_rows; ++row) {
+  // A frame of the size before a resize, until the program lays out the
+  // new one: what the terminal holds of it.
+  const int rows = std::min(frame_rows, LINES);
+  const int cols = std::min(frame_cols, COLS);
+  if (rows < frame_rows || cols < frame_cols) all_dirty = true;
+  for (int row = 1; row <= rows; ++row) {
     const auto first = static_cast<std::size_t>((row - 1) * frame_cols);
-    DrawRow(row, &frame[first], &shown[first], frame_cols);
+    DrawRow(row, &frame[first], &shown[first], cols);
   }
   all_dirty = false;
   int shape = show_cursor ? 1 : 0;
@@ -327,6 +338,7 @@ std::optional<TermInput> TerminalConsole::Impl::Translate(int result, wint_t ch)
     resized = true;
     return std::nullopt;
   }
+
   if (auto own = own_keys.find(code); own != own_keys.end()) {
     return TermInput::Key(own->second);
   }
@@ -372,6 +384,7 @@ TerminalConsole::TerminalConsole(std::string program_name) : impl_(std::make_uni
   meta(stdscr, TRUE);
   set_escdelay(kEscDelayMs);
   impl.start_rows = LINES;
+  impl.start_cols = COLS;
   impl.InitColors();
   if (mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr) != 0) {
     impl.mouse = true;
@@ -394,7 +407,7 @@ TerminalConsole::~TerminalConsole() {
 }
 
 ConsoleCaps TerminalConsole::Caps() const {
-  return ConsoleCaps{impl_->start_rows, impl_->mode == ColorMode::kMonochrome,
+  return ConsoleCaps{impl_->start_rows, impl_->start_cols, impl_->mode == ColorMode::kMonochrome,
                      impl_->mouse};
 }
 
@@ -436,7 +449,18 @@ void TerminalConsole::ReadInput(Milliseconds first_wait) {
   }
   if (impl.resized) {
     impl.resized = false;
-    impl.Repaint();
+    impl.all_dirty = true;
+    clearok(curscr, TRUE);
+    // One event for the program, however many resizes came: the last size.
+    const InputEvent resize{InputEvent::Kind::kResize, 0, LINES, COLS};
+    auto last = std::find_if(ready_.begin(), ready_.end(), [](const InputEvent& event) {
+      return event.kind == InputEvent::Kind::kResize;
+    });
+    if (last != ready_.end()) ready_.erase(last);
+    ready_.push_back(resize);
+    // Below the minimum the notice goes up at once; above it the program
+    // draws the new layout at its next wait.
+    if (!impl.FrameFits()) impl.Repaint();
   }
 }
 
@@ -468,13 +492,17 @@ void TerminalConsole::WaitUntilFrameFits() {
   while (!impl.suspended && impl.frame_rows > 0 && !impl.FrameFits()) {
     CheckSignals();
     ReadInput(kWaitSlice);
+    std::optional<InputEvent> resize;
     for (const InputEvent& event : ready_) {
       if (event.kind == InputEvent::Kind::kKey && event.key == kF10) {
         ready_.clear();
         throw HaltRequest{0};
       }
+      if (event.kind == InputEvent::Kind::kResize) resize = event;
     }
     ready_.clear();
+    // The size the terminal has when it fits again is the program's news.
+    if (resize) ready_.push_back(*resize);
   }
 }
 

@@ -9,8 +9,9 @@
 // colours, the mouse (buttons and wheel through ncurses, motion through
 // xterm's mode 1003) when the terminal has one.
 //
-// The screen is as tall as the terminal at start-up; the layout then stays.
-// A resize repaints at once; a terminal smaller than the screen shows the
+// The screen starts as large as the terminal. A resize is an event for the
+// program (the last size of a storm, once), which lays its screen out
+// again; a terminal smaller than the minimum screen (80 x 24) shows the
 // size notice instead, and the program waits (F10 ends it) until the
 // terminal is large enough again. An ending signal, or a terminal that
 // hangs up, makes the next wait, delay or poll throw HaltRequest{0}, so the

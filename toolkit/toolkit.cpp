@@ -22,7 +22,7 @@ ToolkitSession* g_current = nullptr;  // the one session; see toolkit.h
 // Row 1 as UTF-8 without its trailing blanks.
 std::u8string FirstRowText(ToolkitState& state) {
   std::string bytes;
-  for (ScreenCol col = 1; col <= kScreenCols; ++col) {
+  for (ScreenCol col = 1; col <= state.cols; ++col) {
     bytes.push_back(static_cast<char>(state.At(1, col).ch));
   }
   while (!bytes.empty() && (bytes.back() == ' ' || bytes.back() == '\0')) {
@@ -37,27 +37,31 @@ ToolkitState::ToolkitState(std::unique_ptr<Console> console)
   ConsoleCaps caps = console_->Caps();
   monochrome = caps.monochrome;
   mouse.installed = caps.mouse;
-  Resize(caps.rows < 1 ? 25 : caps.rows);
+  Resize(caps.rows < 1 ? 25 : caps.rows, std::max(caps.cols, kMinScreenCols));
 }
 
-void ToolkitState::Resize(int new_rows) {
-  if (new_rows < 1) return;
-  std::vector<Cell> next(static_cast<std::size_t>(new_rows * kScreenCols));
-  int keep = std::min(rows, new_rows);
+void ToolkitState::Resize(int new_rows, int new_cols) {
+  if (new_rows < 1 || new_cols < 1) return;
+  std::vector<Cell> next(static_cast<std::size_t>(new_rows * new_cols));
+  const int keep_rows = std::min(rows, new_rows);
+  const int keep_cols = std::min(cols, new_cols);
   if (!cells.empty()) {
-    std::copy(cells.begin(), cells.begin() + keep * kScreenCols, next.begin());
+    for (int row = 0; row < keep_rows; ++row) {
+      std::copy_n(cells.begin() + row * cols, keep_cols, next.begin() + row * new_cols);
+    }
   }
   cells = std::move(next);
   rows = new_rows;
-  text_area = Rect{1, 1, kScreenCols, rows};
-  mouse.confine = Rect{1, 1, kScreenCols, rows};
+  cols = new_cols;
+  text_area = Rect{1, 1, cols, rows};
+  mouse.confine = Rect{1, 1, cols, rows};
   if (cursor.row > rows) cursor.row = rows;
+  if (cursor.col > cols) cursor.col = cols;
   ClampPointer();
 }
 
 void ToolkitState::Present() {
-  console_->Present(cells, rows, kScreenCols, cursor.row, cursor.col,
-                    cursor.visible);
+  console_->Present(cells, rows, cols, cursor.row, cursor.col, cursor.visible);
 }
 
 void ToolkitState::Accept(const InputEvent& event) {
@@ -78,6 +82,18 @@ void ToolkitState::Accept(const InputEvent& event) {
       mouse.col = event.col;
       ClampPointer();
       break;
+    case InputEvent::Kind::kResize: {
+      // Below the minimum the console shows its size notice; the screen
+      // keeps the minimum size until the terminal is large enough.
+      const TerminalSize size{std::max(event.col, kMinScreenCols),
+                              std::max(event.row, kMinScreenRows)};
+      if (size.cols == cols && size.rows == rows) {
+        pending_size.reset();
+      } else {
+        pending_size = size;
+      }
+      break;
+    }
   }
 }
 

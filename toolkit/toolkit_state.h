@@ -11,12 +11,14 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "toolkit/console.h"
 #include "toolkit/exit.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/screen.h"
+#include "toolkit/size_notice.h"
 #include "toolkit/types.h"
 
 namespace fvx {
@@ -25,7 +27,7 @@ struct MouseState {
   bool installed = false;
   ScreenRow row = 1;
   ScreenCol col = 1;
-  Rect confine{1, 1, kScreenCols, 25};
+  Rect confine{1, 1, kMinScreenCols, 25};
   bool events_stopped = false;
   bool hidden = false;
   std::vector<bool> saved_hidden;   // HideMouseSaving pushes, RestoreMouse pops
@@ -45,23 +47,31 @@ class ToolkitState {
 
   Console& Device() { return *console_; }
 
-  // ---- Screen. Invariant: cells.size() == rows * kScreenCols.
+  // ---- Screen. Invariant: cells.size() == rows * cols.
   int rows = 25;
+  int cols = kMinScreenCols;
   std::vector<Cell> cells;
   Attr current_attr = 0x07;
-  Rect text_area{1, 1, kScreenCols, 25};
+  Rect text_area{1, 1, kMinScreenCols, 25};
   CursorState cursor;
   VideoSettings video;
   bool monochrome = false;
 
   bool OnScreen(ScreenRow row, ScreenCol col) const {
-    return row >= 1 && row <= rows && col >= 1 && col <= kScreenCols;
+    return row >= 1 && row <= rows && col >= 1 && col <= cols;
   }
   // Pre: OnScreen(row, col).
   Cell& At(ScreenRow row, ScreenCol col) {
-    return cells[static_cast<std::size_t>((row - 1) * kScreenCols + (col - 1))];
+    return cells[static_cast<std::size_t>((row - 1) * cols + (col - 1))];
   }
-  void Resize(int new_rows);
+  // A screen of new_rows x new_cols: the cells that lie in both keep their
+  // contents, the others are blank; text area and mouse confinement are
+  // the whole screen again.
+  void Resize(int new_rows, int new_cols);
+  // The size the device reported last and the screen does not have yet
+  // (at least the minimum), or none; the next key wait lays the screen out
+  // at it (screen_layout.h).
+  std::optional<TerminalSize> pending_size;
   // Push the screen to the device (only changed cells go out; the device
   // keeps what it last showed).
   void Present();
@@ -80,6 +90,10 @@ class ToolkitState {
 
   // ---- Windows: the stack of shown windows, bottom first (window.cpp).
   std::vector<class Window*> shown_windows;
+  // What a layout paints after the windows (screen_layout.h), oldest first.
+  std::vector<class ScreenOverlay*> overlays;
+  bool laying_out = false;
+  int layout_holds = 0;   // LayoutHolds alive
 
   // ---- Status and exit.
   StatusCode startup_status = 0;

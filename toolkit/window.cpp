@@ -84,15 +84,35 @@ void Window::SetFrameRect(Rect frame) {
   if (shown_) Draw();
 }
 
-void Window::Reposition(Rect text_area) {
+void Window::PlaceAt(Rect text_area) {
   // The frame keeps its margins around the text area.
   Rect frame{text_area.x1 - (text_.x1 - frame_.x1), text_area.y1 - (text_.y1 - frame_.y1),
              text_area.x2 + (frame_.x2 - text_.x2), text_area.y2 + (frame_.y2 - text_.y2)};
-  bool was_shown = shown_;
-  if (was_shown) HideWindow();
   text_ = text_area;
   frame_ = frame;
+}
+
+void Window::Reposition(Rect text_area) {
+  bool was_shown = shown_;
+  if (was_shown) HideWindow();
+  PlaceAt(text_area);
   if (was_shown) ShowWindow();
+}
+
+void Window::SetPlacement(Placement placement) { placement_ = std::move(placement); }
+
+void Window::LayOutAgain() {
+  if (!shown_) return;
+  if (placement_) PlaceAt(placement_());
+  saved_rect_ = ClampToScreen(frame_);
+  if (saved_rect_.x1 <= saved_rect_.x2 && saved_rect_.y1 <= saved_rect_.y2) {
+    saved_ = SaveRect(saved_rect_);
+  } else {
+    saved_.clear();
+  }
+  DrawFrame();
+  if (options_ & wopt::kClearOnShow) ClearWindow();
+  UpdateContents();
 }
 
 // ---- Frame decoration.
@@ -338,6 +358,7 @@ void Window::ShowWindow() {
     Draw();
     return;
   }
+  if (placement_) PlaceAt(placement_());
   saved_rect_ = ClampToScreen(frame_);
   if (saved_rect_.x1 <= saved_rect_.x2 && saved_rect_.y1 <= saved_rect_.y2) {
     saved_ = SaveRect(saved_rect_);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,6 +73,14 @@ class Window : public StatusHolder {
   void SetFrameRect(Rect frame);
   // Move the text area (and the frame with it, one cell around).
   void Reposition(Rect text_area);
+  // Where the text area goes on the screen as it is now (its size and the
+  // window's own state may decide it): applied at every ShowWindow and
+  // every layout after a resize. Without one the window stays put.
+  using Placement = std::function<Rect()>;
+  void SetPlacement(Placement placement);
+  // After a resize (screen_layout.h): place the window again, take the
+  // screen under it afresh and draw it. Pre: shown.
+  virtual void LayOutAgain();
 
   // Colours.
   const ColorSet& Colors() const { return colors_; }
@@ -193,8 +202,12 @@ class Window : public StatusHolder {
   int SliderCell(BarSide side) const;     // 0 when the track is empty
   std::int64_t ValueAtCell(BarSide side, int cell) const;
 
+  // Moves text and frame (keeping the frame's margins); not shown.
+  void PlaceAt(Rect text_area);
+
   Rect text_;
   Rect frame_;
+  Placement placement_;
   ColorSet colors_;
   std::uint32_t options_;
   CommandProcessor* processor_;

@@ -67,7 +67,11 @@ std::string ZipMemberList::ShowMemberList(const std::string& archive, bool reloa
   SetItemCount(count);
   if (beyond) SetCurrentItem(1);
   const int rows = count < kMemberRowsMax ? count : kMemberRowsMax;
-  Reposition(Rect{kMemberListX1, kMemberListY1, kMemberListX2, kMemberListY1 + rows - 1});
+  SetPlacement([rows] {
+    const int shift = CentringShift();
+    return Rect{kMemberListX1 + shift, kMemberListY1, kMemberListX2 + shift,
+                kMemberListY1 + rows - 1};
+  });
 
   RunWindow();
   std::string result;

@@ -52,7 +52,7 @@ TEST_F(BrowseLoop, KeysMoveTheViewOnTheScreen) {
 
   session_->Keys({kCtrlQ, 0x1372 /* r */, keys::kRight, keys::kRight, keys::kEsc});
   RunToEnd();
-  EXPECT_EQ(TextRowTrimmed(1), "ne 1");
+  EXPECT_EQ(TextRowTrimmed(1), "\xAE" "e 1") << "the text left of the view is marked";
   session_->Keys({keys::kCtrlLeft, kCtrlQ, 0x2E63 /* c */, keys::kEsc});
   RunToEnd();
   EXPECT_EQ(B().ColOffset(), 0);
@@ -186,7 +186,7 @@ TEST_F(BrowseLoop, TheShellsBindingsRebindInPlaceAndFillTheTable) {
   for (const auto& [key, command] : shell) {
     EXPECT_EQ(BrowserCommands().AddKeyBinding(command, key), 0) << std::hex << key;
   }
-  EXPECT_EQ(BrowserCommands().Table().size(), 345u);
+  EXPECT_EQ(BrowserCommands().Table().size(), 353u);
   session_->Keys({keys::kPgDn, keys::kPgDn, keys::kHome, keys::kRight, keys::kCtrlLeft,
                   keys::F(10)});
   EXPECT_EQ(RunToEnd(), 200);
@@ -250,7 +250,8 @@ TEST(KeyTable, TheDefaultTableByteForByte) {
       3, 11, '0', 60,   3, 11, '1', 61,   3, 11, '2', 62,   3, 11, '3', 63,
       3, 17, 2, 98,     3, 17, 3, 23,     3, 17, 4, 9,      3, 17, 5, 117,    3, 17, 6, 103,
       3, 17, 8, 111,    3, 17, 11, 99,    3, 17, 12, 113,   3, 17, 18, 22,    3, 17, 19, 8,
-      3, 17, 20, 107,   3, 17, 21, 114,   3, 17, 1, 115,    3, 17, '0', 70,   3, 17, '1', 71,   3, 17, '2', 72,
+      3, 17, 20, 107,   3, 17, 21, 114,   3, 17, 1, 115,    3, 17, 23, 116,   3, 17, 14, 119,
+      3, 17, '0', 70,   3, 17, '1', 71,   3, 17, '2', 72,
       3, 17, '3', 73,
       3, 0, 0xEF, 6,    3, 0, 0xEE, 4,    3, 0, 0xED, 31,
       2, 'N', 105,  2, 'n', 105,  2, 'F', 103,  2, 'f', 103,
@@ -259,7 +260,7 @@ TEST(KeyTable, TheDefaultTableByteForByte) {
       2, 'j', 13,   2, 'k', 12,   2, '/', 101,  2, '?', 102,
       0};
   const std::vector<std::uint8_t> table = DefaultBrowserKeyTable();
-  EXPECT_EQ(table.size(), 283u);
+  EXPECT_EQ(table.size(), 291u);
   EXPECT_EQ(table, expected);
 }
 

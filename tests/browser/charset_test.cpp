@@ -98,11 +98,12 @@ TEST_F(CharsetTest, SidewaysMovementCountsScreenColumns) {
   B().RightEdge();
   EXPECT_EQ(B().ColOffset(), 203 - 79) << "the line's end is the last column";
   std::string tail;
-  for (int i = 0; i < 38; ++i) tail += "日";
-  EXPECT_EQ(Shown(1), tail + "END");
+  for (int i = 0; i < 37; ++i) tail += "日";
+  EXPECT_EQ(Shown(1), "« " + tail + "END")
+      << "the cut mark covers the left half of the first character shown";
   B().LeftEdge();
   B().ScrollRight(1);
-  EXPECT_EQ(Shown(1).substr(0, 4), " 日") << "half a character at the left edge is a blank";
+  EXPECT_EQ(Shown(1).substr(0, 5), "«日") << "half a character at the left edge, under the mark";
 
   B().LeftEdge();
   Find("END", "G");
@@ -121,7 +122,7 @@ TEST_F(CharsetTest, SidewaysMovementCountsScreenColumns) {
   View(longer + "\r\n", "LONGER.TXT");
   B().RightEdge();
   EXPECT_EQ(B().ColOffset(), Browser::kMaxColumn);
-  EXPECT_EQ(Shown(1).substr(0, 4), " 日") << "column 1000 is the right half of the 500th";
+  EXPECT_EQ(Shown(1).substr(0, 5), "«日") << "column 1000 is the right half of the 500th";
 }
 
 TEST_F(CharsetTest, CaseFoldsOnlyAsciiLettersInUtf8) {

@@ -96,18 +96,19 @@ TEST_F(ProgramOutputTest, SidewaysMovementCountsWhatShows) {
   B().RightEdge();
   EXPECT_EQ(B().ColOffset(), 103 - 79) << "the line's end is the last column";
   EXPECT_EQ(Shown(1).substr(Shown(1).size() - 3), "END");
-  EXPECT_EQ(Shown(1).substr(0, 6), " word ") << "the view starts at column 25";
+  // The first column marks the text hidden at the left.
+  EXPECT_EQ(Shown(1).substr(0, 7), "«word ") << "the view starts at column 25";
 
   B().LeftEdge();
   B().ScrollRight(20);
-  EXPECT_EQ(Shown(1).substr(0, 10), "word word ") << "ColOffset skips shown columns";
-  EXPECT_EQ(TextAttr(1, 1), 0x12) << "in the colour of its own sequence";
+  EXPECT_EQ(Shown(1).substr(0, 11), "«ord word ") << "ColOffset skips shown columns";
+  EXPECT_EQ(TextAttr(1, 2), 0x12) << "in the colour of its own sequence";
 
   B().LeftEdge();
   Find("END", "G");
   EXPECT_EQ(B().ColOffset(), 103 - 79) << "the hit scrolled in by what shows";
   EXPECT_EQ(Shown(1).substr(Shown(1).size() - 3), "END");
-  EXPECT_EQ(TextAttr(1, 1), 0x15) << "the found row keeps the found colours";
+  EXPECT_EQ(TextAttr(1, 2), 0x15) << "the found row keeps the found colours";
   EXPECT_EQ(TextAttr(1, 76), 0x15);
   for (int col = 77; col <= 79; ++col) {
     EXPECT_EQ(TextAttr(1, col), HitAttr(0x15, false)) << "the hit drawn apart, column " << col;

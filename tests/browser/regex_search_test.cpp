@@ -19,6 +19,7 @@ using namespace std::string_literals;
 
 constexpr Attr kTextAttr = 0x10;
 constexpr Attr kFoundAttr = 0x15;
+constexpr Attr kFrameAttr = 0x12;  // the frame pair: cut marks
 constexpr Attr kHitAttr = 0x51;  // found, foreground and background swapped
 
 class RegexSearchTest : public BrowserTest {
@@ -307,6 +308,10 @@ TEST_F(RegexSearchTest, TheHitsCellsAreDrawnSwapped) {
     Search(c.pattern, c.hex ? "G" : c.options);
     ASSERT_TRUE(reports_.empty()) << reports_.front().message;
     for (int col = 1; col <= 79; ++col) {
+      if (col == 1 && !c.hex && B().ColOffset() > 0) {
+        EXPECT_EQ(TextAttr(1, col), kFrameAttr) << "the mark of the text hidden at the left";
+        continue;
+      }
       const bool in_hit = (col >= c.hit_first && col < c.hit_end) ||
                           (col >= c.hit_first2 && col < c.hit_end2);
       EXPECT_EQ(TextAttr(1, col), in_hit ? kHitAttr : kFoundAttr) << "column " << col;

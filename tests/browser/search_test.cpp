@@ -11,6 +11,7 @@ namespace fvx::browser_test {
 namespace {
 
 constexpr Attr kTextAttr = 0x10;
+constexpr Attr kFrameAttr = 0x12;   // the frame pair: cut marks
 constexpr Rect kShellArea{1, 3, 79, 24};  // as the fixture's
 constexpr Attr kFoundAttr = 0x15;
 constexpr Attr kHitAttr = 0x51;  // the hit's own cells: found, swapped
@@ -50,11 +51,15 @@ class SearchTest : public BrowserTest {
 
   // Whether row i is drawn as the found row: FoundColors, the hit's own
   // cells swapped, and some cell not in the hit.
+  // The cut marks of a row, in the frame's colours, stand over its first
+  // and last columns.
   bool FoundRow(int i) const {
     bool plain = false;
     const Rect area = browser_->TextRect();
-    for (int col = 1; col <= area.x2 - area.x1 + 1; ++col) {
+    const int width = area.x2 - area.x1 + 1;
+    for (int col = 1; col <= width; ++col) {
       const Attr attr = TextAttr(i, col);
+      if (attr == kFrameAttr && (col == 1 || col == width)) continue;
       if (attr != kFoundAttr && attr != kHitAttr) return false;
       plain = plain || attr == kFoundAttr;
     }
@@ -153,7 +158,8 @@ TEST_F(SearchTest, TheHitBecomesTheTopRow) {
     EXPECT_EQ(F().found_pos, c.top_pos);
     EXPECT_EQ(B().ColOffset(), c.col_offset);
     EXPECT_TRUE(FoundRow(1)) << "the found row is drawn in FoundColors";
-    EXPECT_EQ(TextAttr(2), kTextAttr);
+    // Column 2: the first may hold a cut mark in the frame's colours.
+    EXPECT_EQ(TextAttr(2, 2), kTextAttr);
   }
 }
 
@@ -172,7 +178,7 @@ TEST_F(SearchTest, AMissRestoresTheViewBeforeItIsReported) {
   } seen{};
   B().SetErrorHandler([&](int unit, StatusCode& code, const std::string& message) {
     reports_.push_back({unit, code, message});
-    seen = {B().TopPos(), TextRowTrimmed(1), TextAttr(1), B().Busy()};
+    seen = {B().TopPos(), TextRowTrimmed(1), TextAttr(1, 2), B().Busy()};
   });
   Answer("absent", "GB");  // moves to the end first, then finds nothing
   B().Search(true);
@@ -182,7 +188,7 @@ TEST_F(SearchTest, AMissRestoresTheViewBeforeItIsReported) {
   EXPECT_EQ(reports_[0].message, "Search string not found");
   EXPECT_EQ(B().Status(), 0) << "the status is cleared by its report";
   EXPECT_EQ(seen.top, 9) << "the view is back before the message";
-  EXPECT_EQ(seen.row, "d") << "and redrawn: 'find' scrolled by 3";
+  EXPECT_EQ(seen.row, "\xAE") << "and redrawn: 'find' scrolled by 3, its 'd' under the cut mark";
   EXPECT_EQ(seen.attr, kTextAttr) << "no found row any more";
   EXPECT_EQ(seen.busy, 0);
   EXPECT_EQ(B().TopLine(), 3);

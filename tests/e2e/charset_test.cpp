@@ -60,18 +60,19 @@ TEST_F(CharsetE2E, LinesShowAsWrittenAndScrollByColumns) {
   EXPECT_TRUE(Row(4).starts_with("Καλημέρα κόσμε, η γλώσσα μου έδωσαν ελληνική. ")) << T().Text();
   EXPECT_TRUE(Row(5).starts_with("日本語のテキストを表示します。 ")) << T().Text();
 
-  // Three columns to the right: half of 本 is cut off and shows as a blank.
+  // Three columns to the right: half of 本 is cut off and shows as a blank,
+  // and the first column of each row marks the text hidden at the left.
   T().SendKeys({"Right", "Right", "Right"});
   ASSERT_NO_FATAL_FAILURE(Expect("Col: 4 "));
-  EXPECT_TRUE(Row(3).starts_with("café est")) << T().Text();
-  EXPECT_TRUE(Row(4).starts_with("ημέρα κόσμε")) << T().Text();
-  EXPECT_TRUE(Row(5).starts_with(" 語のテキスト")) << T().Text();
-  EXPECT_TRUE(Row(6).starts_with(" end")) << T().Text();
+  EXPECT_TRUE(Row(3).starts_with("«afé est")) << T().Text();
+  EXPECT_TRUE(Row(4).starts_with("«μέρα κόσμε")) << T().Text();
+  EXPECT_TRUE(Row(5).starts_with("«語のテキスト")) << T().Text();
+  EXPECT_TRUE(Row(6).starts_with("«end")) << T().Text();
 
   T().SendKeys({"C-q", "u"});
-  ASSERT_NO_FATAL_FAILURE(Expect("caf├⌐"));
-  EXPECT_TRUE(Row(3).starts_with("caf├⌐ est tr├¿s")) << T().Text();
-  EXPECT_TRUE(Row(5).starts_with("µ£¼Φ¬₧")) << T().Text();
+  ASSERT_NO_FATAL_FAILURE(Expect("af├⌐ est"));
+  EXPECT_TRUE(Row(3).starts_with("«af├⌐ est tr├¿s")) << T().Text();
+  EXPECT_TRUE(Row(5).starts_with("«£¼Φ¬₧")) << T().Text();
 
   T().SendKeys({"F10"});
   ASSERT_NO_FATAL_FAILURE(Expect("fvx ended: 0"));

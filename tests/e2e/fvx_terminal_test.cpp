@@ -1,5 +1,5 @@
-// The real fvx in the terminals people have (tmux): the screen as tall as
-// the terminal from 24 rows, resizes, a terminal too small, standard input
+// The real fvx in the terminals people have (tmux): the screen as large as
+// the terminal from 80 x 24, resizes, a terminal too small, standard input
 // viewed as STDIN, the command line and settings answered before the
 // terminal is taken, the mouse wheel, auto-scroll's top line, long paths,
 // the first key at a prompt, and the signals and hang-ups that must give
@@ -7,6 +7,7 @@
 // with exit status 0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -115,8 +116,13 @@ TEST_F(FvxTerminalTest, At132x50TheLayoutUses50Rows) {
   LaunchFvx("--no-banner LINES.TXT", 132, 50);
   ASSERT_NO_FATAL_FAILURE(ExpectRow(50, " C:\\LINES.TXT"));
   EXPECT_TRUE(Row(49).starts_with("line 47 ")) << T().Text();
-  // The screen keeps its 80 columns at the left; the rest stays blank.
+  // The frame spans the 132 columns.
   EXPECT_TRUE(Row(2).ends_with("→┐")) << T().Text();
+  const std::string frame = Row(2);
+  EXPECT_EQ(std::count_if(frame.begin(), frame.end(),
+                          [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }),
+            132)
+      << T().Text();
   T().SendKeys({"F10"});
   ASSERT_NO_FATAL_FAILURE(ExpectEnd());
 }
@@ -125,9 +131,9 @@ TEST_F(FvxTerminalTest, AResizeRepaintsWithoutAKey) {
   LaunchFvx("--no-banner LINES.TXT", 80, 30);
   ASSERT_NO_FATAL_FAILURE(ExpectRow(30, " C:\\LINES.TXT"));
   T().Resize(100, 40);
-  // The layout stays as it started; the area it does not use is blank.
-  ASSERT_NO_FATAL_FAILURE(ExpectRow(30, " C:\\LINES.TXT"));
-  EXPECT_EQ(Row(35), "") << T().Text();
+  // Laid out again at the new size, with no key.
+  ASSERT_NO_FATAL_FAILURE(ExpectRow(40, " C:\\LINES.TXT"));
+  EXPECT_TRUE(Row(39).starts_with("line 37 ")) << T().Text();
   EXPECT_TRUE(Row(3).starts_with("line 1 ")) << T().Text();
   T().Resize(80, 30);
   ASSERT_NO_FATAL_FAILURE(ExpectRow(30, " C:\\LINES.TXT"));
@@ -142,7 +148,7 @@ TEST_F(FvxTerminalTest, ATerminalTooSmallShowsItsSizeUntilItGrows) {
   EXPECT_NE(T().Text().find("60 x 20"), std::string::npos) << T().Text();
   T().SendKeys({"PgDn"});  // dropped unseen
   T().Resize(80, 25);
-  ASSERT_NO_FATAL_FAILURE(ExpectRow(24, " C:\\LINES.TXT"));
+  ASSERT_NO_FATAL_FAILURE(ExpectRow(25, " C:\\LINES.TXT"));
   EXPECT_TRUE(Row(3).starts_with("line 1 ")) << T().Text();
   // Smaller again: the notice comes back, and F10 ends the program there.
   T().Resize(70, 25);

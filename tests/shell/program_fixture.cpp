@@ -14,10 +14,13 @@ void ProgramTest::TearDown() {
   session_.reset();
 }
 
-void ProgramTest::Start(int rows, std::int64_t heap_bytes) {
+void ProgramTest::Start(int rows, std::int64_t heap_bytes, int cols) {
   dos_.reset();
   session_.reset();
-  session_.emplace(rows);
+  ScriptedConsoleOptions options;
+  options.rows = rows;
+  options.cols = cols;
+  session_.emplace(options);
   dos_ = std::make_unique<DosSession>("C=" + dir_.string(), heap_bytes);
 }
 
@@ -60,7 +63,7 @@ Attr ProgramTest::AttrAt(ScreenRow row, ScreenCol col) {
 
 std::string ProgramTest::TextRow(ScreenRow row) {
   std::string text;
-  for (ScreenCol col = 1; col < 80; ++col) {
+  for (ScreenCol col = 1; col < ScreenCols(); ++col) {
     text.push_back(static_cast<char>(S().Console().CellAt(row, col).ch));
   }
   while (!text.empty() && text.back() == ' ') text.pop_back();

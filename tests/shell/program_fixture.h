@@ -33,7 +33,7 @@ class ProgramTest : public ::testing::Test {
   void TearDown() override;
 
   // Bring the sessions up; heap_bytes 0 is the default budget.
-  void Start(int rows = 25, std::int64_t heap_bytes = 0);
+  void Start(int rows = 25, std::int64_t heap_bytes = 0, int cols = 80);
 
   void WriteFile(const std::string& name, const std::string& bytes);
   // "line 1\r\n" .. "line N\r\n".
@@ -54,7 +54,8 @@ class ProgramTest : public ::testing::Test {
   std::string RowTrimmed(ScreenRow row);
   Attr AttrAt(ScreenRow row, ScreenCol col);
   // The Browser's text on a row: the code page 437 bytes of columns 1 to
-  // 79 (the scroll bar's column left out), trailing blanks dropped.
+  // the one before the last (the scroll bar's column left out), trailing
+  // blanks dropped.
   std::string TextRow(ScreenRow row);
   std::string Dump();
 

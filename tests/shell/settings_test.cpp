@@ -1,6 +1,7 @@
 // The settings read at start-up: the table's values taken or refused in
 // its one form, and the line ends FVX_LINE_ENDS and the program output
-// FVX_PROGRAM_OUTPUT fix reaching the files the program opens (the
+// FVX_PROGRAM_OUTPUT fix and the wrapping and number column FVX_WRAP and
+// FVX_LINE_NUMBERS give reaching the files the program opens (the
 // character set's: charset_program_test.cpp).
 #include "shell/settings.h"
 
@@ -50,6 +51,10 @@ TEST_F(SettingsTable, ValuesTakenAndRefusedInOneForm) {
       {"FVX_PROGRAM_OUTPUT", "yes", "give on, off or auto"},
       {"FVX_BANNER", "Off", nullptr},
       {"FVX_BANNER", "maybe", "give on or off"},
+      {"FVX_WRAP", "ON", nullptr},
+      {"FVX_WRAP", "yes", "give on or off"},
+      {"FVX_LINE_NUMBERS", "off", nullptr},
+      {"FVX_LINE_NUMBERS", "1", "give on or off"},
       {"FVX_HEAP", "300K", nullptr},
       {"FVX_HEAP", "99999999999999M", "the number is too large"},
       {"FVX_HEAP", "lots\x1b[2J",
@@ -78,19 +83,27 @@ TEST_F(SettingsTable, WhatTheValuesAskFor) {
   ScopedEnv charset("FVX_CHARSET", "CP437");
   ScopedEnv banner("FVX_BANNER", "off");
   ScopedEnv program_output("FVX_PROGRAM_OUTPUT", "off");
+  ScopedEnv wrap("FVX_WRAP", "on");
+  ScopedEnv numbers("FVX_LINE_NUMBERS", "On");
   Settings settings;
   ASSERT_FALSE(ReadSettings(settings).Refused());
   EXPECT_EQ(settings.line_ends, LineEndChoice::kDos);
   EXPECT_EQ(settings.charset, CharsetChoice::kCp437);
   EXPECT_FALSE(settings.banner);
   EXPECT_EQ(settings.program_output, ProgramOutputChoice::kOff);
+  EXPECT_TRUE(settings.wrap);
+  EXPECT_TRUE(settings.line_numbers);
 
   Settings defaults;
   ScopedEnv unset_ends("FVX_LINE_ENDS", std::nullopt);
   ScopedEnv unset_charset("FVX_CHARSET", std::nullopt);
   ScopedEnv unset_banner("FVX_BANNER", std::nullopt);
   ScopedEnv unset_program_output("FVX_PROGRAM_OUTPUT", std::nullopt);
+  ScopedEnv unset_wrap("FVX_WRAP", std::nullopt);
+  ScopedEnv unset_numbers("FVX_LINE_NUMBERS", std::nullopt);
   ASSERT_FALSE(ReadSettings(defaults).Refused());
+  EXPECT_FALSE(defaults.wrap);
+  EXPECT_FALSE(defaults.line_numbers);
   EXPECT_EQ(defaults.line_ends, LineEndChoice::kAuto);
   EXPECT_EQ(defaults.charset, CharsetChoice::kAuto);
   EXPECT_TRUE(defaults.banner);
@@ -189,6 +202,37 @@ TEST_F(LineEndSetting, ReachesTheFileViewed) {
     const RunEnd end = RunFvx({"UNIX.TXT"}, StartOptions{.settings = Settings{c.choice}});
     ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
     EXPECT_EQ(TextRow(3), c.row3) << Dump();
+  }
+}
+
+// FVX_WRAP and FVX_LINE_NUMBERS give every file opened their state, which
+// Ctrl-Q W and Ctrl-Q N switch for the file on view.
+TEST_F(LineEndSetting, WrapAndNumbersReachEveryFileViewed) {
+  Start();
+  WriteFile("LONG.TXT", std::string(100, 'x') + "\r\nrest\r\n");
+  Settings on;
+  on.wrap = true;
+  on.line_numbers = true;
+  const struct {
+    Settings settings;
+    std::vector<KeyCode> keys;
+    const char* row3;
+    const char* row4;
+  } cases[] = {
+      {Settings{}, {}, "", "rest"},
+      {on, {}, "1 ", "  "},
+      {on, {0x1011, 0x1177 /* w */, 0x1011, 0x316E /* n */}, "", "rest"},
+      {Settings{}, {0x1011, 0x1177 /* w */}, "", ""},
+  };
+  for (const auto& c : cases) {
+    DismissBanner();
+    for (KeyCode key : c.keys) S().Keys({key});
+    const RunEnd end = RunFvx({"LONG.TXT"}, StartOptions{.settings = c.settings});
+    ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+    EXPECT_TRUE(TextRow(3).starts_with(std::string(c.row3) + "xxx")) << Dump();
+    EXPECT_TRUE(TextRow(4).starts_with(c.row4)) << Dump();
+    const bool wrapped = TextRow(4).find('x') != std::string::npos;
+    EXPECT_EQ(Row(1).find(" Wrap ") != std::string::npos, wrapped) << Dump();
   }
 }
 

@@ -22,6 +22,8 @@ void FvxTmuxTest::LaunchFvx(const std::string& arguments, const LaunchOptions& l
   if (launch.drive_c) options.env.emplace_back("FVX_DRIVES", "C=" + dir_.string());
   options.env.insert(options.env.end(), launch.env.begin(), launch.env.end());
   options.cwd = launch.cwd.empty() ? dir_.string() : launch.cwd;
+  options.cols = launch.cols;
+  options.rows = launch.rows;
   std::string program = (launch.program.empty() ? Fvx() : launch.program) + " " + arguments;
   if (!launch.before.empty()) {
     program = "sh -c " + TmuxSession::Quote(launch.before + " exec " + program);

@@ -52,6 +52,9 @@ class FvxTmuxTest : public ::testing::Test {
     // Shell commands run first in the shell that then becomes fvx (limits,
     // traps); empty: fvx is started directly.
     std::string before;
+    // The terminal's size.
+    int cols = 80;
+    int rows = 25;
   };
 
   // `temp_prefix` names the fixture's directory under the system's

@@ -47,6 +47,11 @@ ScriptedSession& ScriptedSession::Move(ScreenRow row, ScreenCol col) {
   return *this;
 }
 
+ScriptedSession& ScriptedSession::Resize(int cols, int rows) {
+  console_->PushResize(cols, rows);
+  return *this;
+}
+
 ScriptedSession& ScriptedSession::Pause(Milliseconds duration) {
   console_->PushPause(duration);
   return *this;

@@ -43,6 +43,8 @@ class ScriptedSession {
   ScriptedSession& Click(KeyCode button, ScreenRow row, ScreenCol col);
   ScriptedSession& Move(ScreenRow row, ScreenCol col);
   ScriptedSession& Pause(Milliseconds duration);
+  // The terminal becomes `cols` x `rows`.
+  ScriptedSession& Resize(int cols, int rows);
 
   // ---- Running.
   enum class Ended { kReturned, kScriptEnd, kHalt };
