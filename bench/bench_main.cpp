@@ -86,6 +86,7 @@ double Command(const std::string& line, int runs = kRuns) {
 // press them; the worst is what the goal is about.
 struct KeyFigures {
   std::string file;
+  double first_screen = 0;  // open and draw, best of a few
   double first_end = 0;
   std::vector<std::pair<std::string, double>> keys;
 };
@@ -136,11 +137,13 @@ class Bench {
     KeyFigures k;
     k.file = name;
     Browser& b = *browser_;
-    b.OpenFile("C:\\" + name);
-    if (const StatusCode status = b.TakeStatus(); status != 0) {
-      throw std::runtime_error("cannot open " + name + ": status " + std::to_string(status));
-    }
-    b.UpdateContents();
+    k.first_screen = BestTime(kRuns, [&] {
+      b.OpenFile("C:\\" + name);
+      if (const StatusCode status = b.TakeStatus(); status != 0) {
+        throw std::runtime_error("cannot open " + name + ": status " + std::to_string(status));
+      }
+      b.UpdateContents();
+    });
     k.first_end = TimeOf([&] { b.EndOfFile(false); });
     const std::pair<std::string, std::function<void()>> keys[] = {
         {"End again", [&] { b.EndOfFile(false); }},
@@ -233,7 +236,9 @@ class Bench {
 
 
 void Print(const KeyFigures& k) {
-  std::cout << "\n" << k.file << ", keys after the first End (" << Ms(k.first_end)
+  std::cout << "\n" << k.file << ", first screen (open and draw) " << Ms(k.first_screen)
+            << " ms   goal <= 100 ms" << (k.first_screen <= 0.100 ? "" : "  (goal missed)") << "\n";
+  std::cout << k.file << ", keys after the first End (" << Ms(k.first_end)
             << " ms)\n";
   double worst = 0;
   for (const auto& [label, seconds] : k.keys) {
@@ -261,14 +266,18 @@ void PrintPagingPerByte(const Figures& long_lines, const Figures& short_lines) {
 void Print(const Figures& f) {
   std::cout << "\n" << f.file << " (" << f.size_mib << " MiB, " << f.line_ends << " line ends)\n";
   std::cout << "  operation                          ms     vs wc -l\n";
-  auto row = [&](const std::string& what, double seconds, const char* goal = "") {
+  auto row = [&](const std::string& what, double seconds, double goal = 0) {
     std::string label = what;
     label.resize(28, ' ');
-    std::cout << "  " << label << Ms(seconds) << Ratio(seconds, f.wc) << "   " << goal << "\n";
+    std::cout << "  " << label << Ms(seconds) << Ratio(seconds, f.wc);
+    if (goal > 0) {
+      std::printf("   <= %.1fx wc -l%s", goal, seconds <= goal * f.wc ? "" : "  (goal missed)");
+    }
+    std::cout << "\n";
   };
   row("wc -l", f.wc);
   row("cat > /dev/null", f.cat);
-  row("EndOfFile (counts lines)", f.end_of_file, "<= 1.5x wc -l");
+  row("EndOfFile (counts lines)", f.end_of_file, 0.5);
   row("GoToLine middle from top", f.goto_middle);
   row("GoToLine back to 1", f.goto_back);
   row("PageDown top to end", f.page_down_total);

@@ -66,8 +66,13 @@ ListFigures Measure(DirectoryList& list, const std::filesystem::path& host,
 }
 
 void Print(const ListFigures& f) {
-  std::printf("  %7d files, %3d kept   ls -U %8.3f ms   LoadList %8.3f ms  %6.2fx   +%ld KiB\n",
-              f.files, f.kept, f.ls * 1000, f.load * 1000, f.load / f.ls, f.added_kib);
+  // The list holds what it keeps; the directory's names beyond those are
+  // not worth more than a few MiB.
+  constexpr long kGoalKib = 4096;
+  std::printf("  %7d files, %3d kept   ls -U %8.3f ms   LoadList %8.3f ms  %6.2fx   +%ld KiB   "
+              "goal <= +%ld KiB%s\n",
+              f.files, f.kept, f.ls * 1000, f.load * 1000, f.load / f.ls, f.added_kib, kGoalKib,
+              f.added_kib <= kGoalKib ? "" : "  (goal missed)");
 }
 
 }  // namespace

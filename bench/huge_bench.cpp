@@ -78,12 +78,12 @@ void RunHugeBench(Browser& browser, const std::filesystem::path& dir) {
       std::printf("  %-14s %-5s %10.1f %10.1f %6.2fx   <= %.1fx%s\n", name, what, seconds * 1000,
                   tool * 1000, ratio, goal, ratio <= goal ? "" : "  (goal missed)");
     };
-    row("End", count, wc, 1.0);
-    row("find", search, grep, 0.6);
-    // Flat: the cache is allocated at start; what the file adds is noise.
-    const bool flat = after_kib - before_kib < 4096;
-    std::printf("  %-14s resident KiB before %ld, after %ld: %s\n", name, before_kib, after_kib,
-                flat ? "flat" : "grows (goal missed)");
+    row("End", count, wc, 0.5);
+    row("find", search, grep, 0.5);
+    // The cache is allocated at start; a scan's chunks are given back.
+    const bool flat = after_kib - before_kib <= 8192;
+    std::printf("  %-14s resident KiB before %ld, after %ld: +%ld   goal <= +8192%s\n", name,
+                before_kib, after_kib, after_kib - before_kib, flat ? "" : "  (goal missed)");
   }
 }
 

@@ -62,7 +62,7 @@ std::vector<std::string> MakeNames(const std::filesystem::path& dir) {
 
 struct Row {
   std::string label;
-  const char* goal;
+  double goal = 0;  // at most this many times ls -U; 0: none
   double best = 1e30;
 };
 
@@ -93,12 +93,12 @@ void RunNamesBench(Browser& browser, const std::filesystem::path& root) {
   const auto drop = [&] { names.Forget(dir.string()); };
 
   std::vector<Row> rows = {
-      {"ls -U", ""},
-      {"ls -U -l", ""},
-      {"OpenFile, directory new", "<= 2x ls -U"},
-      {"OpenFile, view kept", ""},
-      {"Find *.*, directory new", "<= 2x ls -U"},
-      {"Find *.*, view kept", ""},
+      {"ls -U", 0},
+      {"ls -U -l", 0},
+      {"OpenFile, directory new", 2},
+      {"OpenFile, view kept", 0},
+      {"Find *.*, directory new", 2},
+      {"Find *.*, view kept", 1.5},
   };
   for (int run = 0; run < kRuns; ++run) {
     const double times[] = {
@@ -120,9 +120,13 @@ void RunNamesBench(Browser& browser, const std::filesystem::path& root) {
   for (const Row& row : rows) {
     std::string label = row.label;
     label.resize(28, ' ');
-    char figures[64];
-    std::snprintf(figures, sizeof figures, "%10.3f %8.2fx   %s", row.best * 1000, row.best / rows[0].best,
-                  row.goal);
+    char figures[96];
+    char goal[48] = "";
+    const double ratio = row.best / rows[0].best;
+    if (row.goal > 0) {
+      std::snprintf(goal, sizeof goal, "<= %.1fx ls -U%s", row.goal, ratio <= row.goal ? "" : "  (goal missed)");
+    }
+    std::snprintf(figures, sizeof figures, "%10.3f %8.2fx   %s", row.best * 1000, ratio, goal);
     std::cout << "  " << label << figures << "\n";
   }
   std::cout << "  resident " << resident_before << " KiB before, " << resident_first << " KiB after one run, "

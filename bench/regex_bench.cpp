@@ -68,7 +68,7 @@ struct Case {
   std::string label;
   std::string pattern;
   bool ignore_case = false;
-  bool literal = false;  // the goal is set by rg (else by grep -E)
+  bool literal = false;  // a literal the scan looks for first
   double rg = 1e30, grep = 1e30, fvx = 1e30;
 };
 
@@ -143,14 +143,13 @@ void RunRegexBench(Browser& browser, const std::filesystem::path& dir) {
     file.resize(13, ' ');
     std::string label = c.label;
     label.resize(34, ' ');
-    const double goal = c.literal ? 1.5 : 2.0;
-    const double ratio = c.fvx / (c.literal ? c.rg : c.grep);
+    const double goal = 0.7;
+    const double ratio = c.fvx / c.rg;
     const bool met = ratio <= goal;
     all_met = all_met && met;
     char figures[160];
-    std::snprintf(figures, sizeof figures, "%9.1f %9.1f %9.1f %6.2fx %s  %s", c.rg * 1000,
-                  c.grep * 1000, c.fvx * 1000, ratio, c.literal ? "rg" : "grep",
-                  met ? "" : "(goal missed)");
+    std::snprintf(figures, sizeof figures, "%9.1f %9.1f %9.1f %6.2fx rg  %s", c.rg * 1000,
+                  c.grep * 1000, c.fvx * 1000, ratio, met ? "" : "(goal missed)");
     std::cout << "  " << file << " " << label << figures << "\n";
   }
   // Per byte: the lines of 1 MiB beside the log's short lines.
@@ -172,8 +171,7 @@ void RunRegexBench(Browser& browser, const std::filesystem::path& dir) {
                   met ? "" : "(goal missed)");
     std::cout << "                " << label << figures << "\n";
   }
-  std::cout << "  goal: <= 1.5x rg -c with a literal, <= 2x grep -c -E without, lines of 1 MiB "
-               "no slower per byte"
+  std::cout << "  goal: <= 0.7x rg -c, lines of 1 MiB no slower per byte"
             << (all_met && per_byte_met ? ": every row meets it\n" : ": NOT MET\n");
   if (answers.not_found != searches) {
     std::cout << "  warning: " << searches - answers.not_found << " of " << searches

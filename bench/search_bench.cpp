@@ -114,6 +114,7 @@ void RunSearchBench(Browser& browser, const std::filesystem::path& dir) {
       {"LOG.TXT", "the same, U", "request timeout after 30000 ms xq9931",
        "request timeout after 30000 ms xq9931", true},
       {"DATA.BIN", "high bytes, hex display", high, high, false, true},
+      {"DATA.BIN", "DE AD BE EF, hex display", "\xDE\xAD\xBE\xEF", "\xDE\xAD\xBE\xEF", false, true},
   };
   int searches = 0;
   std::string open;
@@ -155,14 +156,14 @@ void RunSearchBench(Browser& browser, const std::filesystem::path& dir) {
     label.resize(28, ' ');
     const double f = c.forward / c.grep;
     const double b = c.backward / c.grep;
-    const bool met = f <= 1.5 && b <= 2.0;
+    const bool met = f <= 0.5 && b <= 0.5;
     all_met = all_met && met;
     char figures[128];
     std::snprintf(figures, sizeof figures, "%8.1f %9.1f %5.2fx %9.1f %5.2fx  %s", c.grep * 1000,
                   c.forward * 1000, f, c.backward * 1000, b, met ? "" : "(goal missed)");
     std::cout << "  " << file << " " << label << figures << "\n";
   }
-  std::cout << "  goal: forward <= 1.5x grep, backward <= 2x grep"
+  std::cout << "  goal: forward and backward <= 0.5x grep"
             << (all_met ? ": every row meets it\n" : ": NOT MET\n");
   if (answers.not_found != searches) {
     std::cout << "  warning: " << searches - answers.not_found << " of " << searches

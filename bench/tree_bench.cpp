@@ -48,13 +48,17 @@ void RunTreeBench(const std::filesystem::path& host_dir) {
   std::cout << "\nDirectory tree of " << host_dir.string() << " (" << tree->Count() << " of at most "
             << tree->Capacity() << " directories)\n";
   std::cout << "  operation                          ms     vs find\n";
-  auto row = [&](const char* what, double seconds) {
+  auto row = [&](const char* what, double seconds, double goal) {
     std::string label = what;
     label.resize(28, ' ');
-    std::cout << "  " << label << Ms(seconds) << Ratio(seconds, found) << "\n";
+    std::cout << "  " << label << Ms(seconds) << Ratio(seconds, found);
+    if (goal > 0) {
+      std::printf("   <= %.1fx find%s", goal, seconds <= goal * found ? "" : "  (goal missed)");
+    }
+    std::cout << "\n";
   };
-  row("find | head -210", found);
-  row("BuildTree", build);
+  row("find | head -210", found, 0);
+  row("BuildTree", build, 1.5);
 }
 
 }  // namespace fvx

@@ -369,12 +369,16 @@ class Browser : public Window, private ScanHost {
   void PageRead(std::uint8_t* buffer, std::uint16_t count) override;
   void ReadFailed(DosError error) override;
   void PageEdge() override;
+  void Waiting() override;
   // After a read came up short: read the size again and show the file as
   // it is now (its end when the view was past it); with the size unchanged,
   // the short read is a read error as any other.
   void AfterShortRead();
   // GoToPosition's walk.
   void WalkToPosition(FilePos pos);
+  // GoToLine's walk of many lines ahead, on the scan's workers.
+  static constexpr LineNumber kFarLines = 4096;
+  void WalkFar(LineNumber n);
 
   bool Dispatch(CommandCode command);
   // The search with the text and options the user last gave; G counts

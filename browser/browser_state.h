@@ -5,6 +5,7 @@
 // hooks, the colours and the page cache survive from one file to the next.
 #pragma once
 
+#include <chrono>
 #include <array>
 #include <string>
 
@@ -75,6 +76,8 @@ struct BrowserState {
   // every kEdgesPerKeyCheck pages.
   bool interruptible = false;
   std::uint32_t edges = 0;
+  // When a scan on the workers last looked for an Esc (Browser::Waiting).
+  std::chrono::steady_clock::time_point last_key_look{};
 
   int view_width = 0;        // X2 - X1 + 1, the number column included
   int number_width = 0;      // the number column's, drawn last (0: none)
@@ -134,6 +137,8 @@ struct Interrupted {};
 // over a few pages (any file of 2 GiB or less that is paged through) never
 // looks, and one over gigabytes looks a few thousand times.
 inline constexpr std::uint32_t kEdgesPerKeyCheck = 256;
+// Between two looks for an Esc while a scan runs on the workers.
+inline constexpr std::chrono::milliseconds kKeyLookInterval{5};
 
 // Makes the walks in its lifetime stoppable by Esc (nested ones keep the
 // outer's setting).
@@ -141,7 +146,10 @@ class Interruptible {
  public:
   explicit Interruptible(BrowserState& state)
       : flag_(state.interruptible), was_(state.interruptible) {
-    if (!was_) state.edges = 0;
+    if (!was_) {
+      state.edges = 0;
+      state.last_key_look = {};  // the first wait of the walk looks at once
+    }
     flag_ = true;
   }
   ~Interruptible() { flag_ = was_; }

@@ -29,4 +29,14 @@ DosError DosFilePageSource::ReadPages(std::int64_t offset, const Buffers& buffer
   return file_.ReadPages(offset, buffers, got);
 }
 
+bool DosFilePageSource::SharedReads() const { return file_.PositionedReads(); }
+
+DosError DosFilePageSource::ReadShared(std::int64_t offset, std::uint8_t* buffer,
+                                       std::uint32_t count, std::uint32_t& got) {
+  // One buffer of a positioned read: the file position stays, so the page
+  // reads' own bookkeeping (position_) holds.
+  const Buffers one{{buffer, count}};
+  return file_.ReadPages(offset, one, got);
+}
+
 }  // namespace fvx

@@ -8,6 +8,7 @@
 // one routine, RefreshSize, which reads no page, so that any other caller
 // (a watch of a growing file) gets the same reconciliation.
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "browser/browser_state.h"
@@ -114,6 +115,20 @@ void Browser::PageEdge() {
   const KeyPress press = ReadKeyPress();
   if (press.key == keys::kEsc) throw Interrupted{};
   UnreadKey(press);  // for the command after this one
+}
+
+void Browser::Waiting() {
+  // A scan on the workers calls at every chunk it takes: it looks for a
+  // key every few milliseconds, soon enough to stop at once.
+  BrowserState& s = *st_;
+  if (!s.interruptible) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - s.last_key_look < kKeyLookInterval) return;
+  s.last_key_look = now;
+  if (!KeyWaiting()) return;
+  const KeyPress press = ReadKeyPress();
+  if (press.key == keys::kEsc) throw Interrupted{};
+  UnreadKey(press);
 }
 
 }  // namespace fvx

@@ -47,6 +47,8 @@ class LineMatcher {
   static constexpr std::int64_t kWholeMax = std::int64_t{64} << 20;
 
   explicit LineMatcher(std::shared_ptr<const RegexPattern> pattern) : matcher_(std::move(pattern)) {}
+  // The compiled pattern, for a matcher of another thread.
+  const std::shared_ptr<const RegexPattern>& SharedPattern() const { return matcher_.SharedPattern(); }
 
   // The first match in the line.
   LineMatch First(LineText& line) { return Next(line, 0, false); }

@@ -55,6 +55,17 @@ class PageSource {
   using Buffers = std::vector<std::pair<void*, std::uint32_t>>;
   virtual DosError ReadPages(std::int64_t offset, const Buffers& buffers,
                              std::uint32_t& got);
+  // Whether ReadShared may be called from several threads at once (the
+  // long scans' workers read this way, chunk_scan.h); a source that cannot
+  // keeps every scan on the calling thread.
+  virtual bool SharedReads() const { return false; }
+  // Read up to `count` bytes at `offset` without touching anything a
+  // ReadAt or another ReadShared uses (positioned reads). Here ReadAt,
+  // for sources whose scans stay on one thread.
+  virtual DosError ReadShared(std::int64_t offset, std::uint8_t* buffer, std::uint32_t count,
+                              std::uint32_t& got) {
+    return ReadAt(offset, buffer, count, got);
+  }
 };
 
 class PageCache {
@@ -158,6 +169,9 @@ class DosFilePageSource : public PageSource {
   // Positioned reads that leave the file position where it was.
   DosError ReadPages(std::int64_t offset, const Buffers& buffers,
                      std::uint32_t& got) override;
+  bool SharedReads() const override;
+  DosError ReadShared(std::int64_t offset, std::uint8_t* buffer, std::uint32_t count,
+                      std::uint32_t& got) override;
   // The file was opened or closed: its position is unknown.
   void Forget() { position_ = -1; }
 

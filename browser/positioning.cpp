@@ -69,7 +69,15 @@ void Browser::GoToLine(LineNumber line) {
     NoteDiskRead(true);
     const LineNumber t = f.top_line;
     const LineNumber count = f.line_count;
-    if (n < t && t - n > n && t / 2 > n) {
+    // On a file the workers can scan, a walk of many lines goes forward,
+    // counted on them; only short walks go back line by line.
+    const bool far = scan.Parallel(f.last_pos + 1);
+    if (far && n < t && t - n > kFarLines) {
+      f.top_pos = 0;
+      f.top_line = 1;
+    } else if (far && n > t && (count == 0 || count - n > kFarLines)) {
+      // From the top.
+    } else if (n < t && t - n > n && t / 2 > n) {
       f.top_pos = 0;
       f.top_line = 1;
     } else if (count != 0 && n > t && count - n < n && count / 2 < n) {
@@ -77,6 +85,9 @@ void Browser::GoToLine(LineNumber line) {
     }
     ResetScan();
     scan.line_counter = f.top_line;
+    if (n - scan.line_counter > kFarLines && scan.Parallel(f.last_pos + 1 - scan.Pos())) {
+      WalkFar(n);
+    }
     while (scan.line_counter < n && scan.Pos() < f.last_pos) {
       scan.NextLine();
       ++scan.line_counter;
@@ -87,6 +98,32 @@ void Browser::GoToLine(LineNumber line) {
     }
     SetTop(scan.Pos(), scan.line_counter);
   }); });
+}
+
+// Steps a NextLine walk from the scan's position (a line start numbered
+// line_counter) towards line n, as far as ends counted on the workers
+// show it would go: to the k-th line end ahead (k steps short of n by
+// one), from which one NextLine reaches line n; or, when the file ends
+// first, two bytes short of the last byte, as WalkToPosition goes. Every
+// step of the walk from the line start passes exactly one ending byte,
+// the j-th step's at or after the line it starts from, so while those
+// lie below the last byte each of them is taken.
+void Browser::WalkFar(LineNumber n) {
+  BrowserFileState& f = st_->f;
+  Scanner& scan = st_->scan;
+  const FilePos from = scan.Pos();
+  const auto steps = static_cast<std::uint64_t>(n - scan.line_counter);
+  const FilePos end = scan.FindNthEnd(steps);
+  if (end >= 0 && end < f.last_pos) {
+    scan.Reset(end);
+    scan.Fetch();
+    scan.line_counter = n - 1;
+    return;
+  }
+  scan.Reset(from);
+  if (f.last_pos - 2 > from) {
+    scan.line_counter = static_cast<LineNumber>(scan.line_counter + scan.SkipTo(f.last_pos - 2));
+  }
 }
 
 // The walk from the top numbers its last position LineCount: LastPos + 1,

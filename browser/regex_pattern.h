@@ -101,6 +101,7 @@ class RegexMatcher {
                Span& span);
 
   const RegexPattern& Pattern() const { return *pattern_; }
+  const std::shared_ptr<const RegexPattern>& SharedPattern() const { return pattern_; }
 
  private:
   std::shared_ptr<const RegexPattern> pattern_;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "browser/chunk_scan.h"
 #include "browser/page_view.h"
 #include "browser/search_skip.h"
 
@@ -40,14 +41,19 @@ class Pages {
   PageView view_;
 };
 
+// The helpers below take the pages of the cache (Pages) or of a chunk read
+// straight from the file (ChunkPages): anything with At, Masked and Mask.
+
 // The first byte of the line after the ending byte at `ending`.
-FilePos AfterEnd(Pages& pages, const LineEnds& ends, FilePos ending, FilePos last) {
+template <class P>
+FilePos AfterEnd(P& pages, const LineEnds& ends, FilePos ending, FilePos last) {
   const FilePos next = ending + 1;
   return next <= last && ends.Follows(pages.Masked(next)) ? next + 1 : next;
 }
 
 // Whether the whole literal stands at `pos`.
-bool LiteralAt(Pages& pages, const SearchPattern& literal, FilePos pos, FilePos last) {
+template <class P>
+bool LiteralAt(P& pages, const SearchPattern& literal, FilePos pos, FilePos last) {
   const int m = literal.Length();
   if (pos + m - 1 > last) return false;
   for (int k = 0; k < m; ++k) {
@@ -57,7 +63,8 @@ bool LiteralAt(Pages& pages, const SearchPattern& literal, FilePos pos, FilePos 
 }
 
 // The last ending byte in [from, to), or -1: page by page, down from `to`.
-FilePos LastEndingIn(Pages& pages, const LineEnds& ends, FilePos from, FilePos to) {
+template <class P>
+FilePos LastEndingIn(P& pages, const LineEnds& ends, FilePos from, FilePos to) {
   while (to > from) {
     const PageView view = pages.At(to - 1);
     const FilePos low = std::max(from, view.base);
@@ -71,7 +78,8 @@ FilePos LastEndingIn(Pages& pages, const LineEnds& ends, FilePos from, FilePos t
 
 // The extent of the line that begins at `start`, its end looked for from
 // `from` on (no ending byte lies in [start, from)).
-LineExtent ExtentFrom(Pages& pages, const LineEnds& ends, FilePos start, FilePos from, FilePos last) {
+template <class P>
+LineExtent ExtentFrom(P& pages, const LineEnds& ends, FilePos start, FilePos from, FilePos last) {
   FilePos pos = from;
   while (pos <= last) {
     const PageView view = pages.At(pos);
@@ -90,9 +98,10 @@ LineExtent ExtentFrom(Pages& pages, const LineEnds& ends, FilePos start, FilePos
 }
 
 // A line of the file as the matcher reads it.
+template <class P>
 class FileLine : public LineText {
  public:
-  FileLine(Pages& pages, std::vector<std::uint8_t>& buffer, FilePos start, FilePos end)
+  FileLine(P& pages, std::vector<std::uint8_t>& buffer, FilePos start, FilePos end)
       : pages_(pages), buffer_(buffer), start_(start), end_(end) {}
 
   std::int64_t Length() const override { return end_ - start_; }
@@ -123,7 +132,7 @@ class FileLine : public LineText {
   }
 
  private:
-  Pages& pages_;
+  P& pages_;
   std::vector<std::uint8_t>& buffer_;
   FilePos start_;
   FilePos end_;
@@ -131,9 +140,10 @@ class FileLine : public LineText {
 
 // Matches the line [start, extent.content_end); `backward` takes the
 // line's last match. The hit has no line number yet.
-RegexHit MatchLine(Pages& pages, LineMatcher& matcher, std::vector<std::uint8_t>& buffer,
+template <class P>
+RegexHit MatchLine(P& pages, LineMatcher& matcher, std::vector<std::uint8_t>& buffer,
                    FilePos start, const LineExtent& extent, bool backward) {
-  FileLine text(pages, buffer, start, extent.content_end);
+  FileLine<P> text(pages, buffer, start, extent.content_end);
   const LineMatch match = backward ? matcher.Last(text) : matcher.First(text);
   switch (match.kind) {
     case LineMatch::Kind::kNone: return {};
@@ -144,79 +154,204 @@ RegexHit MatchLine(Pages& pages, LineMatcher& matcher, std::vector<std::uint8_t>
           start + static_cast<FilePos>(match.end)};
 }
 
-// The forward scan with a literal: the literal search's fast path finds
-// the next place the literal can begin, page by page; the line holding it
-// is matched, and the scan goes on after that line. Lines are not counted
-// on the way: the found line's number is counted in bulk at the end.
-RegexHit ForwardWithLiteral(Scanner& scan, const PageCache& cache, LineMatcher& matcher,
-                            const SearchPattern& literal, SearchStart start) {
-  const LineEnds& ends = scan.Ends();
-  const FilePos last = scan.GetLayout().last_pos;
-  MatchFinder finder(literal, ends.EndByte());
-  Pages pages(scan, cache);
+// The first match in the lines that begin in [from, limit) (`from` is a
+// line start), with no line number. With a literal: the literal search's
+// fast path finds the next place the literal can begin, page by page, up
+// to `stop` (the first line start at or after `limit`); the line holding
+// it is matched, and the scan goes on after that line, so a page with no
+// candidate costs the finder alone. Without: every line.
+template <class P>
+RegexHit ForwardLines(P& pages, const LineEnds& ends, LineMatcher& matcher,
+                      const SearchPattern* literal, FilePos from, FilePos limit, FilePos stop,
+                      FilePos last) {
   std::vector<std::uint8_t> buffer;
-  FilePos pos = start.pos;
+  if (literal == nullptr) {
+    for (FilePos pos = from; pos <= last && pos < limit;) {
+      const LineExtent extent = ExtentFrom(pages, ends, pos, pos, last);
+      const RegexHit hit = MatchLine(pages, matcher, buffer, pos, extent, false);
+      if (hit.kind != RegexHit::Kind::kNone) return hit;
+      pos = extent.next;
+    }
+    return {};
+  }
+  MatchFinder finder(*literal, ends.EndByte());
+  FilePos pos = from;
   // The line that holds a candidate begins after the last ending byte
-  // before it; it is looked for only at a candidate, back to `seen` (the
-  // start of the line the last one was on), so a page with no candidate
-  // costs the finder alone, however long its lines.
-  FilePos line_start = start.pos;
-  while (pos <= last) {
+  // before it; it is looked for only at a candidate, back to `line_start`
+  // (the start of the line the last one was on).
+  FilePos line_start = from;
+  while (pos <= last && pos < stop && line_start < limit) {
     const PageView view = pages.At(pos);
     const std::uint8_t* here = view.bytes + (pos - view.base);
-    const auto n = static_cast<std::size_t>(view.end - pos);
+    const auto n = static_cast<std::size_t>(std::min(view.end, stop) - pos);
     const std::size_t i = finder.FindStart(here, n);
     if (i == n) {
-      pos = view.end;
+      pos += static_cast<FilePos>(n);
       continue;
     }
     const FilePos candidate = pos + static_cast<FilePos>(i);
-    if (!LiteralAt(pages, literal, candidate, last)) {
+    if (!LiteralAt(pages, *literal, candidate, last)) {
       // The finder saw only the literal's first bytes, at the page's end.
       pos = candidate + 1;
       continue;
     }
     const FilePos ending = LastEndingIn(pages, ends, line_start, candidate);
     if (ending >= 0) line_start = AfterEnd(pages, ends, ending, last);
+    if (line_start >= limit) break;
     if (candidate < line_start) {  // on the byte that follows an ending byte
       pos = line_start;
       continue;
     }
     const LineExtent extent = ExtentFrom(pages, ends, line_start, candidate, last);
-    RegexHit hit = MatchLine(pages, matcher, buffer, line_start, extent, false);
-    if (hit.kind == RegexHit::Kind::kFound) {
-      scan.Reset(start.pos);
-      hit.line = start.line + static_cast<LineNumber>(scan.SkipTo(line_start));
-      return hit;
-    }
-    if (hit.kind == RegexHit::Kind::kTooComplex) return hit;
+    const RegexHit hit = MatchLine(pages, matcher, buffer, line_start, extent, false);
+    if (hit.kind != RegexHit::Kind::kNone) return hit;
     pos = line_start = extent.next;
   }
   return {};
+}
+
+// A chunk of the file read straight from it (chunk_scan.h), seen as pages
+// are: one view over the chunk's bytes, and a window read from the file
+// for the positions outside it (the rest of a line that begins in the
+// chunk and goes on past it, the bytes just before it).
+class ChunkPages {
+ public:
+  static constexpr FilePos kWindow = 64 << 10;
+
+  ChunkPages(PageSource& source, const Chunk& chunk, const std::uint8_t* bytes, std::uint8_t mask,
+             FilePos last)
+      : source_(source), chunk_{bytes, chunk.first, chunk.first + chunk.length},
+        mask_(mask), last_(last) {}
+  PageView At(FilePos pos) {
+    if (chunk_.Holds(pos)) return chunk_;
+    if (!window_.Holds(pos)) {
+      const FilePos first = pos - pos % kWindow;
+      const FilePos end = std::min(first + kWindow, last_ + 1);
+      bytes_.resize(static_cast<std::size_t>(kWindow));
+      ReadChunkBytes(source_, nullptr, first, bytes_.data(), static_cast<std::size_t>(end - first));
+      window_ = {bytes_.data(), first, end};
+    }
+    return window_;
+  }
+  std::uint8_t Masked(FilePos pos) { return static_cast<std::uint8_t>(At(pos).At(pos) & mask_); }
+  std::uint8_t Mask() const { return mask_; }
+
+ private:
+  PageSource& source_;
+  PageView chunk_;
+  PageView window_;
+  std::vector<std::uint8_t> bytes_;
+  std::uint8_t mask_;
+  FilePos last_;
+};
+
+// The first line start at or after `first` (> 0): just after an ending
+// byte, past a byte that belongs to its end; last + 1 when none.
+template <class P>
+FilePos FirstLineStartFrom(P& pages, const LineEnds& ends, FilePos first, FilePos last) {
+  if (first >= 2 && ends.EndsLine(pages.Masked(first - 2)) && ends.Follows(pages.Masked(first - 1))) {
+    return first;
+  }
+  const FilePos from = first - 1;  // an ending byte here starts a line at first (or first + 1)
+  const LineExtent extent = ExtentFrom(pages, ends, from, from, last);
+  return extent.next;
+}
+
+// The first line start in the chunk, from its bytes (with `before` bytes
+// before it and `after` after): past the first ending byte at or after
+// its first byte less one, and past a byte that belongs to that end; or a
+// start at its first byte after a whole line end; the chunk's end when no
+// line begins in it.
+FilePos LineStartIn(const LineEnds& ends, const Chunk& chunk, const std::uint8_t* bytes,
+                    std::size_t before, std::size_t after) {
+  const auto masked = [&](std::ptrdiff_t i) {
+    return static_cast<std::uint8_t>(bytes[i] & ends.Mask());
+  };
+  const FilePos limit = chunk.first + chunk.length;
+  if (before >= 2 && ends.EndsLine(masked(-2)) && ends.Follows(masked(-1))) return chunk.first;
+  const std::uint8_t* from = bytes - (before >= 1 ? 1 : 0);
+  const std::uint8_t* ending = ends.FindEnd(from, bytes + chunk.length);
+  if (ending == nullptr) return limit;
+  FilePos start = chunk.first + static_cast<FilePos>(ending - bytes) + 1;
+  const std::ptrdiff_t next = ending - bytes + 1;
+  if (next < chunk.length + static_cast<std::ptrdiff_t>(after) && ends.Follows(masked(next))) ++start;
+  return std::min(start, limit);
+}
+
+// The forward scan on the workers: each chunk matches the lines that begin
+// in it (reading past its end for the last of them), and counts its line
+// ends up to its hit; the first chunk with a hit (or a line too complex)
+// gives the answer, its number counted from the chunks before.
+RegexHit ChunkedRegexForward(Scanner& scan, const LineMatcher& model, const SearchPattern* literal,
+                             SearchStart start) {
+  const LineEnds& ends = scan.Ends();
+  const FilePos last = scan.GetLayout().last_pos;
+  const std::uint8_t mask = scan.GetLayout().mask;
+  // Each buffer holds the two bytes before its chunk and one after, so a
+  // chunk sees whether a line begins in it.
+  ChunkScan chunks(scan.Source(), scan.Host(), scan.GetChunkPlan(), start.pos, last + 1, false, 1,
+                   2);
+  struct Found {
+    RegexHit hit;
+    std::uint64_t ends = 0;  // below the hit's line, or in the whole chunk
+  };
+  std::vector<Found> found(chunks.Chunks());
+  const auto work = [&](const Chunk& chunk, const std::uint8_t* bytes, std::size_t before,
+                        std::size_t after) {
+    const FilePos limit = chunk.first + chunk.length;
+    const FilePos from = chunk.index == 0 ? start.pos
+                                          : LineStartIn(ends, chunk, bytes, before, after);
+    Found& result = found[chunk.index];
+    if (from >= limit) {  // no line begins here
+      result.ends = ends.CountEnds(bytes, static_cast<std::size_t>(chunk.length));
+      return false;
+    }
+    ChunkPages pages(scan.Source(), chunk, bytes, mask, last);
+    LineMatcher matcher(model.SharedPattern());
+    if (from < limit) {
+      const FilePos stop =
+          literal == nullptr || limit > last ? last + 1 : FirstLineStartFrom(pages, ends, limit, last);
+      result.hit = ForwardLines(pages, ends, matcher, literal, from, limit, stop, last);
+    }
+    const bool hit = result.hit.kind == RegexHit::Kind::kFound;
+    const FilePos below = hit ? result.hit.line_start : limit;
+    result.ends = ends.CountEnds(bytes, static_cast<std::size_t>(below - chunk.first));
+    return result.hit.kind != RegexHit::Kind::kNone;
+  };
+  std::uint64_t passed = 0;
+  RegexHit answer;
+  chunks.Run(work, [&](const Chunk& chunk) {
+    const Found& result = found[chunk.index];
+    passed += result.ends;
+    if (result.hit.kind == RegexHit::Kind::kNone) return false;
+    answer = result.hit;
+    return true;
+  });
+  if (answer.kind == RegexHit::Kind::kFound) {
+    answer.line = start.line + static_cast<LineNumber>(passed);
+  }
+  return answer;
 }
 
 }  // namespace
 
 RegexHit RegexScanForward(Scanner& scan, const PageCache& cache, LineMatcher& matcher,
                           const std::optional<SearchPattern>& prefilter, SearchStart start) {
-  if (prefilter) return ForwardWithLiteral(scan, cache, matcher, *prefilter, start);
-  const LineEnds& ends = scan.Ends();
   const FilePos last = scan.GetLayout().last_pos;
-  Pages pages(scan, cache);
-  std::vector<std::uint8_t> buffer;
-  FilePos pos = start.pos;
-  LineNumber line = start.line;
-  while (pos <= last) {
-    const LineExtent extent = ExtentFrom(pages, ends, pos, pos, last);
-    RegexHit hit = MatchLine(pages, matcher, buffer, pos, extent, false);
-    if (hit.kind != RegexHit::Kind::kNone) {
-      hit.line = line;
-      return hit;
-    }
-    pos = extent.next;
-    ++line;
+  const SearchPattern* literal = prefilter ? &*prefilter : nullptr;
+  if (start.pos <= last && scan.Parallel(last + 1 - start.pos)) {
+    return ChunkedRegexForward(scan, matcher, literal, start);
   }
-  return {};
+  Pages pages(scan, cache);
+  RegexHit hit =
+      ForwardLines(pages, scan.Ends(), matcher, literal, start.pos, last + 1, last + 1, last);
+  if (hit.kind == RegexHit::Kind::kFound) {
+    // Lines are not counted on the way: the found line's number is counted
+    // in bulk, once.
+    scan.Reset(start.pos);
+    hit.line = start.line + static_cast<LineNumber>(scan.SkipTo(hit.line_start));
+  }
+  return hit;
 }
 
 RegexHit RegexScanBackward(Scanner& scan, const PageCache& cache, LineMatcher& matcher,

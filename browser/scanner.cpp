@@ -124,6 +124,19 @@ void Scanner::NextTextLine() {
   FilePos ending = layout_.last_pos;  // with no line end, the walk ends at the last byte
   for (;;) {
     if (pos_ > layout_.last_pos) break;
+    if (pos_ - from >= chunks_.far_walk && Parallel(layout_.last_pos + 1 - pos_)) {
+      // A long line: the rest of it is searched on the workers.
+      const FilePos end = FarEnd();
+      if (end > layout_.last_pos) {
+        pos_ = layout_.last_pos + 1;
+        break;
+      }
+      ending = end;
+      pos_ = ending + 1;
+      Fetch();
+      if (ends_.Follows(ch_)) Advance();
+      break;
+    }
     if (!InPage()) Fetch();
     const std::uint8_t* here = Here();
     const std::uint8_t* end = PageEnd();
@@ -242,9 +255,32 @@ FilePos Scanner::LastEndBelow(FilePos pos) {
     const std::ptrdiff_t stop = ends_.FindLastEnd(buffer_, offset + 1);
     if (stop >= 0) return static_cast<FilePos>(base_ + stop);
     if (base_ == 0) return -1;
+    if (pos - base_ >= chunks_.far_walk && Parallel(base_)) return FarEndBelow(base_);
     pos_ = static_cast<FilePos>(base_ - 1);
     Fetch();
   }
+}
+
+FilePos Scanner::FarEndBelow(FilePos to) {
+  ChunkScan chunks(source_, host_, chunks_, 0, to, true);
+  std::vector<FilePos> hits(chunks.Chunks(), -1);
+  FilePos end = -1;
+  chunks.Run(
+      [&](const Chunk& chunk, const std::uint8_t* bytes, std::size_t, std::size_t) {
+        const std::ptrdiff_t hit =
+            ends_.FindLastEnd(bytes, static_cast<std::size_t>(chunk.length));
+        if (hit < 0) return false;
+        hits[chunk.index] = chunk.first + static_cast<FilePos>(hit);
+        return true;
+      },
+      [&](const Chunk& chunk) {
+        if (hits[chunk.index] < 0) return false;
+        end = hits[chunk.index];
+        return true;
+      });
+  Reset(std::max<FilePos>(end, 0));
+  Fetch();
+  return end;
 }
 
 bool Scanner::AtLineEnd() {
@@ -367,6 +403,7 @@ std::uint64_t Scanner::SkipTo(FilePos to) {
   // the walk keeps a small set of buffers hot, and the rest of the cache,
   // the pages around the view among them, stays.
   if (pos_ >= to) return 0;
+  if (Parallel(to - pos_)) return CountInChunks(to);
   std::uint64_t ends = 0;
   const auto last_page = static_cast<PageNumber>((to - 1) / kPageSize);
   const std::vector<int> run = cache_.Oldest(RunPages());
@@ -385,6 +422,135 @@ std::uint64_t Scanner::SkipTo(FilePos to) {
     pos_ += static_cast<FilePos>(count);
   }
   return ends;
+}
+
+std::uint64_t Scanner::CountInChunks(FilePos to) {
+  ChunkScan chunks(source_, host_, chunks_, pos_, to);
+  std::vector<std::uint64_t> counts(chunks.Chunks(), 0);
+  // The chunks of the stretch's tail also give their last few ending
+  // bytes, so that the long lines there are known (NoteLastLines).
+  const FilePos tail_from = to - kTailLines;
+  const std::size_t first_tail = chunks.Chunks() - std::min(chunks.Chunks(), static_cast<std::size_t>(
+      (kTailLines + chunks_.chunk_bytes - 1) / std::max<FilePos>(chunks_.chunk_bytes, 1) + 1));
+  std::vector<std::vector<FilePos>> tails(chunks.Chunks() - first_tail);
+  std::vector<FilePos> last_ends;
+  std::uint64_t ends = 0;
+  chunks.Run(
+      [&](const Chunk& chunk, const std::uint8_t* bytes, std::size_t, std::size_t) {
+        auto n = static_cast<std::size_t>(chunk.length);
+        counts[chunk.index] = ends_.CountEnds(bytes, n);
+        if (chunk.index >= first_tail && chunk.first + chunk.length > tail_from) {
+          std::vector<FilePos>& tail = tails[chunk.index - first_tail];
+          for (std::ptrdiff_t at; tail.size() < LineMemory::kEntries &&
+                                  (at = ends_.FindLastEnd(bytes, n)) >= 0;) {
+            tail.push_back(chunk.first + static_cast<FilePos>(at));
+            n = static_cast<std::size_t>(at);
+          }
+        }
+        return false;
+      },
+      [&](const Chunk& chunk) {
+        ends += counts[chunk.index];
+        if (chunk.index >= first_tail) {
+          const std::vector<FilePos>& tail = tails[chunk.index - first_tail];
+          last_ends.insert(last_ends.end(), tail.rbegin(), tail.rend());
+        }
+        return false;
+      });
+  NoteLastLines(last_ends, to);
+  Reset(to);
+  return ends;
+}
+
+void Scanner::NoteLastLines(const std::vector<FilePos>& ends, FilePos to) {
+  // Between two ending bytes e < f with no other between lies one whole
+  // line: it starts after e (past a byte that belongs to e's end) and ends
+  // at f, as NextLine walks it. Only long ones are worth a table entry.
+  const std::size_t keep = std::min<std::size_t>(ends.size(), LineMemory::kEntries);
+  for (std::size_t i = ends.size() - keep; i + 1 < ends.size(); ++i) {
+    if (ends[i + 1] - ends[i] < LineMemory::kLongWalk || ends[i + 1] + 2 > to) continue;
+    LineMemory::Line line;
+    pos_ = ends[i] + 1;
+    line.start = ends_.Follows(Fetch()) ? pos_ + 1 : pos_;
+    line.lo = line.start;
+    line.hi = line.ending = ends[i + 1];
+    pos_ = ends[i + 1] + 1;
+    line.next = ends_.Follows(Fetch()) ? pos_ + 1 : pos_;
+    memory_.Learn(line);
+  }
+}
+
+FilePos Scanner::FindNthEnd(std::uint64_t k) {
+  const FilePos from = std::max<FilePos>(pos_, 0);
+  const FilePos to = layout_.last_pos + 1;
+  if (k == 0 || from >= to) return -1;
+  // The chunk that holds the k-th end, and which of its ends that is.
+  FilePos first = from;
+  FilePos length = to - from;
+  std::uint64_t need = k;
+  if (Parallel(to - from)) {
+    ChunkScan chunks(source_, host_, chunks_, from, to);
+    std::vector<std::uint64_t> counts(chunks.Chunks(), 0);
+    bool found = false;
+    chunks.Run(
+        [&](const Chunk& chunk, const std::uint8_t* bytes, std::size_t, std::size_t) {
+          counts[chunk.index] = ends_.CountEnds(bytes, static_cast<std::size_t>(chunk.length));
+          return false;
+        },
+        [&](const Chunk& chunk) {
+          if (counts[chunk.index] < need) {
+            need -= counts[chunk.index];
+            return false;
+          }
+          first = chunk.first;
+          length = chunk.length;
+          found = true;
+          return true;
+        });
+    if (!found) return -1;
+    // Its bytes once more, straight from the file.
+    ScanBuffer buffer(static_cast<std::size_t>(length));
+    ReadChunkBytes(source_, &host_, first, buffer.Bytes(), static_cast<std::size_t>(length));
+    const std::uint8_t* end = buffer.Bytes() + length;
+    for (const std::uint8_t* p = buffer.Bytes(); (p = ends_.FindEnd(p, end)) != nullptr; ++p) {
+      if (--need == 0) return first + static_cast<FilePos>(p - buffer.Bytes());
+    }
+    return -1;
+  }
+  // Walk the ends of that stretch page by page.
+  for (pos_ = first; pos_ < first + length;) {
+    if (!InPage()) Fetch();
+    const std::uint8_t* here = Here();
+    const std::uint8_t* end =
+        here + std::min<std::int64_t>(PageEnd() - here, first + length - pos_);
+    for (const std::uint8_t* p = here; (p = ends_.FindEnd(p, end)) != nullptr; ++p) {
+      if (--need == 0) return pos_ + static_cast<FilePos>(p - here);
+    }
+    pos_ += static_cast<FilePos>(end - here);
+  }
+  return -1;
+}
+
+FilePos Scanner::FarEnd() {
+  const FilePos from = pos_;
+  const FilePos to = layout_.last_pos + 1;
+  ChunkScan chunks(source_, host_, chunks_, from, to);
+  std::vector<FilePos> hits(chunks.Chunks(), -1);
+  FilePos end = to;
+  chunks.Run(
+      [&](const Chunk& chunk, const std::uint8_t* bytes, std::size_t, std::size_t) {
+        const std::uint8_t* hit = ends_.FindEnd(bytes, bytes + chunk.length);
+        if (hit == nullptr) return false;
+        hits[chunk.index] = chunk.first + static_cast<FilePos>(hit - bytes);
+        return true;
+      },
+      [&](const Chunk& chunk) {
+        if (hits[chunk.index] < 0) return false;
+        end = hits[chunk.index];
+        return true;
+      });
+  Reset(from);
+  return end;
 }
 
 int Scanner::RunPages() const { return std::clamp(cache_.Pages() / 4, 1, kRunPages); }

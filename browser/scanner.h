@@ -37,6 +37,7 @@
 #include <limits>
 #include <vector>
 
+#include "browser/chunk_scan.h"
 #include "browser/line_ends.h"
 #include "browser/line_memory.h"
 #include "browser/page_cache.h"
@@ -65,6 +66,10 @@ class ScanHost {
   // The scan moves to another page (from a cached one or a read). A host
   // may throw here to stop the walk in progress.
   virtual void PageEdge() {}
+  // A long scan is under way on worker threads (chunk_scan.h) and the
+  // calling thread waits for it: called at every chunk taken and every few
+  // milliseconds. A host may throw here to stop the scan at once.
+  virtual void Waiting() { PageEdge(); }
 };
 
 class Scanner {
@@ -74,7 +79,17 @@ class Scanner {
   static constexpr int kRunPages = 16;
 
   Scanner(PageCache& cache, PageSource& source, ScanHost& host)
-      : cache_(cache), source_(source), host_(host) {}
+      : cache_(cache), source_(source), host_(host), chunks_(ChunkPlan::ForThisMachine()) {}
+
+  // How long scans are cut up for the worker threads (chunk_scan.h);
+  // this machine's plan unless set (tests set smaller chunks).
+  void SetChunkPlan(const ChunkPlan& plan) { chunks_ = plan; }
+  const ChunkPlan& GetChunkPlan() const { return chunks_; }
+  // Whether a scan of `bytes` ahead runs on the workers: long enough, and
+  // a source that can be read from several threads.
+  bool Parallel(FilePos bytes) const { return chunks_.Parallel(bytes) && source_.SharedReads(); }
+  PageSource& Source() { return source_; }
+  ScanHost& Host() { return host_; }
 
   // What the walks depend on; set before a walk (ResetScan does).
   struct Layout {
@@ -149,6 +164,11 @@ class Scanner {
   // them is one step, and the walk goes on from `to` to where it would
   // have gone from the last of them.
   std::uint64_t SkipTo(FilePos to);
+  // The position of the `k`-th byte (k >= 1) at or after Pos that ends a
+  // line (text display), or -1 when fewer than k lie there up to the last
+  // byte. On the workers when the stretch is long; Pos is left undefined
+  // (Reset before walking on).
+  FilePos FindNthEnd(std::uint64_t k);
 
   // The pages SkipTo reads at once for this cache: a quarter of it, at
   // most kRunPages.
@@ -199,6 +219,23 @@ class Scanner {
   const std::uint8_t* Here() const { return buffer_ + (pos_ - base_); }
   const std::uint8_t* PageEnd() const;
   void NextTextLine();
+  // The first byte at or after Pos that ends a line, searched on the
+  // workers through the rest of the file (or last_pos + 1 when none), for
+  // a NextLine walk that has gone far without finding one. Pos stays.
+  FilePos FarEnd();
+  // The last byte below `to` that ends a line, or -1, searched on the
+  // workers, for a walk back that has gone far without finding one.
+  // Moves Pos.
+  FilePos FarEndBelow(FilePos to);
+  // SkipTo's count on the workers. Pos moves to `to`. The long lines among
+  // the last ones below `to` (within kTailLines bytes) are noted in the
+  // line memory on the way, so that the first End, which walks back over
+  // them from the end, finds them known.
+  std::uint64_t CountInChunks(FilePos to);
+  static constexpr FilePos kTailLines = 64 << 20;
+  // Note the lines between the consecutive ending bytes `ends` (ascending,
+  // all below `to`). Moves Pos.
+  void NoteLastLines(const std::vector<FilePos>& ends, FilePos to);
   void PrevTextLine();
   // Notes a long NextLine walk from `from`: the line's ending byte is at
   // `ending` and the next line starts at Pos. Leaves Pos as it was.
@@ -230,6 +267,7 @@ class Scanner {
   std::int32_t length_ = 0;               // its valid bytes
   std::uint8_t ch_ = 0;
   PageSource::Buffers run_buffers_;  // ReadRun's, kept for their memory
+  ChunkPlan chunks_;
 };
 
 }  // namespace fvx

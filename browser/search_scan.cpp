@@ -9,6 +9,7 @@
 
 #include "browser/line_ends.h"
 #include "browser/page_view.h"
+#include "browser/search_chunks.h"
 
 namespace fvx {
 
@@ -138,8 +139,8 @@ bool FollowsEnd(Scanner& scan, FilePos pos) {
   return pos > 0 && ends.Follows(MaskedAt(scan, pos)) && ends.EndsLine(MaskedAt(scan, pos - 1));
 }
 
-// The start of the line holding `pos`: after the last line end before it,
-// 0 when there is none.
+}  // namespace
+
 FilePos TextLineStart(Scanner& scan, const PageCache& cache, FilePos pos) {
   const LineEnds& ends = scan.Ends();
   FilePos below = FollowsEnd(scan, pos) ? pos - 1 : pos;  // look before this
@@ -157,10 +158,48 @@ FilePos TextLineStart(Scanner& scan, const PageCache& cache, FilePos pos) {
   return 0;
 }
 
+namespace {
+
+// The scans on this thread, through the cached pages. They end without a
+// hit once the scan position passes `stop` (forward) or goes below it
+// (backward): no occurrence then lies wholly on the side already passed.
+SearchHit ForwardHere(Scanner& scan, const PageCache& cache, const SearchPattern& pattern,
+                      SearchStart start, bool skip, FilePos stop);
+SearchHit BackwardHere(Scanner& scan, const PageCache& cache, const SearchPattern& pattern,
+                       SearchStart start, bool skip, FilePos stop);
+
 }  // namespace
 
+// A long scan looks near its start on this thread first (a repeated
+// search, the next line a regex's literal is on), then, with nothing
+// found there, goes over the whole stretch again on the workers.
 SearchHit ScanForward(Scanner& scan, const PageCache& cache, const SearchPattern& pattern,
                       SearchStart start, bool skip) {
+  const FilePos last = scan.GetLayout().last_pos;
+  if (!skip || !scan.Parallel(last + 1 - start.pos)) {
+    return ForwardHere(scan, cache, pattern, start, skip, last);
+  }
+  const FilePos near = start.pos + scan.GetChunkPlan().near_bytes;
+  const SearchHit hit = ForwardHere(scan, cache, pattern, start, skip, near);
+  if (hit.found || near >= last) return hit;
+  return ChunkedForward(scan, cache, pattern, start);
+}
+
+SearchHit ScanBackward(Scanner& scan, const PageCache& cache, const SearchPattern& pattern,
+                       SearchStart start, bool skip) {
+  if (!skip || !scan.Parallel(start.pos + 1)) {
+    return BackwardHere(scan, cache, pattern, start, skip, 0);
+  }
+  const FilePos near = start.pos - scan.GetChunkPlan().near_bytes;
+  const SearchHit hit = BackwardHere(scan, cache, pattern, start, skip, std::max<FilePos>(near, 0));
+  if (hit.found || near <= 0) return hit;
+  return ChunkedBackward(scan, cache, pattern, start);
+}
+
+namespace {
+
+SearchHit ForwardHere(Scanner& scan, const PageCache& cache, const SearchPattern& pattern,
+                      SearchStart start, bool skip, FilePos stop) {
   const Scanner::Layout layout = scan.GetLayout();
   const FilePos row = layout.row_size;
   const LineEnds& ends = scan.Ends();
@@ -172,7 +211,8 @@ SearchHit ScanForward(Scanner& scan, const PageCache& cache, const SearchPattern
   int k = 0;                         // pattern bytes matched
   PageView view;
   FilePos pos = start.pos;
-  while (pos <= layout.last_pos) {
+  const FilePos end = std::min(layout.last_pos, stop);
+  while (pos <= end) {
     if (!view.Holds(pos)) view = ViewAt(scan, cache, pos, false);
     if (skip && k == 0) {
       const std::uint8_t* here = view.bytes + (pos - view.base);
@@ -210,8 +250,8 @@ SearchHit ScanForward(Scanner& scan, const PageCache& cache, const SearchPattern
   return {};
 }
 
-SearchHit ScanBackward(Scanner& scan, const PageCache& cache, const SearchPattern& pattern,
-                       SearchStart start, bool skip) {
+SearchHit BackwardHere(Scanner& scan, const PageCache& cache, const SearchPattern& pattern,
+                       SearchStart start, bool skip, FilePos stop) {
   const Scanner::Layout layout = scan.GetLayout();
   const FilePos row = layout.row_size;
   const LineEnds& ends = scan.Ends();
@@ -232,7 +272,7 @@ SearchHit ScanBackward(Scanner& scan, const PageCache& cache, const SearchPatter
   int t = 0;  // pattern bytes matched, from its end
   PageView view;
   FilePos pos = start.pos;
-  while (pos >= 0) {
+  while (pos >= stop) {
     if (!view.Holds(pos)) view = ViewAt(scan, cache, pos, true);
     if (skip && t == 0) {
       const auto offset = static_cast<std::size_t>(pos - view.base);
@@ -268,5 +308,7 @@ SearchHit ScanBackward(Scanner& scan, const PageCache& cache, const SearchPatter
   }
   return {};
 }
+
+}  // namespace
 
 }  // namespace fvx

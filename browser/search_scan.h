@@ -54,7 +54,14 @@ SearchHit ScanForward(Scanner& scan, const PageCache& cache, const SearchPattern
                       SearchStart start, bool skip = true);
 
 // Pre: 0 <= start.pos <= the last position.
+//
+// With `skip`, a scan of many megabytes runs on the scanner's workers
+// (search_chunks.h), with the same result.
 SearchHit ScanBackward(Scanner& scan, const PageCache& cache, const SearchPattern& pattern,
                        SearchStart start, bool skip = true);
+
+// The start of the line holding `pos` (text display): after the last line
+// end before it, 0 when there is none.
+FilePos TextLineStart(Scanner& scan, const PageCache& cache, FilePos pos);
 
 }  // namespace fvx

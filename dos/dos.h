@@ -189,6 +189,9 @@ class DosFile {
   DosError ReadPages(std::int64_t position,
                      const std::vector<std::pair<void*, std::uint32_t>>& buffers,
                      std::uint32_t& got);
+  // Whether ReadPages may be called from several threads at once: a host
+  // file (positioned reads share nothing), not a device.
+  bool PositionedReads() const { return fd_ >= 0 && device_ == Device::kNone; }
   DosError Write(const void* buffer, std::uint32_t count, std::uint32_t& written);
   DosError Seek(std::int64_t position);
   DosError Size(std::int64_t& size);

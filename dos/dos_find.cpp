@@ -11,16 +11,21 @@
 // caller that stops early pays for no more. Entries made meanwhile are not
 // seen; one removed meanwhile is seen as a system entry, as it is when it
 // cannot be examined. "." and ".." come first in a subdirectory when
-// directories are asked for.
+// directories are asked for. In a directory of thousands of names the
+// entries ahead of the walk are examined in growing batches on a few
+// threads (ExamineAhead), with the same statuses.
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <ctime>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include "dos/dos_state.h"
 #include "dos/host_directory.h"
@@ -59,6 +64,17 @@ struct DirectoryWalk {
 
 namespace {
 
+// In a directory of many names the entries the walk will reach are
+// examined ahead of it in batches, on a few threads (each examination is a
+// system call or two that waits on the file system, not on this process).
+// The batches grow from kFirstBatch, so a find that stops early pays for
+// few more than it returned.
+constexpr std::size_t kParallelNames = 2048;
+constexpr std::size_t kFirstBatch = 512;
+constexpr std::size_t kLastBatch = 8192;
+constexpr std::size_t kPerThread = 128;  // the least a thread is started for
+constexpr unsigned kMaxThreads = 8;
+
 struct SearchCursor {
   std::vector<SearchRec> dots;  // "." and "..", when they match
   std::size_t next_dot = 0;
@@ -72,6 +88,8 @@ struct SearchCursor {
   std::uint8_t attr = 0;
   bool directories_only = false;
   std::size_t next = 0;  // in the view's 8.3 order
+  std::size_t batch = kFirstBatch;  // entries the next look ahead examines
+  std::size_t ahead = 0;  // where the last look ahead stopped
 };
 
 // Host time to DOS packed time (low 16 bits) and date (high 16 bits), in
@@ -124,15 +142,50 @@ bool RuledOut(unsigned char type, std::uint8_t asked, bool directories_only) {
   }
 }
 
+// Whether the walk examines entry i at all: its name, the name's leading
+// dot and its readdir type leave it a chance of being returned.
+bool Candidate(const SearchCursor& c, std::size_t i) {
+  const dosnames::NameEntry& entry = c.walk->view->InDosOrder(i);
+  if (!dosnames::MatchesFcbMask(c.mask, entry.dos)) return false;
+  if (entry.host.starts_with('.') && (c.attr & dosattr::kHidden) == 0) return false;
+  return !RuledOut(c.walk->view->TypeInDosOrder(i), c.attr, c.directories_only);
+}
+
+// Examines the next batch of candidates from entry i on, on a few threads.
+void ExamineAhead(SearchCursor& c, std::size_t i) {
+  DirectoryWalk& walk = *c.walk;
+  std::vector<std::size_t> batch;
+  std::size_t j = i;
+  for (; j < walk.view->Size() && batch.size() < c.batch; ++j) {
+    if (!walk.examined[j] && Candidate(c, j)) batch.push_back(j);
+  }
+  c.ahead = j;
+  c.batch = std::min(2 * c.batch, kLastBatch);
+  const auto threads = static_cast<unsigned>(std::min<std::size_t>(
+      {std::max(std::thread::hardware_concurrency(), 1u), kMaxThreads, batch.size() / kPerThread}));
+  if (threads < 2) return;  // the walk examines them one by one
+  walk.dir.Prepare();
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> pool;
+  pool.reserve(threads);
+  for (unsigned t = 0; t < threads; ++t) {
+    pool.emplace_back([&] {
+      for (std::size_t k; (k = next.fetch_add(1)) < batch.size();) walk.Examine(batch[k]);
+    });
+  }
+  for (std::thread& thread : pool) thread.join();
+}
+
 // The next match of the walk, examining entries until one is returned.
 std::optional<SearchRec> NextMatch(SearchCursor& c) {
   if (c.next_dot < c.dots.size()) return c.dots[c.next_dot++];
   while (c.walk != nullptr && c.next < c.walk->view->Size()) {
     const std::size_t i = c.next++;
+    if (!Candidate(c, i)) continue;
     const dosnames::NameEntry& entry = c.walk->view->InDosOrder(i);
-    if (!dosnames::MatchesFcbMask(c.mask, entry.dos)) continue;
-    if (entry.host.starts_with('.') && (c.attr & dosattr::kHidden) == 0) continue;
-    if (RuledOut(c.walk->view->TypeInDosOrder(i), c.attr, c.directories_only)) continue;
+    if (i >= c.ahead && !c.walk->examined[i] && c.walk->view->Size() >= kParallelNames) {
+      ExamineAhead(c, i);
+    }
     const std::optional<EntryStatus> status = c.walk->Examine(i);
     if (status && AttributesAsked(status->attr, c.attr)) return MakeRec(*status, entry.dos);
   }

@@ -23,6 +23,12 @@ void HostDirectory::OpenOnce() const {
   fd_ = open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
+void HostDirectory::Prepare() const {
+  OpenOnce();
+  const std::lock_guard<std::mutex> lock(lazy_);
+  if (writes_ != nullptr && fd_ >= 0 && !facts_) facts_ = WriteAccess::Directory(fd_);
+}
+
 HostDirectory::~HostDirectory() {
   if (fd_ >= 0) close(fd_);
 }
@@ -35,8 +41,13 @@ std::optional<EntryStatus> HostDirectory::ExamineDirectory(const std::string& na
 
 bool HostDirectory::MayWrite(const std::string& name, const struct statx* status) const {
   if (writes_ != nullptr && status != nullptr && fd_ >= 0) {
-    if (!facts_) facts_ = WriteAccess::Directory(fd_);
-    if (const auto settled = writes_->Writable(*facts_, *status)) return *settled;
+    std::optional<bool> settled;
+    {
+      const std::lock_guard<std::mutex> lock(lazy_);
+      if (!facts_) facts_ = WriteAccess::Directory(fd_);
+    }
+    settled = writes_->Writable(*facts_, *status);
+    if (settled) return *settled;
   }
   const bool relative = fd_ >= 0;
   return faccessat(relative ? fd_ : AT_FDCWD, (relative ? name : JoinHost(path_, name)).c_str(), W_OK,
@@ -59,7 +70,11 @@ std::optional<EntryStatus> HostDirectory::Take(const std::string& name, bool dir
   out.attr = name.starts_with('.') ? dosattr::kHidden : 0;
 
   struct statx sx {};
-  if (statx(at, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_MNT_ID, &sx) != 0) {
+  // What the record needs (type, mode, size, time, identity) and what the
+  // write test reads (owner, group, mount); no times or counts besides.
+  constexpr unsigned kFields = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_INO |
+                               STATX_UID | STATX_GID | STATX_MNT_ID;
+  if (statx(at, path.c_str(), AT_SYMLINK_NOFOLLOW, kFields, &sx) != 0) {
     if (directories_only) return std::nullopt;
     out.attr |= dosattr::kSystem;
     return out;
@@ -75,11 +90,16 @@ std::optional<EntryStatus> HostDirectory::Take(const std::string& name, bool dir
     // A link that leads to no directory cannot give one, wherever it leads.
     if (directories_only && type != DT_LNK && !leads_to_directory()) return std::nullopt;
     struct stat target {};
-    if (!real_path_) {  // once per directory: `path_` itself may have come through a symlink
-      char real_dir[PATH_MAX];
-      real_path_ = realpath(path_.c_str(), real_dir) != nullptr ? std::string(real_dir) : std::string{};
+    std::string real_dir_path;
+    {
+      const std::lock_guard<std::mutex> lock(lazy_);
+      if (!real_path_) {  // once per directory: `path_` itself may have come through a symlink
+        char real_dir[PATH_MAX];
+        real_path_ = realpath(path_.c_str(), real_dir) != nullptr ? std::string(real_dir) : std::string{};
+      }
+      real_dir_path = *real_path_;
     }
-    const auto real = real_path_->empty() ? std::nullopt : RealPathIn(*real_path_, name);
+    const auto real = real_dir_path.empty() ? std::nullopt : RealPathIn(real_dir_path, name);
     if (!real || !InsideRoot(root_, *real) || stat(real->c_str(), &target) != 0) {
       if (directories_only) return std::nullopt;
       out.attr |= dosattr::kSystem;  // not followed: seen, but never opened or entered

@@ -2,8 +2,9 @@
 // taken, one entry at a time.
 //
 // Every entry is examined through the directory's descriptor, so the kernel
-// looks up one name rather than the whole path, and with one statx that
-// also answers the write test wherever the status settles it (see
+// looks up one name rather than the whole path, and with one statx (of the
+// fields a record and the write test need, no more) that also answers the
+// write test wherever the status settles it (see
 // write_access.h); access() is asked only where it does not. A symlink is
 // followed to its real path, and seen as a system entry of no size when
 // that path leaves the drive or leads nowhere: listed, never opened or
@@ -13,6 +14,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <mutex>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -53,6 +55,9 @@ class HostDirectory {
   // no directory is then told with a single system call.
   std::optional<EntryStatus> ExamineDirectory(const std::string& name, unsigned char type) const;
   const std::string& Root() const { return root_; }
+  // Open the directory and take what the write tests share, so that
+  // Examine and ExamineDirectory may then run on several threads at once.
+  void Prepare() const;
 
  private:
   std::optional<EntryStatus> Take(const std::string& name, bool directories_only, unsigned char type) const;
@@ -62,6 +67,7 @@ class HostDirectory {
   std::string root_;
   std::string path_;
   const WriteAccess* writes_;
+  mutable std::mutex lazy_;  // guards the two taken when first needed
   mutable bool opened_ = false;
   mutable int fd_ = -1;
   mutable std::optional<DirectoryFacts> facts_;  // taken when a write test first needs them

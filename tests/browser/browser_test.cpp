@@ -2,6 +2,10 @@
 // and their attributes, line numbers and the read-error recovery.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <limits>
+#include <random>
+
 #include <functional>
 
 #include "browser_fixture.h"
@@ -199,6 +203,56 @@ TEST_F(Lines, GoToLineFromEachStartingPoint) {
     B().GoToLine(static_cast<LineNumber>(c.target));
     EXPECT_EQ(B().TopPos(), c.top_pos);
     EXPECT_EQ(B().TopLine(), c.top_line);
+  }
+}
+
+// Far jumps count lines on the scan's workers and walk forward; they land
+// where the walk on one thread lands, near the end, past it and back.
+TEST_F(Lines, GoToLineOnTheWorkersLandsWhereOneThreadDoes) {
+  Start();
+  std::mt19937 random(404);
+  const char* const ends[] = {"\r\n", "\r", "\r\r\n", "\n", "\r\n\n"};
+  std::string text;
+  while (text.size() < 400000) {
+    text += std::string(random() % 12, 'a') + ends[random() % std::size(ends)];
+  }
+  text += "last";
+  View(text);
+  ChunkPlan workers;
+  workers.workers = 8;
+  workers.min_bytes = 0;
+  workers.chunk_bytes = 4093;
+  workers.alone_bytes = 0;
+  ChunkPlan one_thread;
+  one_thread.workers = 0;
+  one_thread.min_bytes = std::numeric_limits<FilePos>::max();
+  B().State().scan.SetChunkPlan(one_thread);
+  B().CountLines();
+  const LineNumber count = F().line_count;
+  const struct {
+    LineNumber from, target;
+    bool counted;
+  } cases[] = {{1, 30000, false},         {1, 30000, true},  {30000, 9000, true},
+               {30000, 25000, false},     {2, count - 1, true}, {2, count, true},
+               {2, count, false},         {2, count + 5000, false},
+               {count - 10, 5000, true},  {5000, 10000, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("from " + std::to_string(c.from) + " to " + std::to_string(c.target) +
+                 (c.counted ? ", counted" : ""));
+    FilePos pos[2];
+    LineNumber line[2];
+    for (int run = 0; run < 2; ++run) {
+      B().State().scan.SetChunkPlan(one_thread);
+      F().line_count = 0;
+      if (c.counted) B().CountLines();
+      B().GoToLine(c.from);
+      if (run == 1) B().State().scan.SetChunkPlan(workers);
+      B().GoToLine(c.target);
+      pos[run] = B().TopPos();
+      line[run] = B().TopLine();
+    }
+    EXPECT_EQ(pos[1], pos[0]);
+    EXPECT_EQ(line[1], line[0]);
   }
 }
 

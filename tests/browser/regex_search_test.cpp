@@ -5,6 +5,8 @@
 // letters), where it stays literal, and the hit's cells on the found row.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,18 @@ class RegexSearchTest : public BrowserTest {
     Start(kShellArea, budget);
     B().SetCharsetChoice(charset == Charset::kUtf8 ? CharsetChoice::kUtf8 : CharsetChoice::kCp437);
     View(bytes);
+  }
+
+  // Long scans in chunks of `chunk_bytes` on `workers` threads, however
+  // short the file.
+  void UseWorkers(int workers, FilePos chunk_bytes) {
+    ChunkPlan plan;
+    plan.workers = workers;
+    plan.min_bytes = 0;
+    plan.chunk_bytes = chunk_bytes;
+    plan.alone_bytes = 0;
+    plan.near_bytes = 0;
+    B().State().scan.SetChunkPlan(plan);
   }
 
   std::string text_;
@@ -140,9 +154,13 @@ TEST_F(RegexSearchTest, WhatAPatternFinds) {
       {"backward G: at the file's first byte", "abc\r\nx\r\n", "^a", "RGB", Charset::kCp437, 1,
        1, 0, 0, 1},
   };
+  // On the calling thread, and in chunks of a few bytes on one worker and
+  // on eight, so that lines and matches meet chunk edges everywhere.
+  for (const int workers : {-1, 1, 8}) {
   for (const FindCase& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(std::string(c.what) + (workers < 0 ? "" : ", workers " + std::to_string(workers)));
     Open(c.bytes, c.charset);
+    if (workers >= 0) UseWorkers(workers, workers == 1 ? 5 : 61);
     B().GoToLine(c.from_line);
     Search(c.pattern, c.options);
     if (c.line == 0) {
@@ -157,6 +175,46 @@ TEST_F(RegexSearchTest, WhatAPatternFinds) {
     EXPECT_EQ(F().found_pos, c.line_start);
     EXPECT_EQ(F().found_begin, c.begin);
     EXPECT_EQ(F().found_end, c.end);
+  }
+  }
+}
+
+// Generated files searched forward on the calling thread and on the
+// workers: the same hit, line and line start every time, with and without
+// the literal the scan looks for first, over both line-end conventions
+// and bit 7 stripping.
+TEST_F(RegexSearchTest, TheWorkersFindWhatOneThreadFinds) {
+  std::mt19937 random(77);
+  const char* const pieces[] = {"ab", "a1c", "ab12c", " ", "x", "\r\n", "\r", "\n", "\xE1" "b", "q z"};
+  const char* const patterns[] = {"ab[0-9]+c", "[a]b[0-9]+c", "^x", "x$", "(?i)Q.Z", "ab|1c"};
+  for (int round = 0; round < 40; ++round) {
+    std::string bytes;
+    const std::size_t size = 1 + random() % 3000;
+    while (bytes.size() < size) bytes += pieces[random() % std::size(pieces)];
+    const std::string pattern = patterns[random() % std::size(patterns)];
+    const bool strip = random() % 3 == 0;
+    const bool other_ends = random() % 3 == 0;
+    SCOPED_TRACE("round " + std::to_string(round) + ", " + pattern + (strip ? ", stripped" : "") +
+                 (other_ends ? ", other line ends" : ""));
+    struct Hit {
+      FilePos pos, begin, end;
+      LineNumber line;
+      std::size_t reports;
+      bool operator==(const Hit&) const = default;
+    };
+    std::vector<Hit> hits[2];
+    for (int run = 0; run < 2; ++run) {
+      Open(bytes);
+      if (strip) B().ToggleHighBit();
+      if (other_ends) B().ToggleLineEnds();
+      if (run == 1) UseWorkers(random() % 2 == 0 ? 1 : 8, 7 + random() % 90);
+      for (int step = 0; step < 30; ++step) {
+        Search(pattern, step == 0 ? "RG" : "R");
+        hits[run].push_back({B().TopPos(), F().found_begin, F().found_end, B().TopLine(), reports_.size()});
+        if (!reports_.empty()) break;
+      }
+    }
+    EXPECT_EQ(hits[1], hits[0]);
   }
 }
 
@@ -363,6 +421,30 @@ TEST(LiteralPrefix, OnlyWhatEveryMatchBeginsWith) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(LiteralPrefix(c.pattern, c.caseless, c.utf8), c.prefix) << c.pattern;
+  }
+}
+
+TEST(RequiredLiteral, TheLongestRunEveryMatchHolds) {
+  struct Case {
+    std::string pattern;
+    bool caseless;
+    bool utf8;
+    std::string run;
+  };
+  const Case cases[] = {
+      {"[0-9]{4}-[0-9]{2}-[0-9]{2}T99", false, false, "T99"},  // counts are no characters
+      {"x[a-z]+panic: at", false, false, "panic: at"},
+      {"ab(cdef)?gh", false, false, "ab"},      // a group may be left out
+      {"abc(d|e)", false, false, ""},           // alternation anywhere
+      {"ab\\.cd+e", false, false, "ab.c"},       // an escaped mark is itself; d+ repeats
+      {"ab\\dcde", false, false, "cde"},         // \d is a class
+      {"(?i)abcd", false, false, ""},
+      {"q[xy]{2,}zzz{1,3}", false, false, "zz"},
+      {"caf\xC3\xA9+ok", false, true, "caf"},     // a quantified character goes whole
+      {"x.risk", true, true, "ri"},             // caseless UTF-8: s and k fold beyond ASCII
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RequiredLiteral(c.pattern, c.caseless, c.utf8), c.run) << c.pattern;
   }
 }
 

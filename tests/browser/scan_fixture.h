@@ -3,6 +3,9 @@
 // told it.
 #pragma once
 
+#include <algorithm>
+#include <atomic>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,29 @@ class MemorySource : public PageSource {
     runs.push_back(buffers.size());
     return PageSource::ReadPages(offset, buffers, got);
   }
+
+  // The long scans' workers read through ReadShared when `shared` is set:
+  // it changes nothing but the count of shared reads, so any number of
+  // threads may call it. After `shrink_after` shared reads the file has
+  // shrunk to `shrink_to` bytes.
+  bool shared = false;
+  std::atomic<int> shared_reads{0};
+  int shrink_after = -1;
+  std::int64_t shrink_to = 0;
+  bool SharedReads() const override { return shared; }
+  DosError ReadShared(std::int64_t offset, std::uint8_t* buffer, std::uint32_t count,
+                      std::uint32_t& got) override {
+    const int read = ++shared_reads;
+    got = 0;
+    if (fail_with != 0) return fail_with;
+    std::int64_t size = static_cast<std::int64_t>(bytes.size());
+    if (size_limit >= 0) size = std::min(size, size_limit);
+    if (shrink_after >= 0 && read > shrink_after) size = std::min(size, shrink_to);
+    const std::int64_t n = std::clamp<std::int64_t>(size - offset, 0, count);
+    std::copy_n(bytes.begin() + offset, n, buffer);
+    got = static_cast<std::uint32_t>(n);
+    return 0;
+  }
 };
 
 class RecordingHost : public ScanHost {
@@ -66,6 +92,28 @@ struct ScanFixture {
     layout.line_ends = line_ends;
     scan.SetLayout(layout);
     scan.Reset(0);
+  }
+  // Long scans on `workers` threads in chunks of `chunk_bytes`, however
+  // short the scan, from the first chunk on (0 workers: on the calling
+  // thread, chunk by chunk); a line walked for three pages is searched for
+  // its end in chunks.
+  void UseWorkers(int workers, FilePos chunk_bytes) {
+    source.shared = true;
+    ChunkPlan plan;
+    plan.workers = workers;
+    plan.min_bytes = 0;
+    plan.chunk_bytes = chunk_bytes;
+    plan.alone_bytes = 0;
+    plan.near_bytes = 0;
+    plan.far_walk = 3 * kPageSize;
+    scan.SetChunkPlan(plan);
+  }
+  // No scan on the workers.
+  void OneThread() {
+    ChunkPlan plan;
+    plan.workers = 0;
+    plan.min_bytes = std::numeric_limits<FilePos>::max();
+    scan.SetChunkPlan(plan);
   }
   // Every line start reached by NextLine from 0.
   std::vector<FilePos> ForwardStarts() {

@@ -43,18 +43,37 @@ std::string Describe(const ScanCase& c) {
   return text + "'";
 }
 
-// The plain pass and the fast path.
+// The plain pass, the fast path, and the fast path in chunks on worker
+// threads (chunks of a few bytes, so that hits, partial matches and line
+// ends meet chunk edges everywhere; on the calling thread, on one worker
+// and on eight).
 struct Variant {
   const char* name;
   bool skip;
+  int workers = -1;  // -1: no chunks
+  FilePos chunk_bytes = 0;
+  FilePos near = 0;  // looked at on the calling thread first
+
+  void SetUp(ScanFixture& fx) const {
+    if (workers < 0) return;
+    fx.UseWorkers(workers, chunk_bytes);
+    ChunkPlan plan = fx.scan.GetChunkPlan();
+    plan.near_bytes = near;
+    fx.scan.SetChunkPlan(plan);
+  }
 };
 constexpr Variant kVariants[] = {
     {"plain pass", false},
     {"fast path", true},
+    {"chunks on the calling thread", true, 0, 5},
+    {"chunks on one worker", true, 1, 3},
+    {"chunks on eight workers", true, 8, 7},
+    {"a look near the start, then chunks", true, 8, 7, 9},
 };
 
 SearchHit Scan(const ScanCase& c, const Variant& v) {
   ScanFixture fx(c.bytes, 4, c.mask, c.row_size != 0, c.row_size == 0 ? 16 : c.row_size);
+  v.SetUp(fx);
   const SearchPattern pattern(c.pattern, c.ignore_case, c.mask);
   SearchStart start = c.start;
   if (c.backward && start.pos < 0) start.pos = static_cast<FilePos>(c.bytes.size()) - 1;
@@ -209,6 +228,7 @@ TEST(SearchScan, MatchesAcrossAPageEdge) {
         SCOPED_TRACE("'" + e.pattern + "' in '" + e.placed + "' at " + std::to_string(at) + " " +
                      v.name);
         ScanFixture fx(bytes, 2);
+        v.SetUp(fx);
         const SearchPattern pattern(e.pattern, false, 0xFF);
         SearchHit hit = ScanForward(fx.scan, fx.cache, pattern, {0, 1}, v.skip);
         ASSERT_TRUE(hit.found);
@@ -330,6 +350,10 @@ TEST(SearchScan, PlainPassAndFastPathFindEveryOccurrence) {
       SCOPED_TRACE(v.name);
       ScanFixture fx(bytes, 3, mask, row_size != 0, row_size == 0 ? 16 : row_size, style);
       const Reference ref(fx, bytes, pattern);
+      // (Chunks of a page or so, and fewer scans: each starts its threads.)
+      const Variant chunked{v.name, v.skip, v.workers, v.chunk_bytes * 600, v.near * 300};
+      chunked.SetUp(fx);
+      const int scans = v.workers >= 0 ? 12 : 300;
       auto line_of = [&](FilePos pos) {
         return row_size != 0 ? static_cast<LineNumber>(pos / row_size + 1) : ref.LineOf(pos);
       };
@@ -338,7 +362,7 @@ TEST(SearchScan, PlainPassAndFastPathFindEveryOccurrence) {
       };
       // Forward in text display a scan starts at a line start.
       FilePos pos = backward || row_size != 0 ? from : ref.StartOf(from);
-      for (int hits = 0; hits < 300 && pos >= 0 && pos < static_cast<FilePos>(size); ++hits) {
+      for (int hits = 0; hits < scans && pos >= 0 && pos < static_cast<FilePos>(size); ++hits) {
         SCOPED_TRACE("scan from " + std::to_string(pos));
         const SearchStart start{pos, line_of(pos)};
         const SearchHit hit = backward ? ScanBackward(fx.scan, fx.cache, pattern, start, v.skip)

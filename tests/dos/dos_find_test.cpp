@@ -1,6 +1,7 @@
 // Find first / find next on a temporary drive: which entries an attribute
 // mask lets through, "." and "..", masks on the 8.3 names, the records'
 // attributes, dates and sizes, and the errors 2, 3, 15 and 18.
+#include <cstdio>
 #include <ctime>
 
 #include "tests/dos/dos_fixture.h"
@@ -175,6 +176,61 @@ TEST_F(FindTest, RecordsCarryPackedDateTimeAndSize) {
   EXPECT_EQ(rec.size, 0);
   EXPECT_EQ(rec.attr, dosattr::kDirectory);
   tzset();
+}
+
+// In a directory of thousands of names the entries are examined ahead of
+// the walk on several threads: every record is still the entry's own, in
+// the walk's order, whatever kind the entry is and whichever attributes
+// are asked for.
+TEST_F(FindTest, ADirectoryOfThousandsOfNamesGivesEveryEntrysOwnRecord) {
+  constexpr int kNames = 3000;
+  for (int i = 0; i < kNames; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "big/%s%05d.%s", i % 11 == 0 ? "." : "f", i, i % 5 == 0 ? "d" : "t");
+    if (i % 5 == 0) {
+      c_.Dir(name);
+    } else if (i % 97 == 0) {
+      c_.Link(name, i % 2 == 0 ? c_.Path("README.TXT") : c_.Path("missing"));
+    } else {
+      c_.File(name, std::string(static_cast<std::size_t>(i % 13), 'x'));
+    }
+  }
+  for (const std::uint8_t attr : {std::uint8_t{0}, dosattr::kAny, dosattr::kDirectory}) {
+    SCOPED_TRACE("attributes " + std::to_string(attr));
+    int seen = 0;
+    SearchRec rec;
+    std::string last;
+    for (DosError e = FindFirst("C:\\BIG\\*.*", attr, rec); e == 0; e = FindNext(rec)) {
+      if (rec.name == "." || rec.name == "..") continue;
+      ++seen;
+      EXPECT_LT(last, rec.name) << "in the order of the 8.3 names";
+      last = rec.name;
+      // The number in the name says what the entry is.
+      const std::size_t digits = rec.name.find_first_of("0123456789");
+      ASSERT_NE(digits, std::string::npos) << rec.name;
+      const int i = std::stoi(rec.name.substr(digits, 5));
+      const bool hidden = i % 11 == 0;
+      if (i % 5 == 0) {
+        EXPECT_EQ(rec.attr, dosattr::kDirectory | (hidden ? dosattr::kHidden : 0)) << rec.name;
+      } else if (i % 97 == 0 && i % 2 != 0) {
+        EXPECT_EQ(rec.attr & dosattr::kSystem, dosattr::kSystem) << rec.name << ": leads nowhere";
+      } else if (i % 97 != 0) {
+        EXPECT_EQ(rec.size, i % 13) << rec.name;
+        EXPECT_EQ(rec.attr, hidden ? dosattr::kHidden : 0) << rec.name;
+      }
+    }
+    int expected = 0;
+    for (int i = 0; i < kNames; ++i) {
+      const bool hidden = i % 11 == 0;
+      const bool directory = i % 5 == 0;
+      const bool system = !directory && i % 97 == 0 && i % 2 != 0;
+      if (hidden && (attr & dosattr::kHidden) == 0) continue;
+      if (directory && (attr & dosattr::kDirectory) == 0) continue;
+      if (system && (attr & dosattr::kSystem) == 0) continue;
+      ++expected;
+    }
+    EXPECT_EQ(seen, expected);
+  }
 }
 
 TEST_F(FindTest, ReadOnlyWhenTheUserMayNotWrite) {
