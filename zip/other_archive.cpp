@@ -140,8 +140,10 @@ void OtherArchive::ViewMember(shell::ShellServices& shell, int item) const {
   }
   // The view opens on the first screen's bytes and shows the rest come.
   shell.OpenMessageWindow(kUnpackingNote);
-  WaitForFirstScreen(copy, kFirstScreenBytes);
+  const bool stopped = WaitForFirstScreen(copy, kFirstScreenBytes);
   shell.CloseMessageWindow();
+  // Esc before anything came: the user left the member, which is not empty.
+  if (stopped && copy.Copied() == 0) return;
 
   const std::string view_name = DirPrefix(sel.ArchiveName) + sel.MemberName;
   SetViewedCopy(view_name, copy.HostFile());
