@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_files.h"
 #include "bench/charset_bench.h"
 #include "bench/huge_bench.h"
 #include "bench/names_bench.h"
@@ -50,43 +51,28 @@ namespace {
 
 constexpr int kRuns = 5;
 
-void WriteFile(const std::filesystem::path& path, std::int64_t size,
-               const std::function<void(std::string&, std::int64_t)>& fill) {
-  std::ofstream out(path, std::ios::binary);
-  std::string chunk;
-  for (std::int64_t written = 0; written < size;) {
-    chunk.clear();
-    fill(chunk, size - written);
-    if (static_cast<std::int64_t>(chunk.size()) > size - written) {
-      chunk.resize(static_cast<std::size_t>(size - written));
-    }
-    out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    written += static_cast<std::int64_t>(chunk.size());
-  }
-}
-
 void MakeFiles(const std::filesystem::path& dir) {
   std::mt19937 random(1987);
   for (const char* end : {"\r\n", "\n"}) {
     std::mt19937 lengths(1987);
-    WriteFile(dir / (end[0] == '\r' ? "TEXT.TXT" : "UNIX.TXT"), std::int64_t{256} << 20,
-              [&](std::string& chunk, std::int64_t) {
-                while (chunk.size() < (1u << 20)) {
-                  const std::size_t length = lengths() % 160;  // 0..159 characters
-                  for (std::size_t i = 0; i < length; ++i) chunk += static_cast<char>('a' + i % 26);
-                  chunk += end;
-                }
-              });
+    WriteChunks(dir / (end[0] == '\r' ? "TEXT.TXT" : "UNIX.TXT"), std::int64_t{256} << 20,
+                [&](std::string& chunk) {
+                  while (chunk.size() < (1u << 20)) {
+                    const std::size_t length = lengths() % 160;  // 0..159 characters
+                    for (std::size_t i = 0; i < length; ++i) chunk += static_cast<char>('a' + i % 26);
+                    chunk += end;
+                  }
+                });
   }
-  WriteFile(dir / "LONG.TXT", std::int64_t{64} << 20, [&](std::string& chunk, std::int64_t) {
+  WriteChunks(dir / "LONG.TXT", std::int64_t{64} << 20, [&](std::string& chunk) {
     chunk.assign((1u << 20) - 2, 'w');
     chunk += "\r\n";
   });
-  WriteFile(dir / "ONELINE.TXT", std::int64_t{1} << 30, [&](std::string& chunk, std::int64_t) {
+  WriteChunks(dir / "ONELINE.TXT", std::int64_t{1} << 30, [&](std::string& chunk) {
     chunk.clear();
     while (chunk.size() < (1u << 20)) chunk += "{\"key\":[1,2,3],\"name\":\"value\"},";
   });
-  WriteFile(dir / "DATA.BIN", std::int64_t{64} << 20, [&](std::string& chunk, std::int64_t) {
+  WriteChunks(dir / "DATA.BIN", std::int64_t{64} << 20, [&](std::string& chunk) {
     chunk.resize(1u << 20);
     for (char& ch : chunk) ch = static_cast<char>(random());
   });
@@ -304,6 +290,36 @@ void Print(const Figures& f) {
             << " KiB\n";
 }
 
+// The rows by name, in the order they run when none is named. A file row
+// measures one of the files MakeFiles makes; a Browser row runs on the
+// Browser bench's session and in its directory; a row of its own makes
+// what it needs in the directory, in a session of its own; TREE reads a
+// tree of the machine and needs neither.
+enum class RowKind { kFile, kBrowser, kOwnSession, kTree };
+struct Row {
+  const char* name;
+  RowKind kind;
+};
+constexpr Row kRows[] = {
+    {"TREE", RowKind::kTree},          {"LIST", RowKind::kOwnSession},
+    {"TEXT.TXT", RowKind::kFile},      {"UNIX.TXT", RowKind::kFile},
+    {"LONG.TXT", RowKind::kFile},      {"DATA.BIN", RowKind::kFile},
+    {"ONELINE.TXT", RowKind::kFile},   {"SEARCH", RowKind::kBrowser},
+    {"REGEX", RowKind::kBrowser},      {"MIXED", RowKind::kBrowser},
+    {"PAGER", RowKind::kBrowser},      {"WRAP", RowKind::kBrowser},
+    {"NAMES", RowKind::kBrowser},      {"ZIP", RowKind::kOwnSession},
+    {"UNPACK", RowKind::kOwnSession},  {"GROWING", RowKind::kOwnSession},
+    {"HUGE", RowKind::kBrowser},
+};
+
+// A name that is no row's is taken for a file of the bench's directory.
+RowKind KindOf(const std::string& name) {
+  for (const Row& row : kRows) {
+    if (name == row.name) return row.kind;
+  }
+  return RowKind::kFile;
+}
+
 }  // namespace
 }  // namespace fvx
 
@@ -320,12 +336,14 @@ int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   std::vector<std::string> names(argv + 1, argv + argc);
   if (names.empty()) {
-    names = {"TREE",        "LIST",   "TEXT.TXT", "UNIX.TXT", "LONG.TXT", "DATA.BIN",
-             "ONELINE.TXT", "SEARCH", "REGEX",    "MIXED",    "PAGER",    "WRAP",
-             "NAMES",       "ZIP",    "UNPACK",   "GROWING",  "HUGE"};
+    for (const fvx::Row& row : fvx::kRows) names.emplace_back(row.name);
   }
   const auto named = [&names](const char* name) {
     return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  const auto named_of_kind = [&names](fvx::RowKind kind) {
+    return std::any_of(names.begin(), names.end(),
+                       [kind](const std::string& name) { return fvx::KindOf(name) == kind; });
   };
   int status = 0;
   if (named("TREE")) {
@@ -339,15 +357,10 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> files;
   for (const std::string& name : names) {
-    if (name != "TREE" && name != "LIST" && name != "NAMES" && name != "SEARCH" && name != "ZIP" &&
-        name != "MIXED" && name != "REGEX" && name != "PAGER" && name != "UNPACK" &&
-        name != "GROWING" && name != "HUGE" && name != "WRAP") {
-      files.push_back(name);
-    }
+    if (fvx::KindOf(name) == fvx::RowKind::kFile) files.push_back(name);
   }
-  if (files.empty() && !named("LIST") && !named("NAMES") && !named("SEARCH") && !named("ZIP") &&
-      !named("MIXED") && !named("REGEX") && !named("PAGER") && !named("UNPACK") &&
-      !named("GROWING") && !named("HUGE") && !named("WRAP")) {
+  if (files.empty() && !named_of_kind(fvx::RowKind::kBrowser) &&
+      !named_of_kind(fvx::RowKind::kOwnSession)) {
     return status;
   }
   const fs::path dir = fs::temp_directory_path() /
@@ -358,8 +371,7 @@ int main(int argc, char** argv) {
       fvx::RunDirListBench(dir / "lists");
       fs::remove_all(dir / "lists");
     }
-    if (!files.empty() || named("NAMES") || named("SEARCH") || named("MIXED") || named("REGEX") ||
-        named("PAGER") || named("HUGE") || named("WRAP")) {
+    if (!files.empty() || named_of_kind(fvx::RowKind::kBrowser)) {
       std::cout << "Making test files in " << dir << " ...\n" << std::flush;
       if (!files.empty() || named("NAMES") || named("SEARCH") || named("WRAP")) {
         fvx::MakeFiles(dir);

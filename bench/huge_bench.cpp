@@ -9,11 +9,12 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <string>
 
+#include "bench/bench_files.h"
 #include "bench/measure.h"
+#include "bench/search_answers.h"
 #include "browser/browser.h"
 
 namespace fvx {
@@ -39,38 +40,22 @@ void MakeLines(const std::filesystem::path& path, const char* end) {
     }
     chunk += line + end;
   }
-  std::ofstream out(path, std::ios::binary);
-  for (std::int64_t written = 0; written < kSize;) {
-    const auto n = std::min<std::int64_t>(static_cast<std::int64_t>(chunk.size()), kSize - written);
-    out.write(chunk.data(), static_cast<std::streamsize>(n));
-    written += n;
-  }
+  WriteChunks(path, kSize, [&chunk](std::string& out) { out = chunk; });
 }
-
-double Shell(const std::string& line) { return TimeCommand(line + " > /dev/null || true"); }
 
 }  // namespace
 
 void RunHugeBench(Browser& browser, const std::filesystem::path& dir) {
   std::cout << "\nFiles of 8 GiB of lines (made, measured and removed in turn)\n"
             << "  file                 fvx ms      tool ms   ratio   goal\n";
-  std::string text;
-  std::string options;
-  browser.SetPromptHook([&](std::uint16_t id, const std::string&, bool, bool, int,
-                            std::string& answer) {
-    answer = id == 39001 ? options : text;
-    return true;
-  });
-  browser.SetErrorHandler([](int, StatusCode& code, const std::string& message) {
-    if (code != 27100) std::cerr << "fvx-bench: " << message << " (" << code << ")\n";
-  });
+  SearchAnswers answers(browser);
   for (const auto& [name, end] : {std::pair{"HUGE.TXT", "\r\n"}, std::pair{"HUGEUNIX.TXT", "\n"}}) {
     const std::filesystem::path host = dir / name;
     MakeLines(host, end);
     const long before_kib = ProcStatusKib("VmRSS:");
     double wc = 1e30, count = 1e30, grep = 1e30, search = 1e30;
     for (int run = 0; run < kRuns; ++run) {
-      wc = std::min(wc, Shell("wc -l < '" + host.string() + "'"));
+      wc = std::min(wc, TimeSearchTool("wc -l < '" + host.string() + "'"));
       browser.OpenFile(std::string("C:\\") + name);
       if (browser.TakeStatus() != 0) {
         std::cerr << "fvx-bench: cannot open " << name << "\n";
@@ -78,10 +63,10 @@ void RunHugeBench(Browser& browser, const std::filesystem::path& dir) {
       }
       browser.UpdateContents();
       count = std::min(count, TimeOf([&] { browser.EndOfFile(false); }));
-      grep = std::min(grep, Shell("LC_ALL=C grep -c -a -F -e 'absent from every line' '" +
+      grep = std::min(grep, TimeSearchTool("LC_ALL=C grep -c -a -F -e 'absent from every line' '" +
                                   host.string() + "'"));
-      text = "absent from every line";
-      options = "G";
+      answers.text = "absent from every line";
+      answers.options = "G";
       browser.TopOfFile();
       search = std::min(search, TimeOf([&] { browser.Search(true); }));
     }
@@ -100,7 +85,6 @@ void RunHugeBench(Browser& browser, const std::filesystem::path& dir) {
     std::printf("  %-14s resident KiB before %ld, after %ld: +%ld   goal <= +8192%s\n", name,
                 before_kib, after_kib, after_kib - before_kib, flat ? "" : "  (goal missed)");
   }
-  browser.SetPromptHook({});
 }
 
 }  // namespace fvx

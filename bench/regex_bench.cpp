@@ -16,14 +16,15 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/bench_files.h"
 #include "bench/measure.h"
+#include "bench/search_answers.h"
 #include "browser/browser.h"
 
 namespace fvx {
@@ -31,9 +32,6 @@ namespace fvx {
 namespace {
 
 constexpr int kRuns = 3;
-
-// rg and grep exit with 1 when they count nothing: the expected outcome.
-double Shell(const std::string& line) { return TimeCommand(line + " > /dev/null || true"); }
 
 std::string Quoted(const std::string& text) {
   std::string out = "'";
@@ -65,19 +63,6 @@ class LogText {
   std::mt19937 random_{2027};
 };
 
-void Write(const std::filesystem::path& path, std::int64_t size,
-           const std::function<void(std::string&)>& fill) {
-  std::ofstream out(path, std::ios::binary);
-  std::string chunk;
-  for (std::int64_t written = 0; written < size;) {
-    chunk.clear();
-    fill(chunk);
-    const auto n = std::min<std::int64_t>(static_cast<std::int64_t>(chunk.size()), size - written);
-    out.write(chunk.data(), static_cast<std::streamsize>(n));
-    written += n;
-  }
-}
-
 struct Case {
   std::string file;
   std::string label;
@@ -91,7 +76,7 @@ struct Case {
 
 void MakeRegexFiles(const std::filesystem::path& dir) {
   LogText log;
-  Write(dir / "BIGLOG.TXT", std::int64_t{1} << 30, [&](std::string& chunk) {
+  WriteChunks(dir / "BIGLOG.TXT", std::int64_t{1} << 30, [&](std::string& chunk) {
     while (chunk.size() < (1u << 20)) {
       log.Line(chunk);
       chunk += "\r\n";
@@ -99,7 +84,7 @@ void MakeRegexFiles(const std::filesystem::path& dir) {
   });
   // Lines of 1 MiB less their CR LF: the log's lines joined by blanks.
   LogText words;
-  Write(dir / "MIBLINES.TXT", std::int64_t{64} << 20, [&](std::string& chunk) {
+  WriteChunks(dir / "MIBLINES.TXT", std::int64_t{64} << 20, [&](std::string& chunk) {
     while (chunk.size() < (1u << 20) - 200) {
       words.Line(chunk);
       chunk += ' ';
@@ -110,21 +95,7 @@ void MakeRegexFiles(const std::filesystem::path& dir) {
 }
 
 void RunRegexBench(Browser& browser, const std::filesystem::path& dir) {
-  int not_found = 0;
-  browser.SetErrorHandler([&](int, StatusCode& code, const std::string& message) {
-    if (code == 27100) {
-      ++not_found;
-    } else {
-      std::cerr << "fvx-bench: " << message << " (" << code << ")\n";
-    }
-  });
-  std::string text;
-  std::string options;
-  browser.SetPromptHook([&](std::uint16_t id, const std::string&, bool, bool, int,
-                            std::string& answer) {
-    answer = id == 39001 ? options : text;
-    return true;
-  });
+  SearchAnswers answers(browser);
 
   std::vector<Case> cases;
   for (const char* file : {"BIGLOG.TXT", "MIBLINES.TXT"}) {
@@ -153,20 +124,15 @@ void RunRegexBench(Browser& browser, const std::filesystem::path& dir) {
       open = c.file;
     }
     for (int run = 0; run < kRuns; ++run) {
-      c.rg = std::min(c.rg, Shell(rg));
-      c.grep = std::min(c.grep, Shell(grep));
-      text = c.pattern;
-      options = std::string("RG") + (c.ignore_case ? "U" : "");
+      c.rg = std::min(c.rg, TimeSearchTool(rg));
+      c.grep = std::min(c.grep, TimeSearchTool(grep));
+      answers.text = c.pattern;
+      answers.options = std::string("RG") + (c.ignore_case ? "U" : "");
       browser.TopOfFile();
       c.fvx = std::min(c.fvx, TimeOf([&] { browser.Search(true); }));
       ++searches;
     }
   }
-  browser.SetPromptHook({});
-  browser.SetErrorHandler([](int, StatusCode& code, const std::string& message) {
-    std::cerr << "fvx-bench: " << message << " (" << code << ")\n";
-  });
-
   std::cout << "\nRegex search (R) for patterns no line matches, whole file, beside rg -c and "
                "grep -c -E (-i with U)\n";
   std::cout << "  file          pattern                              rg ms   grep ms    fvx ms"
@@ -207,8 +173,8 @@ void RunRegexBench(Browser& browser, const std::filesystem::path& dir) {
   }
   std::cout << "  goal: <= 0.7x rg -c, lines of 1 MiB no slower per byte"
             << (all_met && per_byte_met ? ": every row meets it\n" : ": NOT MET\n");
-  if (not_found != searches) {
-    std::cout << "  warning: " << searches - not_found << " of " << searches
+  if (answers.not_found != searches) {
+    std::cout << "  warning: " << searches - answers.not_found << " of " << searches
               << " searches found a match\n";
   }
 }

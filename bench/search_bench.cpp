@@ -18,14 +18,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/bench_files.h"
 #include "bench/measure.h"
+#include "bench/search_answers.h"
 #include "browser/browser.h"
 
 namespace fvx {
@@ -34,20 +35,12 @@ namespace {
 
 constexpr int kRuns = 5;
 
-// grep exits with 1 when it counts nothing; that is the expected outcome.
-double Shell(const std::string& line) { return TimeCommand(line + " > /dev/null || true"); }
-
+// A file of the lines `line` appends, in chunks of 1 MiB and more.
 void Write(const std::filesystem::path& path, std::int64_t size,
-           const std::function<void(std::string&)>& fill) {
-  std::ofstream out(path, std::ios::binary);
-  std::string chunk;
-  for (std::int64_t written = 0; written < size;) {
-    chunk.clear();
-    while (chunk.size() < (1u << 20)) fill(chunk);
-    const auto n = std::min<std::int64_t>(static_cast<std::int64_t>(chunk.size()), size - written);
-    out.write(chunk.data(), static_cast<std::streamsize>(n));
-    written += n;
-  }
+           const std::function<void(std::string&)>& line) {
+  WriteChunks(path, size, [&line](std::string& chunk) {
+    while (chunk.size() < (1u << 20)) line(chunk);
+  });
 }
 
 // One search beside its grep.
@@ -104,21 +97,7 @@ void MakeSearchFiles(const std::filesystem::path& dir) {
 }
 
 void RunSearchBench(Browser& browser, const std::filesystem::path& dir) {
-  int not_found = 0;
-  browser.SetErrorHandler([&](int, StatusCode& code, const std::string& message) {
-    if (code == 27100) {
-      ++not_found;
-    } else {
-      std::cerr << "fvx-bench: " << message << " (" << code << ")\n";
-    }
-  });
-  std::string text;
-  std::string options;
-  browser.SetPromptHook([&](std::uint16_t id, const std::string&, bool, bool, int,
-                            std::string& answer) {
-    answer = id == 39001 ? options : text;
-    return true;
-  });
+  SearchAnswers answers(browser);
 
   const std::string high = "\x9C\xE2\xB7\x81";
   std::vector<Case> cases = {
@@ -154,10 +133,10 @@ void RunSearchBench(Browser& browser, const std::filesystem::path& dir) {
       open = c.file;
     }
     for (int run = 0; run < kRuns; ++run) {
-      c.grep = std::min(c.grep, Shell(grep));
-      text = c.text;
+      c.grep = std::min(c.grep, TimeSearchTool(grep));
+      answers.text = c.text;
       for (const bool backward : {false, true}) {
-        options = std::string("G") + (backward ? "B" : "") + (c.ignore_case ? "U" : "");
+        answers.options = std::string("G") + (backward ? "B" : "") + (c.ignore_case ? "U" : "");
         browser.TopOfFile();
         const double seconds = TimeOf([&] { browser.Search(true); });
         ++searches;
@@ -166,11 +145,6 @@ void RunSearchBench(Browser& browser, const std::filesystem::path& dir) {
       }
     }
   }
-  browser.SetPromptHook({});
-  browser.SetErrorHandler([](int, StatusCode& code, const std::string& message) {
-    std::cerr << "fvx-bench: " << message << " (" << code << ")\n";
-  });
-
   std::cout << "\nSearch for strings that are absent, whole file, beside grep -c -F (-i with U)\n";
   std::cout << "  file      string                        grep ms  forward ms        "
                "backward ms\n";
@@ -191,8 +165,8 @@ void RunSearchBench(Browser& browser, const std::filesystem::path& dir) {
   }
   std::cout << "  goal: forward and backward <= 0.5x grep"
             << (all_met ? ": every row meets it\n" : ": NOT MET\n");
-  if (not_found != searches) {
-    std::cout << "  warning: " << searches - not_found << " of " << searches
+  if (answers.not_found != searches) {
+    std::cout << "  warning: " << searches - answers.not_found << " of " << searches
               << " searches found the string\n";
   }
 }

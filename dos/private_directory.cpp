@@ -5,7 +5,6 @@
 // can list, read or plant anything in it at any moment; in a shared
 // temporary directory its name is also one nobody can guess in advance, so
 // nobody can take it first.
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -19,6 +18,7 @@
 #include "dos/dos.h"
 #include "dos/dos_errors.h"
 #include "dos/dos_state.h"
+#include "dos/entry_names.h"
 
 namespace fvx {
 
@@ -50,18 +50,7 @@ DosError RemoveDirectoryAndFiles(const std::string& path) {
   if (lstat(t.host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return doserr::kPathNotFound;
   const int dir_fd = open(t.host.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (dir_fd < 0) return DosErrorFromErrno(errno, DosOperation::kRemoveDirectory);
-  const int listing_fd = dup(dir_fd);
-  DIR* dir = listing_fd >= 0 ? fdopendir(listing_fd) : nullptr;
-  std::vector<std::string> names;
-  if (dir != nullptr) {
-    while (const dirent* e = readdir(dir)) {
-      const std::string name = e->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(dir);
-  } else if (listing_fd >= 0) {
-    close(listing_fd);
-  }
+  const std::vector<std::string> names = EntryNames(dir_fd);
   // Entries are unlinked, never followed: a link planted here goes, not
   // what it points to. A directory inside is not ours and stays.
   for (const std::string& name : names) unlinkat(dir_fd, name.c_str(), 0);

@@ -58,18 +58,9 @@ bool ScreenfulIn(const std::string& host, std::int64_t copied, int rows, int col
 // Keys typed before the view: Esc stops the copy (true), F10 ends the
 // program, the rest stay queued for the view in their order.
 bool LookAtKeys(StandardInputCopy& copy) {
-  std::vector<KeyPress> typed;
-  bool stop = false;
-  while (KeyWaiting()) {
-    const KeyPress press = ReadKeyPress();
+  const bool stop = EscTypedAhead([](const KeyPress& press) {
     if (press.key == kF10) Halt(0);
-    if (press.key == keys::kEsc) {
-      stop = true;
-      break;
-    }
-    typed.push_back(press);
-  }
-  for (auto it = typed.rbegin(); it != typed.rend(); ++it) UnreadKey(*it);
+  });
   if (stop) copy.Stop();
   return stop;
 }

@@ -6,6 +6,8 @@
 // waits.
 #include "toolkit/keyboard.h"
 
+#include <vector>
+
 #include "toolkit/screen_layout.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/toolkit_state.h"
@@ -69,5 +71,21 @@ char ReadKeyChar() {
 }
 
 void UnreadKey(KeyPress press) { Tk().keys.push_front(press); }
+
+bool EscTypedAhead(const std::function<void(const KeyPress&)>& each) {
+  std::vector<KeyPress> typed;
+  bool esc = false;
+  while (KeyWaiting()) {
+    const KeyPress press = ReadKeyPress();
+    if (each) each(press);
+    if (press.key == keys::kEsc) {
+      esc = true;
+      break;
+    }
+    typed.push_back(press);
+  }
+  for (auto it = typed.rbegin(); it != typed.rend(); ++it) UnreadKey(*it);
+  return esc;
+}
 
 }  // namespace fvx

@@ -2,6 +2,8 @@
 // queued here; mouse motion only moves the toolkit's idea of the pointer.
 #pragma once
 
+#include <functional>
+
 #include "toolkit/types.h"
 
 namespace fvx {
@@ -28,5 +30,10 @@ KeyPress ReadKeyPress();
 char ReadKeyChar();
 // Put a key back at the front of the queue.
 void UnreadKey(KeyPress press);
+// Reads the keys typed ahead up to an Esc, which it takes (true); the keys
+// before it go back to the front of the queue in their order, for what
+// follows. False when no Esc was waiting. `each`, when given, sees every
+// key read, the Esc too, before it is looked at.
+bool EscTypedAhead(const std::function<void(const KeyPress&)>& each = {});
 
 }  // namespace fvx

@@ -6,7 +6,6 @@
 // async-signal-safe calls (kill, unlinkat, _exit).
 #include "tools/bounded_unzip.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "dos/dos_spawn.h"
+#include "dos/entry_names.h"
 
 namespace pkunzip {
 
@@ -153,25 +153,15 @@ ssize_t MoveBytes(int from, int to, std::size_t count, bool& use_splice, std::ve
 }  // namespace
 
 void RemoveStaleTemporaries(int dir_fd) {
-  const int copy = dup(dir_fd);
-  DIR* dir = copy >= 0 ? fdopendir(copy) : nullptr;
-  if (dir == nullptr) {
-    if (copy >= 0) close(copy);
-    return;
-  }
-  std::vector<std::string> stale;
-  rewinddir(dir);  // the copy shares its position with every other listing of dir_fd
-  while (const dirent* e = readdir(dir)) {
-    const pid_t owner = TemporaryOwner(e->d_name);
+  for (const std::string& name : fvx::EntryNames(dir_fd)) {
+    const pid_t owner = TemporaryOwner(name);
     if (owner <= 0 || owner == getpid()) continue;
     if (kill(owner, 0) == 0 || errno != ESRCH) continue;  // still running, or not ours to judge
     struct stat st {};
-    if (fstatat(dir_fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
-      stale.emplace_back(e->d_name);
+    if (fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+      unlinkat(dir_fd, name.c_str(), 0);
     }
   }
-  closedir(dir);
-  for (const auto& name : stale) unlinkat(dir_fd, name.c_str(), 0);
 }
 
 TemporaryOutput::TemporaryOutput(int dir_fd) : dir_fd_(dir_fd) { InstallCleanupHandlers(); }

@@ -34,7 +34,6 @@
 // write permission (for the user, or for anyone), nor the archive itself.
 // A member larger than the free space of DIR is not begun. Exit status 0
 // on success, 17 when the disk is full.
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -47,6 +46,7 @@
 
 #include "dos/dos.h"
 #include "dos/dos_names.h"
+#include "dos/entry_names.h"
 #include "tools/bounded_unzip.h"
 #include "tools/member_choice.h"
 #include "tools/zip_central_directory.h"
@@ -141,23 +141,6 @@ std::string EscapeForUnzip(const std::string& name) {
   return out;
 }
 
-std::vector<std::string> ListDirectory(int dir_fd) {
-  std::vector<std::string> names;
-  const int copy = dup(dir_fd);
-  DIR* d = copy >= 0 ? fdopendir(copy) : nullptr;
-  if (d == nullptr) {
-    if (copy >= 0) close(copy);
-    return names;
-  }
-  rewinddir(d);  // the copy shares its position with every other listing of dir_fd
-  while (const dirent* e = readdir(d)) {
-    const std::string name = e->d_name;
-    if (name != "." && name != "..") names.push_back(name);
-  }
-  closedir(d);
-  return names;
-}
-
 // Which name unzip must be given for entry `index`: its own view of the
 // name when it lists one per member, else the stored name. "" when that
 // name would match another member too.
@@ -217,7 +200,7 @@ int Extract(const Options& o) {
 
   // The file the DOS name already resolves to, if any.
   std::string target = wanted;
-  const auto table = fvx::dosnames::BuildNameTable(ListDirectory(dir_fd));
+  const auto table = fvx::dosnames::BuildNameTable(fvx::EntryNames(dir_fd));
   if (const auto* existing = fvx::dosnames::FindByDosName(table, wanted)) {
     if (!o.overwrite) return Fail(kExists, wanted + " exists; not overwritten");
     struct stat existing_st {};

@@ -5,7 +5,6 @@
 #include "zip/copy_progress.h"
 
 #include <chrono>
-#include <vector>
 
 #include "toolkit/keyboard.h"
 #include "toolkit/types.h"
@@ -23,17 +22,7 @@ constexpr std::chrono::milliseconds kKeyGrace{300};
 // Esc stops the copy (true); keys typed ahead are for the view that
 // follows: back in their order.
 bool LookAtKeys(BackgroundCopy& copy) {
-  std::vector<KeyPress> typed;
-  bool stop = false;
-  while (KeyWaiting()) {
-    const KeyPress press = ReadKeyPress();
-    if (press.key == keys::kEsc) {
-      stop = true;
-      break;
-    }
-    typed.push_back(press);
-  }
-  for (auto it = typed.rbegin(); it != typed.rend(); ++it) UnreadKey(*it);
+  const bool stop = EscTypedAhead();
   if (stop) copy.Stop();
   return stop;
 }

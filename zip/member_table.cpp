@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "dos/dos.h"
-#include "zip/central_directory.h"
+#include "zipdir/central_directory.h"
 
 namespace fvx::zip {
 
@@ -148,10 +148,17 @@ int MemberTable::ReadMembers(const std::string& path) {
 // Each entry of the directory is listed when a local header begins where
 // it says; one that does not ends the list there, as the walk would.
 int MemberTable::ListFromCentralDirectory(DosFile& file, std::int64_t size) {
-  std::vector<CentralEntry> entries;
-  const bool read = ReadCentralDirectory(file, size, kMemberCapacity, entries);
+  const zipdir::ReadBytesAt read_at = [&file](std::uint64_t offset, std::size_t count,
+                                              std::uint8_t* out) {
+    std::uint32_t got = 0;
+    return file.Seek(static_cast<std::int64_t>(offset)) == doserr::kOk &&
+           file.Read(out, static_cast<std::uint32_t>(count), got) == doserr::kOk && got == count;
+  };
+  std::vector<zipdir::CentralEntry> entries;
+  const bool read = zipdir::ReadCentralDirectory(static_cast<std::uint64_t>(std::max<std::int64_t>(size, 0)),
+                                                 kMemberCapacity, read_at, entries);
   int k = 0;
-  for (const CentralEntry& e : entries) {
+  for (const zipdir::CentralEntry& e : entries) {
     std::uint8_t signature[4];
     std::uint32_t got = 0;
     if (e.local_offset > static_cast<std::uint64_t>(std::numeric_limits<FilePos>::max()) ||

@@ -9,7 +9,7 @@
 // the sizes after the data, a ZIP64 header holds 0xFFFFFFFF in their
 // place, and a self-extractor or any other archive with bytes in front of
 // it does not begin with a local header. Those are listed from the central
-// directory instead (central_directory.h), each entry's local header
+// directory instead (zipdir/central_directory.h), each entry's local header
 // checked at the offset the directory gives.
 //
 // The 300 records are allocated once from the heap budget and reused for

@@ -14,10 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "browser/browser.h"
 #include "browser/browser_state.h"
 #include "tests/support/scripted_session.h"
 #include "tests/support/temp_dir.h"
 #include "dos/dos.h"
+#include "toolkit/cell.h"
 #include "toolkit/screen.h"
 
 namespace fvx::browser_test {
@@ -99,6 +101,28 @@ class BrowserTest : public ::testing::Test {
     std::string text = TextRow(i);
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
+  }
+  // The text area's row i (from 1) as it shows, in UTF-8, trailing blanks
+  // dropped.
+  std::string Shown(int i) const {
+    std::vector<Cell> cells;
+    const Rect area = browser_->TextRect();
+    for (ScreenCol col = area.x1; col <= area.x2; ++col) {
+      cells.push_back(ReadCell(area.y1 + i - 1, col));
+    }
+    std::string text = test::Utf8(CellsText(cells.data(), static_cast<int>(cells.size())));
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+  }
+  // A search for `text` with the options `options`, answered at the
+  // prompts as the user types them.
+  void Find(const std::string& text, const std::string& options) {
+    B().SetPromptHook([text, options](std::uint16_t id, const std::string&, bool, bool, int,
+                                      std::string& answer) {
+      answer = id == prompt_id::kOptions ? options : text;
+      return true;
+    });
+    B().Search(true);
   }
   Attr TextAttr(int i, int col = 1) const {
     return ReadCell(browser_->TextRect().y1 + i - 1, browser_->TextRect().x1 + col - 1).attr;

@@ -79,14 +79,6 @@ class LineEndsTest : public BrowserTest {
     }
     return scan.Pos() == pos ? line : 0;
   }
-  void Find(const std::string& text, const std::string& options) {
-    B().SetPromptHook([text, options](std::uint16_t id, const std::string&, bool, bool, int,
-                                      std::string& answer) {
-      answer = id == prompt_id::kOptions ? options : text;
-      return true;
-    });
-    B().Search(true);
-  }
 };
 
 TEST_F(LineEndsTest, OpenFileChoosesByTheFirstPage) {

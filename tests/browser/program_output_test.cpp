@@ -14,8 +14,6 @@
 namespace fvx::browser_test {
 namespace {
 
-using test::Utf8;
-
 constexpr KeyCode kCtrlQ = 0x1011;
 constexpr KeyCode kKeyA = 0x1E61;
 const std::string kRed = "\x1B[31m";
@@ -26,25 +24,6 @@ class ProgramOutputTest : public BrowserTest {
   void SetUp() override {
     BrowserTest::SetUp();
     Start();
-  }
-  // The text area's row i as it shows, trailing blanks dropped.
-  std::string Shown(int i) {
-    std::vector<Cell> cells;
-    const Rect area = B().TextRect();
-    for (ScreenCol col = area.x1; col <= area.x2; ++col) {
-      cells.push_back(ReadCell(area.y1 + i - 1, col));
-    }
-    std::string text = Utf8(CellsText(cells.data(), static_cast<int>(cells.size())));
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-  }
-  void Find(const std::string& text, const std::string& options) {
-    B().SetPromptHook([text, options](std::uint16_t id, const std::string&, bool, bool, int,
-                                      std::string& answer) {
-      answer = id == prompt_id::kOptions ? options : text;
-      return true;
-    });
-    B().Search(true);
   }
 };
 

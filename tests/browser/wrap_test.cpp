@@ -24,29 +24,10 @@ class WrapTest : public BrowserTest {
     BrowserTest::SetUp();
     Start(kSmall, 64 * kPageCost);
   }
-  // Row i of the text area as it shows (UTF-8), trailing blanks dropped.
-  std::string Shown(int i) {
-    std::vector<Cell> cells;
-    const Rect area = B().TextRect();
-    for (ScreenCol col = area.x1; col <= area.x2; ++col) {
-      cells.push_back(ReadCell(area.y1 + i - 1, col));
-    }
-    std::string text = test::Utf8(CellsText(cells.data(), static_cast<int>(cells.size())));
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-  }
   std::vector<std::string> Screen() {
     std::vector<std::string> rows;
     for (int i = 1; i <= kSmall.Height(); ++i) rows.push_back(Shown(i));
     return rows;
-  }
-  void Find(const std::string& text, const std::string& options) {
-    B().SetPromptHook([text, options](std::uint16_t id, const std::string&, bool, bool, int,
-                                      std::string& answer) {
-      answer = id == prompt_id::kOptions ? options : text;
-      return true;
-    });
-    B().Search(true);
   }
 };
 

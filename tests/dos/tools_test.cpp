@@ -77,6 +77,16 @@ class PkunzipTest : public ::testing::Test {
   }
   std::string PathWithFake() const { return "PATH=" + t_.Path("bin") + ":/usr/bin:/bin"; }
   int FakePid() const { return std::stoi(t_.Read("unzip.pid")); }
+  // pkunzip -e a.zip A.TXT out in the background, the fake unzip first on
+  // its PATH; `pid` is pkunzip's, once the fake has left its own.
+  void StartExtracting(int& pid) {
+    ChildSpec child;
+    child.program = kPkunzip;
+    child.argv = {kPkunzip, "-e", t_.Path("a.zip"), "A.TXT", t_.Path("out")};
+    child.env = ChildEnvironment({}, {PathWithFake()});
+    ASSERT_EQ(SpawnChild(child, pid), 0);
+    ASSERT_TRUE(WaitFor([&] { return t_.Exists("unzip.pid") && !t_.Read("unzip.pid").empty(); }));
+  }
   TempTree t_;
 };
 
@@ -325,13 +335,8 @@ TEST_F(PkunzipTest, AMemberLargerThanTheFreeSpaceIsNotBegun) {
 TEST_F(PkunzipTest, AStopStopsUnzipToAndAContinueGoesOnWithBoth) {
   std::ofstream(t_.Path("a.zip"), std::ios::binary) << StoredZip({{"a.txt", "the whole member"}});
   FakeUnzip("partial");
-  ChildSpec child;
-  child.program = kPkunzip;
-  child.argv = {kPkunzip, "-e", t_.Path("a.zip"), "A.TXT", t_.Path("out")};
-  child.env = ChildEnvironment({}, {PathWithFake()});
   int pid = -1;
-  ASSERT_EQ(SpawnChild(child, pid), 0);
-  ASSERT_TRUE(WaitFor([&] { return t_.Exists("unzip.pid") && !t_.Read("unzip.pid").empty(); }));
+  ASSERT_NO_FATAL_FAILURE(StartExtracting(pid));
   const int unzip_pid = FakePid();
   ASSERT_TRUE(WaitFor([&] { return ProcessState(unzip_pid) == 'S'; })) << "the fake unzip sleeps";
   kill(pid, SIGTSTP);
@@ -409,13 +414,8 @@ TEST_F(PkunzipTest, ASignalDuringTheRunEndsTheChildAndLeavesNothing) {
   for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(sig);
     FakeUnzip("partial");  // a part of the member, then it hangs
-    ChildSpec child;
-    child.program = kPkunzip;
-    child.argv = {kPkunzip, "-e", t_.Path("a.zip"), "A.TXT", t_.Path("out")};
-    child.env = ChildEnvironment({}, {PathWithFake()});
     int pid = -1;
-    ASSERT_EQ(SpawnChild(child, pid), 0);
-    ASSERT_TRUE(WaitFor([&] { return t_.Exists("unzip.pid") && !t_.Read("unzip.pid").empty(); }));
+    ASSERT_NO_FATAL_FAILURE(StartExtracting(pid));
     ASSERT_TRUE(WaitFor([&] { return !t_.Names("out").empty(); })) << "the temporary file";
     const int unzip_pid = FakePid();
     kill(pid, sig);

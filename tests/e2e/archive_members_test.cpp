@@ -36,13 +36,6 @@ class ArchiveMembersE2e : public FvxTmuxTest {
                                   << "\nsleep 2\nexec /usr/bin/unzip \"$@\"\n";
     fs::permissions(bin_ / "unzip", fs::perms::owner_all);
   }
-  // Keys one after another.
-  void Send(std::initializer_list<std::string> keys) {
-    for (const std::string& key : keys) {
-      tmux_->SendKeys({key});
-      std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    }
-  }
   // fvx NOTES.TXT with its pid in fvx.pid; `slow`: the slow unzip first on PATH.
   void Launch(bool slow = false) {
     LaunchOptions options;
@@ -58,18 +51,12 @@ class ArchiveMembersE2e : public FvxTmuxTest {
     ASSERT_FALSE(pid.empty()) << pid_file;
     ASSERT_EQ(std::system(("kill -" + sig + " " + pid).c_str()), 0);
   }
-  bool TempDirectoryLeft() const {
-    for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
-      if (entry.path().filename().string().starts_with("!$!")) return true;
-    }
-    return false;
-  }
   // F3 and the archive picked by the letters of its name.
   void PickArchive(const std::string& letters) {
-    Send({"F3"});
+    SendOneByOne({"F3"});
     ASSERT_NO_FATAL_FAILURE(Expect(" C:\\*.* "));
     tmux_->SendText(letters);
-    Send({"Enter"});
+    SendOneByOne({"Enter"});
   }
   fs::path bin_ = dir_ / "bin";
 };
@@ -92,12 +79,12 @@ TEST_F(ArchiveMembersE2e, AJarLikeStreamingArchiveListsEveryMember) {
   }
   EXPECT_NE(tmux_->Text().find("    3000  <"), std::string::npos) << "the sizes from the directory\n"
                                                                  << tmux_->Text();
-  Send({"End", "Enter"});  // Util.class
+  SendOneByOne({"End", "Enter"});  // Util.class
   ASSERT_NO_FATAL_FAILURE(Expect("uuuuuuuuuu"));
-  Send({"F10"});
+  SendOneByOne({"F10"});
   ASSERT_NO_FATAL_FAILURE(Expect(" 6 files.  ESC = Quit"));
   EXPECT_FALSE(TempDirectoryLeft());
-  Send({"Escape", "Escape"});
+  SendOneByOne({"Escape", "Escape"});
   ASSERT_NO_FATAL_FAILURE(End());
 }
 
@@ -108,13 +95,13 @@ TEST_F(ArchiveMembersE2e, ACafeInAnArchiveMadeOnDosIsViewed) {
   ASSERT_NO_FATAL_FAILURE(Launch());
   ASSERT_NO_FATAL_FAILURE(PickArchive("DO"));
   ASSERT_NO_FATAL_FAILURE(Expect("   1  café.txt "));
-  Send({"Enter"});
+  SendOneByOne({"Enter"});
   ASSERT_NO_FATAL_FAILURE(Expect("un café au lait"));
   EXPECT_TRUE(Row(25).starts_with(" café.txt => C:\\DOSMADE.ZIP")) << tmux_->Text();
-  Send({"F10"});
+  SendOneByOne({"F10"});
   ASSERT_NO_FATAL_FAILURE(Expect(" 1 files.  ESC = Quit"));
   EXPECT_FALSE(TempDirectoryLeft());
-  Send({"Escape", "Escape"});
+  SendOneByOne({"Escape", "Escape"});
   ASSERT_NO_FATAL_FAILURE(End());
 }
 
@@ -122,7 +109,7 @@ TEST_F(ArchiveMembersE2e, SigtermDuringAMemberViewLeavesNoTempDirectory) {
   std::ofstream(dir_ / "DOCS.ZIP", std::ios::binary) << StoredZip({{"readme.txt", "the readme\r\n"}});
   ASSERT_NO_FATAL_FAILURE(Launch());
   ASSERT_NO_FATAL_FAILURE(PickArchive("DO"));
-  Send({"Enter"});
+  SendOneByOne({"Enter"});
   ASSERT_NO_FATAL_FAILURE(Expect("the readme"));
   ASSERT_TRUE(TempDirectoryLeft()) << "the copy while it is viewed";
   ASSERT_NO_FATAL_FAILURE(Signal("TERM", "fvx.pid"));
@@ -137,7 +124,7 @@ TEST_F(ArchiveMembersE2e, SignalsDuringTheUnpackingEndItAtOnceAndLeaveNothing) {
     fs::remove(dir_ / "unzip.pid");
     ASSERT_NO_FATAL_FAILURE(Launch(true));
     ASSERT_NO_FATAL_FAILURE(PickArchive("DO"));
-    Send({"Enter"});
+    SendOneByOne({"Enter"});
     for (int i = 0; i < 100 && !fs::exists(dir_ / "unzip.pid"); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -147,10 +134,10 @@ TEST_F(ArchiveMembersE2e, SignalsDuringTheUnpackingEndItAtOnceAndLeaveNothing) {
       // Ctrl-C ends the unpacking, not the viewer.
       ASSERT_NO_FATAL_FAILURE(Expect("Unable to open file"));
       std::this_thread::sleep_for(std::chrono::milliseconds(600));  // a key in its beep is dropped
-      Send({"Enter"});
+      SendOneByOne({"Enter"});
       ASSERT_NO_FATAL_FAILURE(Expect(" 1 files.  ESC = Quit"));
       EXPECT_FALSE(TempDirectoryLeft());
-      Send({"Escape", "Escape"});
+      SendOneByOne({"Escape", "Escape"});
       ASSERT_NO_FATAL_FAILURE(End());
     } else {
       ASSERT_NO_FATAL_FAILURE(Expect("fvx ended: 0"));
@@ -171,22 +158,22 @@ TEST_F(ArchiveMembersE2e, CtrlZDuringTheUnpackingGivesTheShellTheTerminalAndFgGo
   Start("bash --norc --noprofile -i", options);
   ASSERT_NO_FATAL_FAILURE(Expect("$"));
   tmux_->SendText(Fvx() + " --no-banner NOTES.TXT");
-  Send({"Enter"});
+  SendOneByOne({"Enter"});
   ASSERT_NO_FATAL_FAILURE(Expect("note 1"));
   ASSERT_NO_FATAL_FAILURE(PickArchive("DO"));
-  Send({"Enter"});
+  SendOneByOne({"Enter"});
   for (int i = 0; i < 100 && !fs::exists(dir_ / "unzip.pid"); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  Send({"C-z"});
+  SendOneByOne({"C-z"});
   ASSERT_NO_FATAL_FAILURE(Expect("Stopped"));
   tmux_->SendText("fg");
-  Send({"Enter"});
+  SendOneByOne({"Enter"});
   ASSERT_NO_FATAL_FAILURE(Expect("the readme"));
-  Send({"F10"});
+  SendOneByOne({"F10"});
   ASSERT_NO_FATAL_FAILURE(Expect(" 1 files.  ESC = Quit"));
   EXPECT_FALSE(TempDirectoryLeft());
-  Send({"Escape", "Escape", "F10"});
+  SendOneByOne({"Escape", "Escape", "F10"});
 }
 
 }  // namespace

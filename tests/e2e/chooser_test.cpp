@@ -61,20 +61,6 @@ class ChooserE2e : public FvxTmuxTest {
     ASSERT_EQ(tmux_->Text().find(text), std::string::npos) << "\"" << text << "\" stays\n"
                                                            << tmux_->Text();
   }
-  // Keys one after another, so that Esc and the next key are not read as
-  // one Alt key.
-  void Send(std::initializer_list<std::string> keys) {
-    for (const std::string& key : keys) {
-      tmux_->SendKeys({key});
-      std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    }
-  }
-  bool TempDirectoryLeft() const {
-    for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
-      if (entry.path().filename().string().starts_with("!$!")) return true;
-    }
-    return false;
-  }
 
   TempDir stage_dir_{"fvx-e2e-stage"};
   const fs::path stage_ = stage_dir_.Path();
@@ -83,22 +69,22 @@ class ChooserE2e : public FvxTmuxTest {
 TEST_F(ChooserE2e, AnArchivesMembersAreListedViewedAndExtracted) {
   ASSERT_NO_FATAL_FAILURE(MakeArchive());
   ASSERT_NO_FATAL_FAILURE(Launch());
-  Send({"F3"});
+  SendOneByOne({"F3"});
   ASSERT_NO_FATAL_FAILURE(Expect(" C:\\*.* "));
-  Send({"Enter"});   // DOCS.ZIP, the first file
+  SendOneByOne({"Enter"});   // DOCS.ZIP, the first file
   ASSERT_NO_FATAL_FAILURE(Expect(" 2 files.  ESC = Quit    Return = Browse    Ctrl-U = UNZIP "));
   EXPECT_NE(tmux_->Text().find(" C:\\DOCS.ZIP "), std::string::npos) << tmux_->Text();
   EXPECT_NE(tmux_->Text().find("   1  a_long_membe  "), std::string::npos) << tmux_->Text();
   EXPECT_NE(tmux_->Text().find(" - ?? "), std::string::npos) << "deflated\n" << tmux_->Text();
 
-  Send({"Enter"});
+  SendOneByOne({"Enter"});
   ASSERT_NO_FATAL_FAILURE(Expect("member line 1"));
   EXPECT_TRUE(Row(25).starts_with(" a_long_membe => C:\\DOCS.ZIP")) << tmux_->Text();
-  Send({"F10"});
+  SendOneByOne({"F10"});
   ASSERT_NO_FATAL_FAILURE(Expect(" 2 files.  ESC = Quit"));
   EXPECT_FALSE(TempDirectoryLeft());
 
-  Send({"Down", "C-u"});
+  SendOneByOne({"Down", "C-u"});
   for (int i = 0; i < 100 && !fs::exists(dir_ / "SECOND.TXT"); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
@@ -107,19 +93,19 @@ TEST_F(ChooserE2e, AnArchivesMembersAreListedViewedAndExtracted) {
             "second member, second member\r\n");
   ASSERT_NO_FATAL_FAILURE(Expect(" Extracted to SECOND.TXT.  Press any key to continue..."));
   std::this_thread::sleep_for(std::chrono::milliseconds(600));
-  Send({"Enter"});
+  SendOneByOne({"Enter"});
   ASSERT_NO_FATAL_FAILURE(Expect(" 2 files.  ESC = Quit"));
   ASSERT_NO_FATAL_FAILURE(ExpectGone("Press any key")) << "the list comes back";
   // Again: the file is there now, and the question comes first (Esc: no).
-  Send({"C-u"});
+  SendOneByOne({"C-u"});
   ASSERT_NO_FATAL_FAILURE(Expect("File exists. Overwrite it? [N]"));
-  Send({"Escape"});
+  SendOneByOne({"Escape"});
   ASSERT_NO_FATAL_FAILURE(ExpectGone("Overwrite it?"));
   ASSERT_NO_FATAL_FAILURE(Expect(" 2 files.  ESC = Quit"));
 
-  Send({"Escape"});
+  SendOneByOne({"Escape"});
   ASSERT_NO_FATAL_FAILURE(Expect(" C:\\*.* "));
-  Send({"Escape"});
+  SendOneByOne({"Escape"});
   ASSERT_NO_FATAL_FAILURE(ExpectGone(" C:\\*.* "));
   ASSERT_NO_FATAL_FAILURE(Expect("note 1"));
   EXPECT_TRUE(Row(25).starts_with(" C:\\NOTES.TXT")) << tmux_->Text();
@@ -129,20 +115,20 @@ TEST_F(ChooserE2e, AnArchivesMembersAreListedViewedAndExtracted) {
 
 TEST_F(ChooserE2e, F5ShowsTheTreeThenThePickerInTheDirectoryChosen) {
   ASSERT_NO_FATAL_FAILURE(Launch());
-  Send({"F5"});
+  SendOneByOne({"F5"});
   ASSERT_NO_FATAL_FAILURE(Expect("┬─C:\\"));
   ASSERT_NO_FATAL_FAILURE(Expect("└───SUB"));
   // The highlight is on C:\, the current directory: Enter opens the
   // picker there, and Esc in it goes back to the view.
-  Send({"Enter"});
+  SendOneByOne({"Enter"});
   ASSERT_NO_FATAL_FAILURE(Expect(" C:\\*.* "));
-  Send({"Escape"});
+  SendOneByOne({"Escape"});
   ASSERT_NO_FATAL_FAILURE(ExpectGone(" C:\\*.* "));
-  Send({"F5"});
+  SendOneByOne({"F5"});
   ASSERT_NO_FATAL_FAILURE(Expect("┬─C:\\"));
-  Send({"Down", "Enter"});
+  SendOneByOne({"Down", "Enter"});
   ASSERT_NO_FATAL_FAILURE(Expect(" C:\\SUB\\*.* "));
-  Send({"Enter"});
+  SendOneByOne({"Enter"});
   ASSERT_NO_FATAL_FAILURE(Expect("inside"));
   EXPECT_TRUE(Row(25).starts_with(" C:\\SUB\\INSIDE.TXT")) << tmux_->Text();
   ASSERT_NO_FATAL_FAILURE(End());
@@ -150,7 +136,7 @@ TEST_F(ChooserE2e, F5ShowsTheTreeThenThePickerInTheDirectoryChosen) {
 
 TEST_F(ChooserE2e, F5ThenEscLeavesTheViewAsItWas) {
   ASSERT_NO_FATAL_FAILURE(Launch());
-  Send({"PageDown"});
+  SendOneByOne({"PageDown"});
   ASSERT_NO_FATAL_FAILURE(Expect(" Line: 22 "));
   // The clock on the top line may move on meanwhile; the rest may not.
   const auto view = [this] {
@@ -159,9 +145,9 @@ TEST_F(ChooserE2e, F5ThenEscLeavesTheViewAsItWas) {
     return rows;
   };
   const std::vector<std::string> before = view();
-  Send({"F5"});
+  SendOneByOne({"F5"});
   ASSERT_NO_FATAL_FAILURE(Expect("┬─C:\\"));
-  Send({"Escape"});
+  SendOneByOne({"Escape"});
   ASSERT_NO_FATAL_FAILURE(ExpectGone("┬─C:\\"));
   EXPECT_EQ(view(), before) << tmux_->Text();
   ASSERT_NO_FATAL_FAILURE(End());

@@ -59,4 +59,18 @@ void FvxTmuxTest::Expect(const std::string& text) {
   ASSERT_TRUE(T().WaitForText(text)) << "waiting for \"" << text << "\"\n" << T().Text();
 }
 
+void FvxTmuxTest::SendOneByOne(std::initializer_list<std::string> keys) {
+  for (const std::string& key : keys) {
+    T().SendKeys({key});
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  }
+}
+
+bool FvxTmuxTest::TempDirectoryLeft() const {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
+    if (entry.path().filename().string().starts_with("!$!")) return true;
+  }
+  return false;
+}
+
 }  // namespace fvx::test

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -81,6 +82,12 @@ class FvxTmuxTest : public ::testing::Test {
   std::string Row(int row);
   // Wait for `text` on the screen; failing, the screen is shown.
   void Expect(const std::string& text);
+  // Keys one after another, 150 ms apart, so that Esc and the next key are
+  // not read as one Alt key.
+  void SendOneByOne(std::initializer_list<std::string> keys);
+  // Whether a member view's temporary directory ("!$!...") is left
+  // anywhere below the fixture's directory.
+  bool TempDirectoryLeft() const;
   TempDir temp_;
   const std::filesystem::path dir_ = temp_.Path();
   std::unique_ptr<TmuxSession> tmux_;

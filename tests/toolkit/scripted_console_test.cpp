@@ -146,6 +146,40 @@ TEST(Keyboard, UnreadKeyPutsAKeyBackInFront) {
   });
 }
 
+// Keys typed while a copy runs: an Esc stops it and is taken, the keys
+// before it stay queued in their order, those after it behind them; the
+// caller sees each key read (the shell ends the program at F10 there).
+TEST(Keyboard, EscTypedAheadTakesTheEscAndKeepsTheRestInOrder) {
+  using Keys = std::vector<KeyCode>;
+  const KeyCode down = keys::kDown, up = keys::kUp, esc = keys::kEsc;
+  const struct {
+    const char* what;
+    Keys typed;
+    bool esc;
+    Keys seen;
+    Keys left;
+  } cases[] = {
+      {"no Esc", {down, up}, false, {down, up}, {down, up}},
+      {"Esc between", {down, esc, up}, true, {down, esc}, {down, up}},
+      {"Esc first, a second Esc stays", {esc, esc}, true, {esc}, {esc}},
+      {"nothing typed", {}, false, {}, {}},
+  };
+  for (const auto& c : cases) {
+    ScriptedSession s;
+    for (const KeyCode key : c.typed) s.Keys({key});
+    Keys seen;
+    Keys left;
+    bool took_esc = false;
+    s.Run([&] {
+      took_esc = EscTypedAhead([&seen](const KeyPress& press) { seen.push_back(press.key); });
+      while (KeyWaiting()) left.push_back(ReadKeyCode());
+    });
+    EXPECT_EQ(took_esc, c.esc) << c.what;
+    EXPECT_EQ(seen, c.seen) << c.what;
+    EXPECT_EQ(left, c.left) << c.what;
+  }
+}
+
 TEST(Mouse, ClicksAreQueuedWithTheirCellAndMoveThePointer) {
   ScriptedSession s;
   s.Click(keys::kMouseLeft, 5, 10).Keys({keys::kEnter});
