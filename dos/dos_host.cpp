@@ -86,7 +86,7 @@ bool InsideRoot(const std::string& root, const std::string& path) {
 
 std::string DosState::DosNameOf(const std::string& dir, const std::string& host_name) const {
   const auto view = names.View(dir);  // held: a view not kept dies with its last holder
-  if (const auto* e = view->FindByHostName(host_name)) return e->dos;
+  if (const auto e = view->FindByHostName(host_name)) return e->dos;
   // Not listed (the directory cannot be read): the name as the view would
   // give it when it were alone.
   return dosnames::BuildNameTable({host_name}).front().dos;
