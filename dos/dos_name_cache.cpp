@@ -2,6 +2,8 @@
 #include "dos/dos_name_cache.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -46,29 +48,42 @@ bool Settled(const timespec& modified, const timespec& now) {
 
 // The names of host directory `dir` with their readdir types, straight
 // into one table; `error` gets errno when it cannot be read (the table is
-// then empty), else 0.
-dosnames::ShortNameTable ReadNames(const std::string& dir, int& error) {
+// then empty), else 0. `size` is the directory's size on the host when
+// known, else -1. Read with getdents64 into a buffer of our own: opendir
+// would take the directory's status once more, for every directory a tree
+// walks.
+dosnames::ShortNameTable ReadNames(const std::string& dir, off_t size, int& error) {
   dosnames::ShortNameTable names;
   error = 0;
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) {
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
     error = errno;
-  } else {
-    // A directory's size on the host is about what its entries take on
-    // disk, a few bytes more per name than its record here; room for that
-    // much is only address space until it is written.
-    struct stat st {};
-    if (fstat(dirfd(d), &st) == 0 && st.st_size > 0) {
-      constexpr off_t kMostReserved = off_t{64} << 20;
-      const auto size = static_cast<std::size_t>(std::min(st.st_size, kMostReserved));
-      names.Reserve(size / 12, size);
-    }
-    while (const dirent* e = readdir(d)) {
+    return names;
+  }
+  struct stat st {};
+  if (size < 0 && fstat(fd, &st) == 0) size = st.st_size;
+  // A directory's size on the host is about what its entries take on
+  // disk, a few bytes more per name than its record here; room for that
+  // much is only address space until it is written, and adding the names
+  // then never copies the ones added before (a copy would leave the old
+  // block resident beside the new one).
+  if (size > 0) {
+    constexpr off_t kMostReserved = off_t{64} << 20;
+    const auto bytes = static_cast<std::size_t>(std::min(size, kMostReserved));
+    names.Reserve(bytes / 12, bytes);
+  }
+  alignas(dirent64) char buffer[32768];
+  for (;;) {
+    const ssize_t got = getdents64(fd, buffer, sizeof buffer);
+    if (got <= 0) break;  // an error here ends the listing, as readdir's would
+    for (ssize_t at = 0; at < got;) {
+      const auto* e = reinterpret_cast<const dirent64*>(buffer + at);
       const std::string_view name = e->d_name;
       if (name != "." && name != "..") names.Add(name, e->d_type);
+      at += e->d_reclen;
     }
-    closedir(d);
   }
+  close(fd);
   names.Finish();
   return names;
 }
@@ -178,7 +193,7 @@ std::shared_ptr<const NameView> NameCache::Build(const std::string& dir, const s
   timespec now {};
   clock_gettime(CLOCK_REALTIME, &now);
   int listed = 0;
-  auto view = std::make_shared<const NameView>(ReadNames(dir, listed));
+  auto view = std::make_shared<const NameView>(ReadNames(dir, known != nullptr ? known->st_size : -1, listed));
   ++built_;
   if (listed != 0) {
     if (error != nullptr) *error = listed;

@@ -25,7 +25,9 @@
 //
 // Bounded: at most kMaxViews directories and, beyond the one in use, about
 // kMaxNames names in all, least recently used out, so memory stays flat
-// however many directories are walked.
+// however many directories are walked. The names bound the memory (a view
+// costs about 25 bytes a name); the views are many enough that a tree of a
+// few hundred directories is walked again without listing one of them.
 #pragma once
 
 #include <sys/stat.h>
@@ -88,7 +90,7 @@ class NameView {
 
 class NameCache {
  public:
-  static constexpr std::size_t kMaxViews = 32;
+  static constexpr std::size_t kMaxViews = 256;
   static constexpr std::size_t kMaxNames = 100000;
   static constexpr std::chrono::seconds kSettledMargin{2};
 
