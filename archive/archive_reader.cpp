@@ -12,7 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include "archive/archive_reader.h"
@@ -86,24 +88,62 @@ class Reader {
   bool broken_ = false;
 };
 
-// Reads the data of the entry the reader stands on.
+// Reads the data of the entry the reader stands on, block by block as the
+// library unpacks it, so the bytes before broken data all come out (a
+// buffered read of the library drops the bytes of a read that meets the
+// damage). A gap between blocks (a sparse member) reads as zeros.
 class DataSource final : public ByteSource {
  public:
   explicit DataSource(std::unique_ptr<Reader> reader) : reader_(std::move(reader)) {}
 
   SourceRead Read(std::uint8_t* buffer, std::size_t room) override {
-    const la_ssize_t got = archive_read_data(reader_->Handle(), buffer, room);
-    if (got > 0) return {.got = static_cast<std::size_t>(got)};
-    if (got == 0) return {.end = SourceEnd::kEnd};
-    const int error = archive_errno(reader_->Handle());
-    if (error == EIO) {
-      return {.end = SourceEnd::kReadError, .error = DosErrorFromErrno(error, DosOperation::kRead)};
+    if (zeros_ == 0 && left_ == 0) {
+      if (ended_) return {.end = SourceEnd::kEnd};
+      const void* block = nullptr;
+      std::size_t size = 0;
+      la_int64_t offset = 0;
+      const int result = archive_read_data_block(reader_->Handle(), &block, &size, &offset);
+      if (result == ARCHIVE_EOF) {
+        // The end's offset is the member's size: a hole may end it.
+        ended_ = true;
+        if (offset <= position_) return {.end = SourceEnd::kEnd};
+        zeros_ = offset - position_;
+        position_ = offset;
+      } else if (result < ARCHIVE_WARN) {
+        const int error = archive_errno(reader_->Handle());
+        if (error == EIO) {
+          return {.end = SourceEnd::kReadError,
+                  .error = DosErrorFromErrno(error, DosOperation::kRead)};
+        }
+        return {.end = SourceEnd::kDamaged};
+      } else {
+        zeros_ = offset > position_ ? offset - position_ : 0;
+        next_ = static_cast<const std::uint8_t*>(block);
+        left_ = size;
+        position_ = std::max<la_int64_t>(offset, position_) + static_cast<la_int64_t>(size);
+      }
     }
-    return {.end = SourceEnd::kDamaged};
+    std::size_t got = 0;
+    if (zeros_ > 0) {
+      got = static_cast<std::size_t>(std::min<la_int64_t>(zeros_, static_cast<la_int64_t>(room)));
+      std::memset(buffer, 0, got);
+      zeros_ -= static_cast<la_int64_t>(got);
+    } else {
+      got = std::min(left_, room);
+      std::memcpy(buffer, next_, got);
+      next_ += got;
+      left_ -= got;
+    }
+    return {.got = got};
   }
 
  private:
   std::unique_ptr<Reader> reader_;
+  const std::uint8_t* next_ = nullptr;  // the rest of the library's last block
+  std::size_t left_ = 0;
+  la_int64_t zeros_ = 0;     // a gap before that rest
+  la_int64_t position_ = 0;  // the member's offset after the last block
+  bool ended_ = false;
 };
 
 // A host time as the DOS date (high half) and time (low half), local time,

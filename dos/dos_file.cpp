@@ -169,7 +169,13 @@ bool DosFile::SameFileAs(const std::string& path, LastName how) const {
   if (fd_ < 0 || device_ != Device::kNone || fstat(fd_, &mine) != 0) return false;
   const HostTarget t = CurrentDosState().Resolve(path, how);
   if (t.error != 0 || !t.exists || t.outside || t.device != DeviceName::kNone) return false;
-  return t.st.st_dev == mine.st_dev && t.st.st_ino == mine.st_ino;
+  if (t.st.st_dev == mine.st_dev && t.st.st_ino == mine.st_ino) return true;
+  // A copy viewed in a file's place (a compressed file's unpacked bytes)
+  // stands for that file: the file itself is the same file too.
+  if (ViewedCopyOf(name_).empty()) return false;
+  const HostTarget own = CurrentDosState().Resolve(name_);
+  return own.error == 0 && own.exists && !own.outside && own.st.st_dev == t.st.st_dev &&
+         own.st.st_ino == t.st.st_ino;
 }
 
 DosError DosFile::Read(void* buffer, std::uint32_t count, std::uint32_t& got) {

@@ -17,6 +17,7 @@
 // then gives false, as Esc in the first picker does.
 #include "filesel/file_chooser.h"
 
+#include "dos/dos.h"
 #include "filesel/dir_path.h"
 #include "filesel/file_picker.h"
 #include "zip/archive_loop.h"
@@ -77,6 +78,8 @@ bool FileChooser::ChooseFromArchive(const std::string& archive, const FileNameRe
     s.CurrentDir = Cut(archive.substr(0, root ? slash + 1 : slash), kPathNameMax);
     s.CurrentDrive = archive[0];
   }
+  // Leaving the list shows the picker on the archive, as when it was picked.
+  picker_.StartOn(FullDosPath(archive));
   return BrowseFrom(archive, request, name);
 }
 

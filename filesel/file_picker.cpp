@@ -170,6 +170,12 @@ std::string FilePicker::RunFilePicker(const std::string& mask) {
   SetTypeAhead(true);
   shell_.OpenMessageWindow(kGettingFiles);
   LoadList();
+  if (!start_on_.empty()) {
+    for (int n = 1; n <= Count(); ++n) {
+      if (EntryPath(n) == start_on_) s.PickerItem = n;
+    }
+    start_on_.clear();
+  }
   shell_.CloseMessageWindow();
   if (s.MouseEnabled) RestoreMouse();
 

@@ -54,6 +54,9 @@ class FilePicker : public DirectoryList {
   // FilesToBrowse to the marks when F10 ended it (else 0), CurrentFileSize
   // on a choice, and CurrentSort as F2 to F4 change it.
   std::string RunFilePicker(const std::string& mask);
+  // The next showing starts on the entry of `path` (a full DOS path) when
+  // its listing holds it, in place of PickerItem; once only.
+  void StartOn(const std::string& path) { start_on_ = path; }
   // The host name of entry n (what a ~1 alias stands for), for the column
   // a screen wider than 80 shows beside the list; empty for drives and "..".
   std::string HostNameOf(int n) const;
@@ -69,6 +72,7 @@ class FilePicker : public DirectoryList {
   void ReportToUser(int unit, StatusCode& code, const std::string& message);
 
   shell::ShellServices& shell_;
+  std::string start_on_;
 };
 
 }  // namespace fvx

@@ -6,6 +6,8 @@
 // leaves its scan-code half behind for the next reader.
 #include "shell/messages.h"
 
+#include <cstring>
+
 #include "browser/browser.h"
 #include "shell/colors.h"
 #include "shell/shell_state.h"
@@ -51,9 +53,13 @@ void ShowMessage(ShellState& state, int /*unit*/, StatusCode& code,
   // destroyed here: the halt unwinds out of it first, and the program's
   // end releases it before the exit hook clears the screen.
   if (code == status::kFileEmpty && !state.ViewRunning) Halt(kHaltNoFile);
-  const auto paint = [&message] {
+  // A message too long for the whole request still asks for the key.
+  const std::string text = " " + message;
+  const bool fits = text.size() + std::strlen(kMessageSuffix) <= static_cast<std::size_t>(ScreenCols());
+  const std::string shown = text + (fits ? kMessageSuffix : kShortMessageSuffix);
+  const auto paint = [&shown] {
     ClearRow(ScreenRows());
-    WriteAt(" " + message + kMessageSuffix, ScreenRows(), 1, AttrFor(MessageColors()));
+    WriteAt(shown, ScreenRows(), 1, AttrFor(MessageColors()));
   };
   paint();
   const ScreenOverlay overlay(paint);

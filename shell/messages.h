@@ -19,6 +19,8 @@ namespace fvx::shell {
 struct ShellState;
 
 inline constexpr char kMessageSuffix[] = ".  Press any key to continue...";
+// In its place when the message and the whole request do not fit the row.
+inline constexpr char kShortMessageSuffix[] = ".  Press any key";
 
 // Blank a row in the message colours, the mouse pointer hidden meanwhile.
 void ClearRow(ScreenRow row);

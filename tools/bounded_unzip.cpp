@@ -90,11 +90,15 @@ void InstallCleanupHandlers() {
   sigaction(SIGCONT, &cont, nullptr);
 }
 
-// The three signals held back while the clean-up record changes.
+// The three signals held back while the clean-up record changes, and the
+// stop and continue signals too: a stop that came between the child's
+// start and its record would stop pkunzip and leave the child running.
 class SignalsBlocked {
  public:
   SignalsBlocked() {
-    const sigset_t set = TerminatingSignals();
+    sigset_t set = TerminatingSignals();
+    sigaddset(&set, SIGTSTP);
+    sigaddset(&set, SIGCONT);
     sigprocmask(SIG_BLOCK, &set, &old_);
   }
   ~SignalsBlocked() { sigprocmask(SIG_SETMASK, &old_, nullptr); }

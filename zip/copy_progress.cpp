@@ -16,6 +16,9 @@ namespace {
 
 constexpr std::chrono::milliseconds kRound{50};
 constexpr std::chrono::milliseconds kFirstScreenRound{2};
+// Keys are looked at once the copy has had this long: a small copy is
+// done by then, so an Esc typed ahead is the view's and not the copy's.
+constexpr std::chrono::milliseconds kKeyGrace{300};
 
 // Esc stops the copy (true); keys typed ahead are for the view that
 // follows: back in their order.
@@ -38,17 +41,19 @@ bool LookAtKeys(BackgroundCopy& copy) {
 }  // namespace
 
 bool WaitForCopy(BackgroundCopy& copy, const std::function<void(std::int64_t)>& progress) {
+  const auto keys_from = std::chrono::steady_clock::now() + kKeyGrace;
   while (!copy.WaitDone(kRound)) {
     if (progress) progress(copy.Copied());
-    if (LookAtKeys(copy)) return true;
+    if (std::chrono::steady_clock::now() >= keys_from && LookAtKeys(copy)) return true;
   }
   return false;
 }
 
 bool WaitForFirstScreen(BackgroundCopy& copy, std::int64_t bytes) {
+  const auto keys_from = std::chrono::steady_clock::now() + kKeyGrace;
   while (!copy.WaitDone(kFirstScreenRound)) {
     if (copy.Copied() >= bytes) return false;
-    if (LookAtKeys(copy)) return true;
+    if (std::chrono::steady_clock::now() >= keys_from && LookAtKeys(copy)) return true;
   }
   return false;
 }

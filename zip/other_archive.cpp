@@ -5,6 +5,8 @@
 // holds; only Return and Ctrl-U refuse what they cannot safely use.
 #include "zip/other_archive.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "dos/free_space.h"
 #include "dos/viewed_copy.h"
 #include "services/shell_services.h"
+#include "toolkit/screen.h"
 #include "toolkit/types.h"
 #include "zip/copy_progress.h"
 #include "zip/member_extract.h"
@@ -32,6 +35,7 @@ constexpr int kUnitNoCopy = 22;
 constexpr int kUnitExtractFailed = 23;
 constexpr int kUnitEmpty = 24;
 constexpr int kUnitCopyEnd = 25;
+constexpr int kUnitExtracted = 26;
 
 constexpr std::size_t kChunk = 1024 * 1024;
 constexpr char kCopyFileName[] = "MEMBER";
@@ -39,6 +43,7 @@ constexpr char kCopyFileName[] = "MEMBER";
 void Message(shell::ShellServices& shell, int unit, const std::string& text) {
   StatusCode code = 0;
   shell.ShowMessage(unit, code, text);
+  shell.ClearRow(ScreenRows());  // the list takes keys again: no stale request under it
 }
 
 std::int32_t Clamped(std::int64_t size) {
@@ -135,8 +140,10 @@ void OtherArchive::ViewMember(shell::ShellServices& shell, int item) const {
   }
   // The view opens on the first screen's bytes and shows the rest come.
   shell.OpenMessageWindow(kUnpackingNote);
-  WaitForFirstScreen(copy, kFirstScreenBytes);
+  const bool stopped = WaitForFirstScreen(copy, kFirstScreenBytes);
   shell.CloseMessageWindow();
+  // Esc before anything came: the user left the member, which is not empty.
+  if (stopped && copy.Copied() == 0) return;
 
   const std::string view_name = DirPrefix(sel.ArchiveName) + sel.MemberName;
   SetViewedCopy(view_name, copy.HostFile());
@@ -151,7 +158,9 @@ void OtherArchive::ViewMember(shell::ShellServices& shell, int item) const {
         growth = {[&copy] { return !copy.Done(); },
                   [&shell, &copy] {
                     const std::string note = CopyEndNote(copy);
-                    if (!note.empty()) Message(shell, kUnitCopyEnd, note);
+                    // Over the view, whose status line comes back by itself.
+                    StatusCode code = 0;
+                    if (!note.empty()) shell.ShowMessage(kUnitCopyEnd, code, note);
                   },
                   kUnpackingNote};
       }
@@ -172,8 +181,28 @@ void OtherArchive::ExtractMember(shell::ShellServices& shell, int item) const {
     return;
   }
   const std::string target = DirPrefix(sel.CurrentDir) + upper;
-  const bool existed = FileExists(target);
-  if (existed && !shell.AskOverwrite(kOverwriteQuestion, 'N')) return;
+  std::uint8_t attr = 0;
+  const bool existed = GetFileAttributes(target, attr) == doserr::kOk;
+  if (existed) {
+    // Never over a file the user may not write, something that is not a
+    // plain file, or the archive the member comes from.
+    DosFile archive;
+    const bool is_archive =
+        archive.OpenRead(sel.ArchiveName) == doserr::kOk && archive.SameFileAs(target);
+    const bool plain = (attr & (dosattr::kDirectory | dosattr::kSystem)) == 0;
+    // Root may write any file, so DOS does not call it read-only: a file
+    // without any write permission is refused all the same.
+    struct stat st {};
+    const bool no_write_bit = stat(HostPath(target).c_str(), &st) == 0 &&
+                              (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    if (is_archive || !plain || no_write_bit || (attr & dosattr::kReadOnly) != 0) {
+      Message(shell, kUnitExtractFailed, kExtractFailed);
+      return;
+    }
+    const bool yes = shell.AskOverwrite(kOverwriteQuestion, 'N');
+    shell.ClearRow(ScreenRows());
+    if (!yes) return;
+  }
   std::unique_ptr<ByteSource> source =
       archive::OpenMember(host_path_, static_cast<std::size_t>(item - 1));
   DosFile file;
@@ -190,6 +219,9 @@ void OtherArchive::ExtractMember(shell::ShellServices& shell, int item) const {
     Message(shell, kUnitExtractFailed, kExtractFailed);
   } else if (file.Close() != doserr::kOk) {
     Message(shell, kUnitExtractFailed, kExtractFailed);
+  } else {
+    const std::string host = HostPath(target);
+    Message(shell, kUnitExtracted, kExtractedTo + host.substr(host.rfind('/') + 1));
   }
 }
 

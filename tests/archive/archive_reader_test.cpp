@@ -24,9 +24,9 @@ struct Drained {
   SourceEnd end = SourceEnd::kNone;
 };
 
-Drained Drain(ByteSource& source) {
+Drained Drain(ByteSource& source, std::size_t room = 4096) {
   Drained drained;
-  std::vector<std::uint8_t> buffer(4096);
+  std::vector<std::uint8_t> buffer(room);
   for (int round = 0; round < 1000000; ++round) {
     const SourceRead read = source.Read(buffer.data(), buffer.size());
     drained.bytes.append(reinterpret_cast<const char*>(buffer.data()), read.got);
@@ -110,19 +110,23 @@ TEST_F(ArchiveReader, PlainBytesAreNoCompression) {
 }
 
 TEST_F(ArchiveReader, ADamagedStreamGivesWhatCameBeforeTheDamage) {
-  const std::string text = Text(200000);
-  for (const char* filter : {"gzip -c", "xz -c", "zstd -q -c"}) {
-    const std::string packed = Filtered(temp_.Path(), filter, text);
-    ASSERT_FALSE(packed.empty()) << filter;
-    const std::string broken = packed.substr(0, packed.size() / 2);
-    auto source = OpenUnpacked(Write("BROKEN.GZ", broken));
-    ASSERT_NE(source, nullptr);
-    const Drained drained = Drain(*source);
-    EXPECT_EQ(drained.end, SourceEnd::kDamaged) << filter;
-    EXPECT_GT(drained.bytes.size(), 0U);
-    EXPECT_LT(drained.bytes.size(), text.size());
-    EXPECT_EQ(text.compare(0, drained.bytes.size(), drained.bytes), 0)
-        << filter << ": the bytes before the damage are the file's";
+  // Small reads, and reads of a megabyte as the viewer's copy makes them:
+  // a read that meets the damage still gives the bytes before it.
+  const std::string text = Text(40000);
+  for (const std::size_t room : {std::size_t{4096}, std::size_t{1} << 20}) {
+    for (const char* filter : {"gzip -c", "xz -c", "zstd -q -c"}) {
+      const std::string packed = Filtered(temp_.Path(), filter, text);
+      ASSERT_FALSE(packed.empty()) << filter;
+      const std::string broken = packed.substr(0, packed.size() / 2);
+      auto source = OpenUnpacked(Write("BROKEN.GZ", broken));
+      ASSERT_NE(source, nullptr);
+      const Drained drained = Drain(*source, room);
+      EXPECT_EQ(drained.end, SourceEnd::kDamaged) << filter << ", reads of " << room;
+      EXPECT_GT(drained.bytes.size(), text.size() / 4) << filter << ", reads of " << room;
+      EXPECT_LT(drained.bytes.size(), text.size());
+      EXPECT_EQ(text.compare(0, drained.bytes.size(), drained.bytes), 0)
+          << filter << ": the bytes before the damage are the file's";
+    }
   }
 }
 
@@ -184,6 +188,25 @@ TEST_F(Archives, EachKindListsItsEntriesAndGivesAMembersData) {
   ASSERT_EQ(listing.entries.size(), 1U);
   EXPECT_EQ(listing.method, "AR");
   EXPECT_EQ(listing.entries[0].path, "README.TXT");
+}
+
+TEST_F(Archives, ASparseMembersHolesReadAsZerosToItsEnd) {
+  // Data, a hole, data, and a hole that ends the file.
+  std::string bytes(400000, '\0');
+  bytes.replace(0, 5, "head\n");
+  bytes.replace(300000, 5, "tail\n");
+  const std::string make =
+      "printf 'head\\n' > HOLES.TXT && truncate -s 300000 HOLES.TXT && "
+      "printf 'tail\\n' >> HOLES.TXT && truncate -s 400000 HOLES.TXT && "
+      "tar -cSf HOLES.TAR HOLES.TXT";
+  const std::string path = Make("HOLES.TAR", make);
+  ASSERT_EQ(fvx::test::FileBytes(temp_.Path() / "HOLES.TXT"), bytes);
+  auto member = OpenMember(path, 0);
+  ASSERT_NE(member, nullptr);
+  const Drained drained = Drain(*member, std::size_t{1} << 20);
+  EXPECT_EQ(drained.end, SourceEnd::kEnd);
+  EXPECT_EQ(drained.bytes.size(), bytes.size());
+  EXPECT_EQ(drained.bytes, bytes);
 }
 
 TEST_F(Archives, FilesThatAreNoArchiveOfOursAreNotListed) {

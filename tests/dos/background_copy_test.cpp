@@ -136,6 +136,16 @@ TEST_F(Copy, ACopyStandsInForItsPathUnderThePathsNameUntilCleared) {
   EXPECT_EQ(read("C:\\LOG.GZ", name), "the unpacked bytes");
   EXPECT_EQ(name, "C:\\LOG.GZ");
   EXPECT_EQ(read("C:\\OTHER.GZ", name), "(no open)") << "only that path";
+  {
+    // The copy on view is the file it stands for: a block is never written
+    // over that file (nor over the copy), whatever else may be.
+    c.File("OTHER.TXT", "another file");
+    DosFile viewed;
+    ASSERT_EQ(viewed.OpenRead("C:\\LOG.GZ"), doserr::kOk);
+    EXPECT_TRUE(viewed.SameFileAs("C:\\LOG.GZ"));
+    EXPECT_TRUE(viewed.SameFileAs("c:\\log.gz", LastName::kAsTyped));
+    EXPECT_FALSE(viewed.SameFileAs("C:\\OTHER.TXT"));
+  }
   ClearViewedCopy("C:\\LOG.GZ");
   EXPECT_EQ(read("C:\\LOG.GZ", name), "the raw bytes");
 }

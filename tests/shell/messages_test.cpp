@@ -63,6 +63,30 @@ TEST_F(BottomRow, ALongMessageIsCutAtColumn80) {
   EXPECT_EQ(Row(25), " " + std::string(70, 'm') + ".  Press ");
 }
 
+TEST_F(BottomRow, AMessageThatLeavesNoRoomForTheWholeRequestAsksShorter) {
+  const std::string pattern = "Bad pattern: missing closing parenthesis at column 5";
+  const std::string cut = "Standard input cut short at 102400 bytes: File too large";
+  struct Case {
+    std::string message;
+    std::string row;  // trailing blanks dropped
+  };
+  const Case cases[] = {
+      {std::string(48, 'm'), " " + std::string(48, 'm') + ".  Press any key to continue..."},
+      {std::string(49, 'm'), " " + std::string(49, 'm') + ".  Press any key"},
+      {pattern, " " + pattern + ".  Press any key"},
+      {cut, " " + cut + ".  Press any key"},
+  };
+  for (const Case& c : cases) {
+    Start();
+    S().Keys({keys::kEnter});
+    StatusCode code = 2;
+    S().Run([&] { ShowMessage(state_, 0, code, c.message); });
+    std::string row = Row(25);
+    row.erase(row.find_last_not_of(' ') + 1);
+    EXPECT_EQ(row, c.row);
+  }
+}
+
 struct RowCase {
   const char* what;
   std::function<void(ShellState&)> ask;

@@ -116,6 +116,14 @@ TEST_F(OtherArchiveProgram, EscInTheListShowsThePickerOnTheArchivesDirectory) {
   ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
   EXPECT_NE(Dump().find(" C:\\SUB\\*.* "), std::string::npos) << Dump();
 
+  // The picker stands on the archive, as when the archive was picked there:
+  // Enter lists it again.
+  Start();
+  DismissBanner().Keys({keys::kEsc, keys::kEnter});
+  end = RunFvx({"SUB\\SRC.TGZ"});
+  ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+  EXPECT_TRUE(ListShown(2)) << Dump();
+
   // A plain file picked there is viewed; Esc there instead ends the program
   // as at any start-up without a file.
   Start();
@@ -131,7 +139,8 @@ TEST_F(OtherArchiveProgram, EscInTheListShowsThePickerOnTheArchivesDirectory) {
 
 TEST_F(OtherArchiveProgram, CtrlUExtractsIntoTheCurrentDirectoryAndAsksBeforeReplacing) {
   Prepare("SRC.TGZ", "tar czf SRC.TGZ src");
-  DismissBanner().Type("README").Keys({kCtrlU});
+  // The key that answers "Extracted to README.TXT" brings the list back.
+  DismissBanner().Type("README").Keys({kCtrlU}).Pause(Milliseconds(300)).Keys({keys::kEnter});
   RunEnd end = Run();
   ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
   EXPECT_TRUE(ListShown(4)) << Dump();
@@ -150,6 +159,37 @@ TEST_F(OtherArchiveProgram, CtrlUExtractsIntoTheCurrentDirectoryAndAsksBeforeRep
     EXPECT_EQ(fvx::test::FileBytes(dir_ / "README.TXT"),
               answer[0] == 'y' ? "the readme\r\n" : "mine\r\n");
   }
+}
+
+TEST_F(OtherArchiveProgram, CtrlUSaysWhereItExtractedAndNeverReplacesAReadOnlyFileOrTheArchive) {
+  // Said once done, and the row blank again when the list takes keys.
+  Prepare("SRC.TGZ", "tar czf SRC.TGZ src");
+  DismissBanner().Type("README").Keys({kCtrlU});
+  RunEnd end = Run();
+  ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
+  EXPECT_TRUE(Row(25).starts_with(" Extracted to README.TXT.  Press any key")) << Row(25);
+  Start();
+  DismissBanner().Type("README").Keys({kCtrlU}).Type("n");
+  end = Run();
+  EXPECT_EQ(RowTrimmed(25), "") << "the question is gone once answered";
+
+  // A read-only file of the member's name, and the archive itself as the
+  // member's target, are refused and stay as they were.
+  WriteFile("README.TXT", "mine\r\n");
+  std::filesystem::permissions(dir_ / "README.TXT", std::filesystem::perms::owner_read);
+  Start();
+  DismissBanner().Type("README").Keys({kCtrlU}).Type("y");
+  end = Run();
+  EXPECT_TRUE(Row(25).starts_with(" Unable to extract file.")) << Row(25);
+  std::filesystem::permissions(dir_ / "README.TXT", std::filesystem::perms::owner_all);
+  EXPECT_EQ(fvx::test::FileBytes(dir_ / "README.TXT"), "mine\r\n");
+
+  PrepareTar("SELF.TAR", {{"SELF.TAR", "a member named as its archive"}});
+  const std::string before = fvx::test::FileBytes(dir_ / "SELF.TAR");
+  DismissBanner().Keys({kCtrlU}).Type("y");
+  end = Run();
+  EXPECT_TRUE(Row(25).starts_with(" Unable to extract file.")) << Row(25);
+  EXPECT_EQ(fvx::test::FileBytes(dir_ / "SELF.TAR"), before);
 }
 
 TEST_F(OtherArchiveProgram, HostileEntriesNeverWriteOutsideTheCurrentDirectory) {
@@ -171,7 +211,10 @@ TEST_F(OtherArchiveProgram, HostileEntriesNeverWriteOutsideTheCurrentDirectory) 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entry.name);
     PrepareTar("EVIL.TAR", {c.entry});
+    // A refusal is read on the row; "Extracted to NAME" is answered, and
+    // the list comes back.
     DismissBanner().Keys({kCtrlU});
+    if (*c.written != '\0') S().Pause(Milliseconds(300)).Keys({keys::kEnter});
     RunEnd end = Run();
     ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
     if (*c.written == '\0') {

@@ -51,9 +51,9 @@ TEST_F(StartUp, StandardInputCutShortIsSaid) {
     RunEnd end = RunFvx({}, StartOptions{.standard_input = true});
     ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
   }
-  // The message is cut at column 80, as every message is.
+  // Too long for the whole request: the short one asks for the key.
   EXPECT_EQ(RowTrimmed(25),
-            " Standard input cut short at 65536 bytes: File too large.  Press any key to cont")
+            " Standard input cut short at 65536 bytes: File too large.  Press any key")
       << Dump();
   EXPECT_EQ(TextRow(3), "1") << "over the view of what came";
   EXPECT_NE(Row(1).find("Size: 65536 "), std::string::npos) << Row(1);

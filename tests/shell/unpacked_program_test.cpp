@@ -102,10 +102,12 @@ TEST_F(UnpackedProgram, ABombStopsAtTheRoomToWrite) {
   Start();
   WriteFile("BOMB.GZ", Packed("gzip -c", std::string(8 * 1024 * 1024, 'A')));
   DismissBanner();
-  fvx::test::ScopedFileSizeLimit limit(1024 * 1024);
+  // Below the first screen's bytes, so that the copy has ended when the
+  // view opens, however slowly it runs.
+  fvx::test::ScopedFileSizeLimit limit(32 * 1024);
   const RunEnd end = RunFvx({"BOMB.GZ"});
   ASSERT_EQ(end.outcome.how, Ended::kScriptEnd) << Describe(end.outcome);
-  EXPECT_TRUE(Row(25).starts_with(" Disk full: showing the first 1048576 bytes.")) << Row(25);
+  EXPECT_TRUE(Row(25).starts_with(" Disk full: showing the first 32768 bytes.")) << Row(25);
   EXPECT_FALSE(CopiesLeft());
 }
 
