@@ -5,7 +5,8 @@
 // figure shows that the build stops reading there. find is given the same
 // task as closely as a shell line can: list directories until 210 lines
 // are out. Each figure is the best of a few runs taken in turns, the OS
-// caches warm.
+// caches warm; the first build, which lists every directory and builds
+// its 8.3 view (the later ones find the views kept), is shown beside.
 #include "bench/tree_bench.h"
 
 #include <algorithm>
@@ -39,10 +40,13 @@ void RunTreeBench(const std::filesystem::path& host_dir) {
 
   const std::string find = "find '" + host_dir.string() + "' -maxdepth 3 -type d | head -210 > /dev/null";
   double build = 1e30;
+  double first = 0;  // every directory listed and its 8.3 view built
   double found = 1e30;
   for (int run = 0; run < kRuns; ++run) {
     found = std::min(found, TimeCommand(find));
-    build = std::min(build, TimeOf([&] { tree->BuildTree(); }));
+    const double once = TimeOf([&] { tree->BuildTree(); });
+    if (run == 0) first = once;
+    build = std::min(build, once);
   }
 
   std::cout << "\nDirectory tree of " << host_dir.string() << " (" << tree->Count() << " of at most "
@@ -58,6 +62,7 @@ void RunTreeBench(const std::filesystem::path& host_dir) {
     std::cout << "\n";
   };
   row("find | head -210", found, 0);
+  row("BuildTree, first", first, 0);
   row("BuildTree", build, 1.5);
 }
 

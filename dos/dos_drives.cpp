@@ -37,7 +37,7 @@ std::optional<FoundName> FindHostName(NameCache& names, const std::string& dir, 
                                      const std::string& dos_name, int& error) {
   error = 0;
   if (const auto kept = dir_st != nullptr ? names.KeptView(*dir_st) : nullptr) {
-    if (const auto* e = kept->FindByDosName(dos_name)) return FoundName{e->host, e->dos};
+    if (const auto e = kept->FindByDosName(dos_name)) return FoundName{std::string(e->host), e->dos};
     return std::nullopt;
   }
   struct stat st {};
@@ -49,7 +49,7 @@ std::optional<FoundName> FindHostName(NameCache& names, const std::string& dir, 
     }
   }
   const auto view = dir_st != nullptr ? names.View(dir, *dir_st, &error) : names.View(dir, &error);
-  if (const auto* e = view->FindByDosName(dos_name)) return FoundName{e->host, e->dos};
+  if (const auto e = view->FindByDosName(dos_name)) return FoundName{std::string(e->host), e->dos};
   return std::nullopt;
 }
 

@@ -44,22 +44,40 @@ namespace fvx {
 struct DirectoryWalk {
   DirectoryWalk(std::shared_ptr<const NameView> v, const std::string& root, const std::string& path,
                 const WriteAccess* writes, bool only_directories)
-      : view(std::move(v)), dir(root, path, writes), directories_only(only_directories), examined(view->Size()) {}
+      : view(std::move(v)), dir(root, path, writes), directories_only(only_directories) {}
 
-  std::optional<EntryStatus> Examine(std::size_t i) {
-    auto& slot = examined[i];
-    if (!slot) {
-      const std::string& host = view->InDosOrder(i).host;
-      slot = directories_only ? dir.ExamineDirectory(host, view->TypeInDosOrder(i)) : dir.Examine(host);
+  bool Examined(std::size_t i) const { return !slots.empty() && slots[i] != 0; }
+  // Entry i's place in `statuses`, made now when it has none; only on the
+  // walk's own thread.
+  std::size_t Reserve(std::size_t i) {
+    if (slots.empty()) slots.assign(view->Size(), 0);
+    if (slots[i] == 0) {
+      statuses.emplace_back();
+      slots[i] = static_cast<std::uint32_t>(statuses.size());
     }
-    return *slot;
+    return slots[i] - 1;
+  }
+  // Examines entry i into its place; places of different entries may be
+  // filled on several threads at once.
+  void Fill(std::size_t i, std::size_t place) {
+    const std::string_view host = view->InDosOrder(i).host;
+    statuses[place] = directories_only ? dir.ExamineDirectory(host, view->TypeInDosOrder(i)) : dir.Examine(host);
+  }
+  std::optional<EntryStatus> Examine(std::size_t i) {
+    if (!Examined(i)) Fill(i, Reserve(i));
+    return statuses[slots[i] - 1];
   }
 
   std::shared_ptr<const NameView> view;
   HostDirectory dir;
   bool directories_only;
-  // By position in the view's 8.3 order; the outer optional is "examined".
-  std::vector<std::optional<std::optional<EntryStatus>>> examined;
+  // What has been examined, compactly, since a find may stop after a few
+  // entries of 100,000: by position in the view's 8.3 order 0 (not yet) or
+  // 1 + the place in `statuses`, which holds nullopt for an entry that is
+  // no directory in a directories-only walk. `slots` is made when the first
+  // entry is examined.
+  std::vector<std::uint32_t> slots;
+  std::vector<std::optional<EntryStatus>> statuses;
 };
 
 namespace {
@@ -145,7 +163,7 @@ bool RuledOut(unsigned char type, std::uint8_t asked, bool directories_only) {
 // Whether the walk examines entry i at all: its name, the name's leading
 // dot and its readdir type leave it a chance of being returned.
 bool Candidate(const SearchCursor& c, std::size_t i) {
-  const dosnames::NameEntry& entry = c.walk->view->InDosOrder(i);
+  const NameRef entry = c.walk->view->InDosOrder(i);
   if (!dosnames::MatchesFcbMask(c.mask, entry.dos)) return false;
   if (entry.host.starts_with('.') && (c.attr & dosattr::kHidden) == 0) return false;
   return !RuledOut(c.walk->view->TypeInDosOrder(i), c.attr, c.directories_only);
@@ -157,7 +175,7 @@ void ExamineAhead(SearchCursor& c, std::size_t i) {
   std::vector<std::size_t> batch;
   std::size_t j = i;
   for (; j < walk.view->Size() && batch.size() < c.batch; ++j) {
-    if (!walk.examined[j] && Candidate(c, j)) batch.push_back(j);
+    if (!walk.Examined(j) && Candidate(c, j)) batch.push_back(j);
   }
   c.ahead = j;
   c.batch = std::min(2 * c.batch, kLastBatch);
@@ -165,12 +183,14 @@ void ExamineAhead(SearchCursor& c, std::size_t i) {
       {std::max(std::thread::hardware_concurrency(), 1u), kMaxThreads, batch.size() / kPerThread}));
   if (threads < 2) return;  // the walk examines them one by one
   walk.dir.Prepare();
+  std::vector<std::size_t> places(batch.size());
+  for (std::size_t k = 0; k < batch.size(); ++k) places[k] = walk.Reserve(batch[k]);
   std::atomic<std::size_t> next{0};
   std::vector<std::thread> pool;
   pool.reserve(threads);
   for (unsigned t = 0; t < threads; ++t) {
     pool.emplace_back([&] {
-      for (std::size_t k; (k = next.fetch_add(1)) < batch.size();) walk.Examine(batch[k]);
+      for (std::size_t k; (k = next.fetch_add(1)) < batch.size();) walk.Fill(batch[k], places[k]);
     });
   }
   for (std::thread& thread : pool) thread.join();
@@ -182,12 +202,11 @@ std::optional<SearchRec> NextMatch(SearchCursor& c) {
   while (c.walk != nullptr && c.next < c.walk->view->Size()) {
     const std::size_t i = c.next++;
     if (!Candidate(c, i)) continue;
-    const dosnames::NameEntry& entry = c.walk->view->InDosOrder(i);
-    if (i >= c.ahead && !c.walk->examined[i] && c.walk->view->Size() >= kParallelNames) {
+    if (i >= c.ahead && !c.walk->Examined(i) && c.walk->view->Size() >= kParallelNames) {
       ExamineAhead(c, i);
     }
     const std::optional<EntryStatus> status = c.walk->Examine(i);
-    if (status && AttributesAsked(status->attr, c.attr)) return MakeRec(*status, entry.dos);
+    if (status && AttributesAsked(status->attr, c.attr)) return MakeRec(*status, c.walk->view->InDosOrder(i).dos);
   }
   c.walk.reset();  // the walk is over: let the directory go
   c.where.reset();

@@ -1,5 +1,5 @@
-// Host-side helpers of the DOS layer: listing a directory, joining host
-// paths and the inside-the-drive test.
+// Host-side helpers of the DOS layer: joining host paths, real paths and
+// the inside-the-drive test.
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,29 +11,8 @@
 #include <string_view>
 
 #include "dos/dos_state.h"
-#include "dos/name_order.h"
 
 namespace fvx {
-
-std::vector<HostDirEntry> ListHostDirectory(const std::string& dir, int* error) {
-  std::vector<HostDirEntry> entries;
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) {
-    if (error != nullptr) *error = errno;
-    return entries;
-  }
-  while (const dirent* e = readdir(d)) {
-    const std::string_view name = e->d_name;
-    if (name != "." && name != "..") entries.push_back({std::string(name), e->d_type});
-  }
-  closedir(d);
-  if (error != nullptr) *error = 0;
-  const auto order = ByteOrder(entries.size(), [&entries](std::size_t i) -> const std::string& { return entries[i].name; });
-  std::vector<HostDirEntry> sorted;
-  sorted.reserve(entries.size());
-  for (std::uint32_t i : order) sorted.push_back(std::move(entries[i]));
-  return sorted;
-}
 
 std::string JoinHost(const std::string& dir, const std::string& name) {
   if (dir.empty() || dir.back() == '/') return dir + name;
@@ -86,7 +65,7 @@ bool InsideRoot(const std::string& root, const std::string& path) {
 
 std::string DosState::DosNameOf(const std::string& dir, const std::string& host_name) const {
   const auto view = names.View(dir);  // held: a view not kept dies with its last holder
-  if (const auto* e = view->FindByHostName(host_name)) return e->dos;
+  if (const auto e = view->FindByHostName(host_name)) return e->dos;
   // Not listed (the directory cannot be read): the name as the view would
   // give it when it were alone.
   return dosnames::BuildNameTable({host_name}).front().dos;

@@ -2,6 +2,8 @@
 #include "dos/dos_name_cache.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -29,9 +31,9 @@ bool EqualUpper(std::string_view a, std::string_view b) {
 }
 
 // FNV-1a of the ASCII upper-case form.
-std::uint64_t UpperHash(std::string_view text) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (char c : text) hash = (hash ^ UpperByte(c)) * 1099511628211ull;
+std::uint32_t UpperHash(std::string_view text) {
+  std::uint32_t hash = 2166136261u;
+  for (char c : text) hash = (hash ^ UpperByte(c)) * 16777619u;
   return hash;
 }
 
@@ -44,44 +46,105 @@ bool Settled(const timespec& modified, const timespec& now) {
          (modified.tv_sec == now.tv_sec - margin && modified.tv_nsec <= now.tv_nsec);
 }
 
+// The names of host directory `dir` with their readdir types, straight
+// into one table; `error` gets errno when it cannot be read (the table is
+// then empty), else 0. `size` is the directory's size on the host when
+// known, else -1. Read with getdents64 into a buffer of our own: opendir
+// would take the directory's status once more, for every directory a tree
+// walks.
+dosnames::ShortNameTable ReadNames(const std::string& dir, off_t size, int& error) {
+  dosnames::ShortNameTable names;
+  error = 0;
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    error = errno;
+    return names;
+  }
+  struct stat st {};
+  if (size < 0 && fstat(fd, &st) == 0) size = st.st_size;
+  // A directory's size on the host is about what its entries take on
+  // disk, a few bytes more per name than its record here; room for that
+  // much is only address space until it is written, and adding the names
+  // then never copies the ones added before (a copy would leave the old
+  // block resident beside the new one).
+  if (size > 0) {
+    constexpr off_t kMostReserved = off_t{64} << 20;
+    const auto bytes = static_cast<std::size_t>(std::min(size, kMostReserved));
+    names.Reserve(bytes / 12, bytes);
+  }
+  alignas(dirent64) char buffer[32768];
+  for (;;) {
+    const ssize_t got = getdents64(fd, buffer, sizeof buffer);
+    if (got <= 0) break;  // an error here ends the listing, as readdir's would
+    for (ssize_t at = 0; at < got;) {
+      const auto* e = reinterpret_cast<const dirent64*>(buffer + at);
+      const std::string_view name = e->d_name;
+      if (name != "." && name != "..") names.Add(name, e->d_type);
+      at += e->d_reclen;
+    }
+  }
+  close(fd);
+  names.Finish();
+  return names;
+}
+
 }  // namespace
 
 // The 8.3 order is found on small fixed-size keys rather than through the
-// entries' strings (see name_order.h). Only the entries whose 8.3 name is
-// not their host name upper-cased are indexed by that upper-cased name: a
-// lookup that reaches the index found no such 8.3 name, so no entry whose
-// 8.3 name is its upper-cased host name can answer it. In a directory of
-// plain names the index is empty.
-NameView::NameView(std::vector<NameEntry> entries, std::vector<unsigned char> types)
-    : entries_(std::move(entries)), types_(std::move(types)) {
-  const auto count = static_cast<std::uint32_t>(entries_.size());
-  if (types_.size() != entries_.size()) types_.assign(entries_.size(), DT_UNKNOWN);
-  by_dos_ = ByteOrder(count, [this](std::size_t i) -> const std::string& { return entries_[i].dos; });
+// entries' strings (see name_order.h). Only the entries with an alias are
+// indexed by their upper-cased host name: a lookup that reaches the index
+// found no such 8.3 name, so no entry whose 8.3 name is its upper-cased
+// host name can answer it. In a directory of plain names the index is
+// empty.
+NameView::NameView(dosnames::ShortNameTable names) : names_(std::move(names)) { Index(); }
+
+NameView::NameView(const std::vector<NameEntry>& entries) {
+  for (const NameEntry& e : entries) names_.Add(e.host);
+  names_.Finish();
+  Index();
+}
+
+void NameView::Index() {
+  const auto count = static_cast<std::uint32_t>(names_.Size());
+  by_dos_ = ByteOrder(count, [this](std::size_t i) { return names_.Dos(i); });
   for (std::uint32_t i = 0; i < count; ++i) {
-    if (!EqualUpper(entries_[i].host, entries_[i].dos)) by_upper_host_.emplace_back(UpperHash(entries_[i].host), i);
+    if (names_.HasAlias(i)) by_upper_host_.emplace_back(UpperHash(names_.Host(i)), i);
   }
   std::sort(by_upper_host_.begin(), by_upper_host_.end());
 }
 
-const NameEntry* NameView::FindByDosName(std::string_view dos_name) const {
+std::optional<NameRef> NameView::FindByDosName(std::string_view dos_name) const {
   const std::string upper = dosnames::AsciiUpper(dos_name);
-  const auto dos = std::lower_bound(by_dos_.begin(), by_dos_.end(), upper,
-                                    [this](std::uint32_t i, const std::string& key) { return entries_[i].dos < key; });
-  if (dos != by_dos_.end() && entries_[*dos].dos == upper) return &entries_[*dos];
+  if (upper.size() <= dosnames::ShortNameTable::kDosMax) {
+    const auto dos = std::lower_bound(by_dos_.begin(), by_dos_.end(), upper, [this](std::uint32_t i, const std::string& key) {
+      char name[dosnames::ShortNameTable::kDosMax];
+      return std::string_view(name, names_.DosInto(i, name)) < key;
+    });
+    if (dos != by_dos_.end() && names_.DosEquals(*dos, upper)) return At(*dos);
+  }
   // Case twins share a hash; the pairs of one hash are in order of position,
   // so the first that matches is the byte-first twin.
-  const std::uint64_t hash = UpperHash(upper);
+  const std::uint32_t hash = UpperHash(upper);
   for (auto it = std::lower_bound(by_upper_host_.begin(), by_upper_host_.end(), std::pair{hash, 0u});
        it != by_upper_host_.end() && it->first == hash; ++it) {
-    if (EqualUpper(entries_[it->second].host, upper)) return &entries_[it->second];
+    if (EqualUpper(names_.Host(it->second), upper)) return At(it->second);
   }
-  return nullptr;
+  return std::nullopt;
 }
 
-const NameEntry* NameView::FindByHostName(std::string_view host_name) const {
-  const auto it = std::lower_bound(entries_.begin(), entries_.end(), host_name,
-                                   [](const NameEntry& e, std::string_view key) { return e.host < key; });
-  return it != entries_.end() && it->host == host_name ? &*it : nullptr;
+std::optional<NameRef> NameView::FindByHostName(std::string_view host_name) const {
+  std::size_t low = 0;
+  std::size_t high = names_.Size();
+  while (low < high) {
+    const std::size_t mid = low + (high - low) / 2;
+    if (names_.Host(mid) < host_name) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
+  }
+  if (low < names_.Size() && names_.Host(low) == host_name) return At(low);
+  return std::nullopt;
 }
 
 std::shared_ptr<const NameView> NameCache::View(const std::string& dir, int* error) {
@@ -130,13 +193,7 @@ std::shared_ptr<const NameView> NameCache::Build(const std::string& dir, const s
   timespec now {};
   clock_gettime(CLOCK_REALTIME, &now);
   int listed = 0;
-  std::vector<std::string> hosts;
-  std::vector<unsigned char> types;
-  for (HostDirEntry& entry : ListHostDirectory(dir, &listed)) {  // in byte order, as the table is
-    hosts.push_back(std::move(entry.name));
-    types.push_back(entry.type);
-  }
-  auto view = std::make_shared<const NameView>(dosnames::BuildNameTable(std::move(hosts)), std::move(types));
+  auto view = std::make_shared<const NameView>(ReadNames(dir, known != nullptr ? known->st_size : -1, listed));
   ++built_;
   if (listed != 0) {
     if (error != nullptr) *error = listed;

@@ -25,7 +25,9 @@
 //
 // Bounded: at most kMaxViews directories and, beyond the one in use, about
 // kMaxNames names in all, least recently used out, so memory stays flat
-// however many directories are walked.
+// however many directories are walked. The names bound the memory (a view
+// costs about 25 bytes a name); the views are many enough that a tree of a
+// few hundred directories is walked again without listing one of them.
 #pragma once
 
 #include <sys/stat.h>
@@ -35,46 +37,60 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "dos/dos_names.h"
+#include "dos/short_name_table.h"
 
 namespace fvx {
 
+// An entry of a view: its host name (held by the view) and its 8.3 name.
+struct NameRef {
+  std::string_view host;
+  std::string dos;  // at most 12 characters: never allocates
+};
+
 // One directory's 8.3 view with its lookups indexed: the same answers as
 // dosnames::FindByDosName and FindByHostName on the table, in O(log k).
+// Compact (see short_name_table.h): a directory of 100,000 plain names
+// costs about 25 bytes a name.
 class NameView {
  public:
-  // `entries` as BuildNameTable gives them, in byte order of the host names;
-  // `types` the readdir types of the same names in the same order, or empty
-  // when they are not known.
-  explicit NameView(std::vector<dosnames::NameEntry> entries, std::vector<unsigned char> types = {});
+  // `names` finished, with the readdir type of every name (0, DT_UNKNOWN,
+  // where it is not known).
+  explicit NameView(dosnames::ShortNameTable names);
+  // The view of the names of `entries`, as BuildNameTable gave them.
+  explicit NameView(const std::vector<dosnames::NameEntry>& entries);
 
-  std::size_t Size() const { return entries_.size(); }
+  std::size_t Size() const { return names_.Size(); }
   // The i-th entry in order of the 8.3 names, as a find lists them.
-  const dosnames::NameEntry& InDosOrder(std::size_t i) const { return entries_[by_dos_[i]]; }
+  NameRef InDosOrder(std::size_t i) const { return At(by_dos_[i]); }
   // Its readdir type (DT_UNKNOWN when not known): what a find can tell of
   // the entry without examining it.
-  unsigned char TypeInDosOrder(std::size_t i) const { return types_[by_dos_[i]]; }
+  unsigned char TypeInDosOrder(std::size_t i) const { return names_.Type(by_dos_[i]); }
   // The entry whose 8.3 name is `dos_name` (any case); else the byte-first
-  // entry whose host name equals it ignoring ASCII case; else nullptr.
-  const dosnames::NameEntry* FindByDosName(std::string_view dos_name) const;
-  const dosnames::NameEntry* FindByHostName(std::string_view host_name) const;
+  // entry whose host name equals it ignoring ASCII case; else nullopt.
+  std::optional<NameRef> FindByDosName(std::string_view dos_name) const;
+  std::optional<NameRef> FindByHostName(std::string_view host_name) const;
 
  private:
-  std::vector<dosnames::NameEntry> entries_;   // in byte order of the host names
-  std::vector<unsigned char> types_;           // by position in entries_
-  std::vector<std::uint32_t> by_dos_;  // entries by 8.3 name
-  // (hash of the upper-cased host name, position), sorted.
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> by_upper_host_;
+  NameRef At(std::size_t position) const { return {names_.Host(position), names_.Dos(position)}; }
+  void Index();
+
+  dosnames::ShortNameTable names_;     // in byte order of the host names
+  std::vector<std::uint32_t> by_dos_;  // positions by 8.3 name
+  // (hash of the upper-cased host name, position) of the entries with an
+  // alias, sorted.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> by_upper_host_;
 };
 
 class NameCache {
  public:
-  static constexpr std::size_t kMaxViews = 32;
+  static constexpr std::size_t kMaxViews = 256;
   static constexpr std::size_t kMaxNames = 100000;
   static constexpr std::chrono::seconds kSettledMargin{2};
 

@@ -2,7 +2,11 @@
 // depends on nothing but the set of names in a directory.
 #include "dos/dos_names.h"
 
+#include "dos/short_name_table.h"
+
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <map>
 #include <tuple>
 #include <cstdint>
@@ -125,17 +129,18 @@ std::size_t DigitsOf(long long n) { return std::to_string(n).size(); }
 
 // The 8.3 names given so far, as positions in the table that holds them:
 // open addressing on a power-of-two array, so a directory of 100,000 names
-// costs two arrays and no allocation per name. A name is set in the table
+// costs one array and no allocation per name. A name is set in the table
 // right after its position is taken here.
 class TakenNames {
  public:
-  TakenNames(const std::vector<NameEntry>& table, std::size_t most) : table_(table) {
+  TakenNames(const ShortNameTable& table, std::size_t most) : table_(table) {
     std::size_t size = 16;
     while (size < 2 * most) size *= 2;
     slots_.assign(size, kEmpty);
   }
 
-  // Takes `name` for entry `index`; false when an entry holds it already.
+  // Takes `name` (upper case) for entry `index`; false when an entry holds
+  // it already.
   bool Take(std::string_view name, std::uint32_t index) {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = Hash(name) & mask;; at = (at + 1) & mask) {
@@ -143,7 +148,7 @@ class TakenNames {
         slots_[at] = index;
         return true;
       }
-      if (table_[slots_[at]].dos == name) return false;
+      if (table_.DosEquals(slots_[at], name)) return false;
     }
   }
 
@@ -154,7 +159,7 @@ class TakenNames {
     for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     return static_cast<std::size_t>(hash ^ (hash >> 29));
   }
-  const std::vector<NameEntry>& table_;
+  const ShortNameTable& table_;
   std::vector<std::uint32_t> slots_;
 };
 
@@ -165,51 +170,133 @@ std::string AliasFor(std::string_view host_name, int n) {
   return ComposeAlias(StemFor(parts.base, DigitsOf(n)), n, parts.ext);
 }
 
-std::vector<NameEntry> BuildNameTable(std::vector<std::string> host_names, NameTableWork* work) {
-  if (!std::is_sorted(host_names.begin(), host_names.end())) std::sort(host_names.begin(), host_names.end());
-  host_names.erase(std::unique(host_names.begin(), host_names.end()), host_names.end());
+void ShortNameTable::Reserve(std::size_t names, std::size_t bytes) {
+  records_.reserve(names);
+  bytes_.reserve(bytes + 4 * names);
+}
 
-  std::vector<NameEntry> table(host_names.size());
-  TakenNames taken(table, table.size());
-  std::vector<std::size_t> need_alias;
-  for (std::size_t i = 0; i < host_names.size(); ++i) {
-    table[i].host = std::move(host_names[i]);
-    if (table[i].host.size() <= 12) {  // no longer name is a legal 8.3 name
-      std::string upper = AsciiUpper(table[i].host);
-      if (IsLegalShortName(upper) && DeviceOf(upper) == DeviceName::kNone &&
-          taken.Take(upper, static_cast<std::uint32_t>(i))) {
-        table[i].dos = std::move(upper);
-        continue;
-      }
-    }
-    need_alias.push_back(i);
+void ShortNameTable::Add(std::string_view host, unsigned char type) {
+  records_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+  bytes_ += static_cast<char>(type);
+  bytes_ += static_cast<char>(host.size() & 0xFF);
+  bytes_ += static_cast<char>(host.size() >> 8 & 0xFF);
+  bytes_.append(host);
+  bytes_ += '\0';
+}
+
+std::size_t ShortNameTable::DosInto(std::size_t i, char (&out)[kDosMax]) const {
+  if (HasAlias(i)) {
+    const std::uint32_t at = aliases_at_[i];
+    const std::size_t length = at & 0xF;
+    aliases_.copy(out, length, at >> 4);
+    return length;
   }
+  const std::string_view host = Host(i);  // a legal 8.3 name: at most 12 bytes
+  for (std::size_t k = 0; k < host.size(); ++k) out[k] = AsciiUpperChar(host[k]);
+  return host.size();
+}
 
-  // An alias is STEM~N.EXT with N in decimal, so it names one (stem, N,
-  // extension) and two names compete for an alias only when their stems and
-  // extensions are equal for numbers of the same width. For each such
-  // (stem, extension, width) a cursor keeps the smallest N that may still be
-  // free: every N of that width below it is taken, and names are only ever
-  // added, so a cursor never moves back. Each candidate is therefore tried
-  // once per key instead of once per name that shares the stem.
-  std::map<std::tuple<std::string, std::string, std::size_t>, long long> next_free;
-  for (std::size_t i : need_alias) {
-    const AliasParts parts = AliasPartsOf(table[i].host);
-    long long first = 1;  // the smallest number of `digits` digits
-    for (std::size_t digits = 1; table[i].dos.empty(); ++digits, first *= 10) {
-      const std::string_view stem = StemFor(parts.base, digits);
-      long long& n = next_free.try_emplace({std::string(stem), parts.ext, digits}, first).first->second;
-      for (; n < first * 10; ++n) {
-        if (work != nullptr) ++work->candidates;
-        std::string alias = ComposeAlias(stem, n, parts.ext);
-        if (taken.Take(alias, static_cast<std::uint32_t>(i))) {
-          table[i].dos = std::move(alias);
-          ++n;
-          break;
+bool ShortNameTable::DosEquals(std::size_t i, std::string_view upper) const {
+  if (HasAlias(i)) {
+    const std::uint32_t at = aliases_at_[i];
+    return std::string_view(aliases_).substr(at >> 4, at & 0xF) == upper;
+  }
+  const std::string_view host = Host(i);
+  return host.size() == upper.size() &&
+         std::equal(host.begin(), host.end(), upper.begin(), [](char h, char u) { return AsciiUpperChar(h) == u; });
+}
+
+void ShortNameTable::SetAlias(std::size_t i, std::string_view alias) {
+  aliases_at_[i] = static_cast<std::uint32_t>(aliases_.size() << 4 | alias.size());
+  aliases_.append(alias);
+}
+
+void ShortNameTable::Finish(NameTableWork* work) {
+  const auto before = [this](std::uint32_t a, std::uint32_t b) { return NameAt(a) < NameAt(b); };
+  if (!std::is_sorted(records_.begin(), records_.end(), before)) {
+    // The first 8 bytes of a name, read big-endian and zero-padded, order
+    // it as its bytes do; the names are compared whole only where those
+    // tie. The padding after the last record lets every read take 8 bytes.
+    bytes_.append(8, '\0');
+    const auto* arena = reinterpret_cast<const unsigned char*>(bytes_.data());
+    const auto prefix = [arena](std::uint32_t record) {
+      const unsigned char* at = arena + record;
+      const std::size_t length = at[1] | static_cast<std::size_t>(at[2]) << 8;
+      std::uint64_t word = 0;
+      std::memcpy(&word, at + 3, sizeof word);
+      if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+      return length >= 8 ? word : length == 0 ? 0 : word & ~std::uint64_t{0} << (64 - 8 * length);
+    };
+    std::sort(records_.begin(), records_.end(), [&](std::uint32_t a, std::uint32_t b) {
+      const std::uint64_t x = prefix(a);
+      const std::uint64_t y = prefix(b);
+      return x != y ? x < y : before(a, b);
+    });
+    bytes_.resize(bytes_.size() - 8);
+  }
+  records_.erase(std::unique(records_.begin(), records_.end(),
+                             [&before](std::uint32_t a, std::uint32_t b) { return !before(a, b); }),
+                 records_.end());
+
+  const std::size_t count = records_.size();
+  aliases_at_.clear();  // none yet: every entry reads as its host name upper-cased
+  std::vector<std::uint32_t> need_alias;
+  {
+    TakenNames taken(*this, count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::string_view host = Host(i);
+      if (host.size() <= kDosMax) {  // no longer name is a legal 8.3 name
+        char upper[kDosMax];
+        const std::size_t length = DosInto(i, upper);
+        const std::string_view name(upper, length);
+        if (IsLegalShortName(name) && DeviceOf(name) == DeviceName::kNone &&
+            taken.Take(name, static_cast<std::uint32_t>(i))) {
+          continue;
+        }
+      }
+      need_alias.push_back(static_cast<std::uint32_t>(i));
+    }
+    // Until it has an alias an entry reads as its upper-cased host name, so
+    // none that needs one may be taken before its alias is set: each alias
+    // is set right after it is taken.
+
+    // An alias is STEM~N.EXT with N in decimal, so it names one (stem, N,
+    // extension) and two names compete for an alias only when their stems and
+    // extensions are equal for numbers of the same width. For each such
+    // (stem, extension, width) a cursor keeps the smallest N that may still be
+    // free: every N of that width below it is taken, and names are only ever
+    // added, so a cursor never moves back. Each candidate is therefore tried
+    // once per key instead of once per name that shares the stem.
+    if (!need_alias.empty()) aliases_at_.assign(count, kNoAlias);
+    std::map<std::tuple<std::string, std::string, std::size_t>, long long> next_free;
+    for (std::uint32_t i : need_alias) {
+      const AliasParts parts = AliasPartsOf(Host(i));
+      long long first = 1;  // the smallest number of `digits` digits
+      for (std::size_t digits = 1; !HasAlias(i); ++digits, first *= 10) {
+        const std::string_view stem = StemFor(parts.base, digits);
+        long long& n = next_free.try_emplace({std::string(stem), parts.ext, digits}, first).first->second;
+        for (; n < first * 10; ++n) {
+          if (work != nullptr) ++work->candidates;
+          const std::string alias = ComposeAlias(stem, n, parts.ext);
+          if (taken.Take(alias, i)) {
+            SetAlias(i, alias);
+            ++n;
+            break;
+          }
         }
       }
     }
   }
+  if (aliases_.empty()) std::vector<std::uint32_t>().swap(aliases_at_);
+}
+
+std::vector<NameEntry> BuildNameTable(std::vector<std::string> host_names, NameTableWork* work) {
+  ShortNameTable names;
+  for (const std::string& host : host_names) names.Add(host);
+  host_names.clear();
+  names.Finish(work);
+  std::vector<NameEntry> table(names.Size());
+  for (std::size_t i = 0; i < table.size(); ++i) table[i] = {std::string(names.Host(i)), names.Dos(i)};
   return table;
 }
 

@@ -149,15 +149,6 @@ class DosState {
 };
 
 // ---- Host helpers shared by the DOS files.
-// An entry of a host directory as readdir gives it: the name and the type
-// (DT_REG, DT_DIR, ..., DT_UNKNOWN where the file system does not tell).
-struct HostDirEntry {
-  std::string name;
-  unsigned char type = 0;
-};
-// The entries of a host directory without "." and "..", in byte order of
-// the names; empty when it cannot be read (`error` gets errno then).
-std::vector<HostDirEntry> ListHostDirectory(const std::string& dir, int* error = nullptr);
 std::string JoinHost(const std::string& dir, const std::string& name);
 // What realpath(dir/name) gives when `dir` is a real path: one readlink per
 // name walked from `dir` on, where realpath reads every name of the whole

@@ -33,13 +33,13 @@ HostDirectory::~HostDirectory() {
   if (fd_ >= 0) close(fd_);
 }
 
-EntryStatus HostDirectory::Examine(const std::string& name) const { return *Take(name, false, DT_UNKNOWN); }
+EntryStatus HostDirectory::Examine(std::string_view name) const { return *Take(name, false, DT_UNKNOWN); }
 
-std::optional<EntryStatus> HostDirectory::ExamineDirectory(const std::string& name, unsigned char type) const {
+std::optional<EntryStatus> HostDirectory::ExamineDirectory(std::string_view name, unsigned char type) const {
   return Take(name, true, type);
 }
 
-bool HostDirectory::MayWrite(const std::string& name, const struct statx* status) const {
+bool HostDirectory::MayWrite(const std::string& path, const struct statx* status) const {
   if (writes_ != nullptr && status != nullptr && fd_ >= 0) {
     std::optional<bool> settled;
     {
@@ -49,16 +49,16 @@ bool HostDirectory::MayWrite(const std::string& name, const struct statx* status
     settled = writes_->Writable(*facts_, *status);
     if (settled) return *settled;
   }
-  const bool relative = fd_ >= 0;
-  return faccessat(relative ? fd_ : AT_FDCWD, (relative ? name : JoinHost(path_, name)).c_str(), W_OK,
-                   AT_EACCESS) == 0;
+  return faccessat(fd_ >= 0 ? fd_ : AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-std::optional<EntryStatus> HostDirectory::Take(const std::string& name, bool directories_only,
+std::optional<EntryStatus> HostDirectory::Take(std::string_view entry_name, bool directories_only,
                                                unsigned char type) const {
   OpenOnce();
+  const std::string_view name = entry_name;
   const bool relative = fd_ >= 0;
-  const std::string path = relative ? name : JoinHost(path_, name);
+  // The name as the system calls take it: relative to the directory.
+  const std::string path = relative ? std::string(name) : JoinHost(path_, std::string(name));
   const int at = relative ? fd_ : AT_FDCWD;
   // Most links lead to files: one followed stat tells those apart.
   const auto leads_to_directory = [&] {
@@ -99,7 +99,7 @@ std::optional<EntryStatus> HostDirectory::Take(const std::string& name, bool dir
       }
       real_dir_path = *real_path_;
     }
-    const auto real = real_dir_path.empty() ? std::nullopt : RealPathIn(real_dir_path, name);
+    const auto real = real_dir_path.empty() ? std::nullopt : RealPathIn(real_dir_path, std::string(name));
     if (!real || !InsideRoot(root_, *real) || stat(real->c_str(), &target) != 0) {
       if (directories_only) return std::nullopt;
       out.attr |= dosattr::kSystem;  // not followed: seen, but never opened or entered
@@ -121,7 +121,7 @@ std::optional<EntryStatus> HostDirectory::Take(const std::string& name, bool dir
     out.attr |= dosattr::kSystem;
   }
   if (!S_ISREG(out.mode)) out.size = 0;
-  if (!MayWrite(name, own_status)) out.attr |= dosattr::kReadOnly;
+  if (!MayWrite(path, own_status)) out.attr |= dosattr::kReadOnly;
   return out;
 }
 

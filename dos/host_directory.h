@@ -18,6 +18,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "dos/dos.h"
 #include "dos/write_access.h"
@@ -49,19 +50,20 @@ class HostDirectory {
   // with "."; read-only when the user may not write it; system for anything
   // that is neither a regular file nor a directory, and for an entry that
   // cannot be examined. Never archive or volume label.
-  EntryStatus Examine(const std::string& name) const;
+  EntryStatus Examine(std::string_view name) const;
   // The same for an entry that carries the directory attribute; nullopt for
   // any other. `type` is the entry's readdir type: a symlink that leads to
   // no directory is then told with a single system call.
-  std::optional<EntryStatus> ExamineDirectory(const std::string& name, unsigned char type) const;
+  std::optional<EntryStatus> ExamineDirectory(std::string_view name, unsigned char type) const;
   const std::string& Root() const { return root_; }
   // Open the directory and take what the write tests share, so that
   // Examine and ExamineDirectory may then run on several threads at once.
   void Prepare() const;
 
  private:
-  std::optional<EntryStatus> Take(const std::string& name, bool directories_only, unsigned char type) const;
-  bool MayWrite(const std::string& name, const struct statx* status) const;
+  std::optional<EntryStatus> Take(std::string_view name, bool directories_only, unsigned char type) const;
+  // `path` is the entry's as Take hands it to the system calls.
+  bool MayWrite(const std::string& path, const struct statx* status) const;
   void OpenOnce() const;
 
   std::string root_;

@@ -19,7 +19,7 @@
 namespace fvx {
 
 // The positions 0..count-1 ordered by `name_of(i)` (a string_view-able
-// name), ties kept in position order.
+// name, by reference or by value), ties kept in position order.
 template <class NameOf>
 std::vector<std::uint32_t> ByteOrder(std::size_t count, const NameOf& name_of) {
   std::vector<std::uint32_t> order(count);
@@ -44,7 +44,8 @@ std::vector<std::uint32_t> ByteOrder(std::size_t count, const NameOf& name_of) {
   };
   std::vector<Key> keys(count);
   for (std::size_t i = 0; i < count; ++i) {
-    const std::string_view name = name_of(i);
+    const auto& held = name_of(i);  // a name given by value lives to the end of the pass
+    const std::string_view name(held);
     keys[i] = {load(name, 0), load(name, 8), static_cast<std::uint32_t>(i)};
   }
   std::sort(keys.begin(), keys.end(), [&name_of](const Key& a, const Key& b) {

@@ -29,7 +29,7 @@ TEST(NameView, LookupsAnswerAsTheTableDoes) {
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     queries.push_back(lower);
   }
-  const auto host_of = [](const NameEntry* e) { return e == nullptr ? std::string("(none)") : e->host; };
+  const auto host_of = [](const auto& e) { return e ? std::string(e->host) : std::string("(none)"); };
   for (const std::string& q : queries) {
     EXPECT_EQ(host_of(view.FindByDosName(q)), host_of(dosnames::FindByDosName(table, q))) << "DOS name " << q;
     EXPECT_EQ(host_of(view.FindByHostName(q)), host_of(dosnames::FindByHostName(table, q))) << "host name " << q;
