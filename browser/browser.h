@@ -384,6 +384,9 @@ class Browser : public Window, private ScanHost {
   // The search with the text and options the user last gave; G counts
   // only when they were just `prompted` for.
   void SearchWithAnswers(bool prompted);
+  // "Search for: ", proposing the last text: false when cancelled or when
+  // the answer is empty (which clears the search text).
+  bool AskSearchText(std::string& text);
   bool MouseClick();
   void SetBarRanges();
   void SyncScan();

@@ -78,18 +78,8 @@ void RenderProgramRow(Scanner& scan, int col_offset, std::span<Cell> cells, bool
         break;
     }
   }
-  if (charset == Charset::kUtf8) {
-    // The marks after the last visible character are drawn on it.
-    for (;;) {
-      const FilePos before = scan.Pos();
-      const TextChar c = ReadUtf8Char(scan);
-      if (c.kind != TextChar::Kind::kChar || KindOf(c.ch) != CharKind::kMark) {
-        while (scan.Pos() > before) scan.StepBack();
-        break;
-      }
-      line.PutChar(c.ch);
-    }
-  }
+  // The marks after the last visible character are drawn on it.
+  if (charset == Charset::kUtf8) PutTrailingMarks(scan, line);
   line.Finish();
 }
 

@@ -127,15 +127,7 @@ void RenderUtf8TextRow(Scanner& scan, int col_offset, std::span<Cell> cells, boo
         break;
     }
   }
-  for (;;) {
-    const FilePos before = scan.Pos();
-    const TextChar c = ReadUtf8Char(scan);
-    if (c.kind != TextChar::Kind::kChar || KindOf(c.ch) != CharKind::kMark) {
-      while (scan.Pos() > before) scan.StepBack();
-      break;
-    }
-    line.PutChar(c.ch);
-  }
+  PutTrailingMarks(scan, line);
   line.Finish();
 }
 

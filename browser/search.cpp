@@ -87,16 +87,8 @@ void Browser::Search(bool with_prompts, bool bytes) {
       // The answers are kept only when both prompts are answered (an empty
       // text, which ends the search at once, is kept as well), so Esc at
       // either leaves everything as it was.
-      std::string text = s.search_text;
-      if (!AskString(prompt_id::kSearchFor, "Search for: ", false, false,
-                     SearchPattern::kMaxLength, text)) {
-        return;
-      }
-      text = text.substr(0, SearchPattern::kMaxLength);
-      if (text.empty()) {
-        s.search_text.clear();
-        return;
-      }
+      std::string text;
+      if (!AskSearchText(text)) return;
       std::string letters = s.search_options;
       for (;;) {
         if (!AskString(prompt_id::kOptions, "Options: ", false, false, kSearchOptionsMax,
@@ -121,16 +113,8 @@ void Browser::Search(bool with_prompts, bool bytes) {
 void Browser::SearchWithoutOptions(bool backward) {
   Guard([&] {
     BrowserState& s = *st_;
-    std::string text = s.search_text;
-    if (!AskString(prompt_id::kSearchFor, "Search for: ", false, false,
-                   SearchPattern::kMaxLength, text)) {
-      return;
-    }
-    text = text.substr(0, SearchPattern::kMaxLength);
-    if (text.empty()) {
-      s.search_text.clear();
-      return;
-    }
+    std::string text;
+    if (!AskSearchText(text)) return;
     std::string letters;
     for (const char letter : s.search_options) {
       if (UpcaseChar(static_cast<std::uint8_t>(letter)) != 'B') letters += letter;
@@ -141,6 +125,18 @@ void Browser::SearchWithoutOptions(bool backward) {
     s.search_bytes = false;
     SearchWithAnswers(true);
   });
+}
+
+bool Browser::AskSearchText(std::string& text) {
+  BrowserState& s = *st_;
+  text = s.search_text;
+  if (!AskString(prompt_id::kSearchFor, "Search for: ", false, false, SearchPattern::kMaxLength,
+                 text)) {
+    return false;
+  }
+  text = text.substr(0, SearchPattern::kMaxLength);
+  if (text.empty()) s.search_text.clear();
+  return !text.empty();
 }
 
 void Browser::SearchWithAnswers(bool prompted) {

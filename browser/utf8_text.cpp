@@ -1,6 +1,7 @@
 // UTF-8 characters from the scanner: see utf8_text.h.
 #include "browser/utf8_text.h"
 
+#include "toolkit/cell_line.h"
 #include "toolkit/char_width.h"
 #include "toolkit/utf8.h"
 
@@ -61,6 +62,18 @@ int Utf8ColumnsTo(Scanner& scan, FilePos to, bool expand_tabs, int cap) {
     columns += Utf8Columns(c, columns, expand_tabs);
   }
   return columns < cap ? columns : cap;
+}
+
+void PutTrailingMarks(Scanner& scan, CellLine& line) {
+  for (;;) {
+    const FilePos before = scan.Pos();
+    const TextChar c = ReadUtf8Char(scan);
+    if (c.kind != TextChar::Kind::kChar || KindOf(c.ch) != CharKind::kMark) {
+      while (scan.Pos() > before) scan.StepBack();
+      return;
+    }
+    line.PutChar(c.ch);
+  }
 }
 
 }  // namespace fvx

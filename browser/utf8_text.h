@@ -18,6 +18,8 @@
 
 namespace fvx {
 
+class CellLine;
+
 struct TextChar {
   enum class Kind : std::uint8_t {
     kEnd,    // the line's end, or past the file's end (nothing consumed)
@@ -48,5 +50,9 @@ int Utf8LineWidth(Scanner& scan, bool expand_tabs, int limit = std::numeric_limi
 // start at the scan position, counted up to `cap` at most (a walk on a very
 // long line stops there).
 int Utf8ColumnsTo(Scanner& scan, FilePos to, bool expand_tabs, int cap);
+
+// Draws the combining marks that follow the scan position on the character
+// before them in `line`; the scan stops at the first thing that is not one.
+void PutTrailingMarks(Scanner& scan, CellLine& line);
 
 }  // namespace fvx
