@@ -7,11 +7,11 @@
 
 namespace fvx {
 
-// A signed 64-bit integer as the run-time's number reader takes it: leading
-// blanks, an optional sign, then decimal digits or "$" and hexadecimal
-// digits, and nothing after them. Nothing when the text does not read or
-// does not fit (sixteen hexadecimal digits wrap to a negative number, as
-// the run-time gives them).
+// A signed 64-bit integer as "Line number: " takes it: leading blanks, an
+// optional sign, then decimal digits or "$" and hexadecimal digits, and
+// nothing after them. Nothing when the text does not read or does not fit;
+// sixteen hexadecimal digits are the number's two's-complement bits, so
+// they may give a negative number.
 std::optional<std::int64_t> ReadInteger(std::string_view text);
 
 }  // namespace fvx
