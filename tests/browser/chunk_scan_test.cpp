@@ -151,13 +151,7 @@ TEST(ChunkScan, EscShrinkingAndReadErrorsStopTheWorkers) {
       Scanner scan(f.cache, f.source, host);
       scan.SetLayout(f.scan.GetLayout());
       f.source.shared = true;
-      ChunkPlan plan;
-      plan.workers = workers;
-      plan.min_bytes = 0;
-      plan.chunk_bytes = 4096;
-      plan.alone_bytes = 0;
-      plan.near_bytes = 0;
-      scan.SetChunkPlan(plan);
+      scan.SetChunkPlan(test::EagerChunkPlan(workers, 4096));
       host.stop_at = 3;
       EXPECT_THROW(scan.CountLines(), Stop);
       host.waits = 0;

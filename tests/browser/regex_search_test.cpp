@@ -13,6 +13,7 @@
 #include "browser/hit_cells.h"
 #include "browser/regex_prefilter.h"
 #include "browser_fixture.h"
+#include "eager_chunk_plan.h"
 
 namespace fvx::browser_test {
 namespace {
@@ -62,13 +63,7 @@ class RegexSearchTest : public BrowserTest {
   // Long scans in chunks of `chunk_bytes` on `workers` threads, however
   // short the file.
   void UseWorkers(int workers, FilePos chunk_bytes) {
-    ChunkPlan plan;
-    plan.workers = workers;
-    plan.min_bytes = 0;
-    plan.chunk_bytes = chunk_bytes;
-    plan.alone_bytes = 0;
-    plan.near_bytes = 0;
-    B().State().scan.SetChunkPlan(plan);
+    B().State().scan.SetChunkPlan(test::EagerChunkPlan(workers, chunk_bytes));
   }
 
   std::string text_;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "browser/scanner.h"
+#include "eager_chunk_plan.h"
 
 namespace fvx::testing_scan {
 
@@ -99,12 +100,7 @@ struct ScanFixture {
   // its end in chunks.
   void UseWorkers(int workers, FilePos chunk_bytes) {
     source.shared = true;
-    ChunkPlan plan;
-    plan.workers = workers;
-    plan.min_bytes = 0;
-    plan.chunk_bytes = chunk_bytes;
-    plan.alone_bytes = 0;
-    plan.near_bytes = 0;
+    ChunkPlan plan = test::EagerChunkPlan(workers, chunk_bytes);
     plan.far_walk = 3 * kPageSize;
     scan.SetChunkPlan(plan);
   }
